@@ -1,0 +1,230 @@
+// The one document of the program: every datum (2D store, working copy of
+// the current curve, 3D spectrum, fit state, display settings, texts, undo)
+// and the document operations shared by the commands.  All storage is
+// allocated at full capacity when the document is constructed and never
+// grows; counts say how much of each array is in use.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "document/DocLimits.h"
+#include "document/ZeroedStorage.h"
+#include "platform/Archive.h"
+#include "platform/Colour.h"
+#include "platform/Ui.h"
+
+namespace orvex {
+
+class COrvexDoc {
+public:
+    explicit COrvexDoc(Ui& ui);
+    ~COrvexDoc() = default;
+    COrvexDoc(const COrvexDoc&) = delete;
+    COrvexDoc& operator=(const COrvexDoc&) = delete;
+
+    Ui& GetUi() { return m_ui; }
+
+    // ---- Framework operations -------------------------------------------
+    // Writes one record (storing) or reads one (loading; the three leading
+    // words are read but not compared).
+    void Serialize(CArchive& ar);
+    // Clears the path name; the data are not touched.  Returns 1.
+    int OnNewDocument();
+    // Clears m_bChanged and writes the current record to path; 1 on success,
+    // 0 after the failure has been reported.
+    int OnSaveDocument(const std::string& path);
+
+    // ---- Commands of the document ----------------------------------------
+    void OnFileNew();    // 57600
+    void OnEditUndo();   // 32857
+    void OnFileSaveAs(); // 57604
+
+    // ---- Document operations ---------------------------------------------
+    void TakeUndoSnapshot();
+    void LoadCurve(int index);
+    void StoreCurve();
+    void CommitCurve();
+    void UpdateRanges();
+    void RefreshFitCurves();
+
+    // Reads the record after the three leading words: 0 failed (a message was
+    // shown, nothing changed), 1 a spectrum, 2 a glow curve into slot
+    // m_2DPrevCurve.
+    int ReadRecord(CArchive& ar);
+    // Byte length of the record Serialize writes for the current data.
+    std::int64_t RecordLength() const;
+
+    void ComputeHeatingAxis(const std::uint8_t* header);
+    static void CleanHeaderText(char* text);
+    // Index 0..1023: file information of that stored curve; any other value:
+    // of the spectrum.  Shows the text in the file-information pane.
+    std::string BuildFileInfo(int index);
+    void ShowDataSummary();
+    void UpdateTitle();
+    // Kind 1: status line and status bar texts; any other kind: message log.
+    void RefreshInfoPane(int kind);
+
+    // Value of peak p of the current fit model at abscissa x.
+    double EvaluatePeak(double x, int p) const;
+    // Value of the compiled user formula for peak p at x (model 4).
+    double EvaluateFormula(double x, int p) const;
+    void InitFitDefaults();
+
+    // Slot of the current curve for reading, kept inside the store even
+    // while m_2DPrevCurve points at the free slot of a full store.
+    int CurrentSlot() const;
+
+    // ---- 2D store ---------------------------------------------------------
+    int m_2DFiles = 0;
+    int m_2DPrevCurve = 0;
+    std::array<std::string, kMaxCurves> m_2DFileName;
+    std::uint8_t m_2DHeader[kMaxCurves][kHeaderSize] = {};
+    CZeroedMatrix<float, kMaxCurves, kMaxPoints> m_2DX;
+    CZeroedMatrix<float, kMaxCurves, kMaxPoints> m_2DY;
+    int m_2DPoints[kMaxCurves];
+    int m_2DStartPoints[kMaxCurves] = {};
+    int m_2DEndPoints[kMaxCurves];
+    float m_2DFitPara[kMaxCurves][kMaxPeaks][kMaxParams] = {};
+    int m_2DFitPeakNum[kMaxCurves] = {};
+    int m_2DFitParaNum[kMaxCurves] = {};
+    float m_2DFitR[kMaxCurves] = {};
+    int m_2DWeightVar[kMaxCurves] = {};
+    float m_2DWeightExp[kMaxCurves] = {};
+    int m_2DFitFunc[kMaxCurves] = {};
+    float m_2DPeakPos[kMaxCurves][kMaxPeaks] = {};
+    float m_2DPeakHeight[kMaxCurves][kMaxPeaks] = {};
+    float m_2DPeakArea[kMaxCurves][kMaxPeaks] = {};
+    int m_2DXMin[kMaxCurves] = {};
+    int m_2DXMax[kMaxCurves] = {};
+    int m_2DYMin[kMaxCurves] = {};
+    int m_2DYMax[kMaxCurves] = {};
+    float m_heatTemp[kMaxPoints] = {};
+    float m_2DBackground[kMaxPoints] = {};
+
+    // ---- Working copy of the current curve --------------------------------
+    float m_x[kMaxPoints] = {};
+    float m_y[kMaxPoints] = {};
+    int m_points = 250;
+    int m_2DStartPoint = 0;
+    int m_2DEndPoint = 0;
+    int m_2DPrevPoint = 0;
+    int m_2DViewXMin = 0, m_2DViewXMax = 0, m_2DViewYMin = 0, m_2DViewYMax = 0;
+
+    // ---- Fit state of the current curve -----------------------------------
+    double m_a[kMaxPeaks * kMaxParams] = {};
+    int m_fitparanum = 0;
+    int m_fitpeaknum = 0;
+    float m_fitPeakY[kMaxPeaks][kMaxPoints] = {};
+    float m_fitY[kMaxPoints] = {};
+    int m_fitCurPeak = 0;
+    int m_fitCurPara = 0;
+    double m_fitR = 0;
+    int m_weightVar = 0;
+    int m_fitFunc = 0;
+    float m_weightExp = 0;
+    double m_peakPos[kMaxPeaks] = {};
+    double m_peakHeight[kMaxPeaks] = {};
+    double m_peakArea[kMaxPeaks] = {};
+    double m_weight[kMaxPoints] = {};
+    double m_alpha[kLmSize][kLmSize] = {};
+    double m_alphaSave[kLmSize][kLmSize] = {};
+    double m_lmWork[kLmSize][kLmSize] = {};
+    double m_chisq = 0;
+    double m_ochisq = 0;
+    double m_paraMin[kMaxParams] = {};
+    double m_paraMax[kMaxParams] = {};
+    int m_ia[kMaxPeaks * kMaxParams] = {};
+    int m_mfit = 0;
+    double m_aSave[kMaxPeaks * kMaxParams] = {};
+    double m_beta[kMaxPeaks * kMaxParams] = {};
+    double m_da[kMaxPeaks * kMaxParams] = {};
+    double m_lmVec[kMaxPeaks * kMaxParams] = {};
+    double m_step[kMaxPeaks * kMaxParams] = {};
+    double m_alamda = 0;
+
+    // Compiled user formula (operand kinds: 1 parameter, 2 earlier result,
+    // 3 abscissa, 4 constant).
+    int m_exprCount = 0;
+    int m_exprOp[kMaxExpr] = {};
+    int m_exprAKind[kMaxExpr] = {};
+    int m_exprBKind[kMaxExpr] = {};
+    int m_exprAPar[kMaxExpr] = {};
+    int m_exprBPar[kMaxExpr] = {};
+    int m_exprATemp[kMaxExpr] = {};
+    int m_exprBTemp[kMaxExpr] = {};
+    double m_exprAConst[kMaxExpr] = {};
+    double m_exprBConst[kMaxExpr] = {};
+    mutable double m_exprTemp[kMaxExpr] = {};
+
+    // ---- 3D spectrum -------------------------------------------------------
+    int m_b3D = 0;
+    std::string m_strTitle3D = "无标题";
+    std::uint8_t m_3DHeader[kHeaderSize] = {};
+    CZeroedMatrix<float, kMaxRows, kMaxCols> m_3DData;
+    CZeroedMatrix<float, kMaxRows, kMaxCols> m_3DBackground;
+    int m_b3DBackground = 0;
+    float m_3DXAxis[kMaxCols] = {};
+    float m_3DYAxis[kMaxRows] = {};
+    int m_3DCols = 1000;
+    int m_3DRows = 250;
+    int m_3DRegionStart = 0, m_3DRegionEnd = 0;
+    int m_3DRegionStartY = 0, m_3DRegionEndY = 0;
+    int m_3DCurRow = 0, m_3DCurCol = 0;
+    int m_3DArrA[kMaxRows] = {};
+    int m_3DArrB[kMaxRows] = {};
+    int m_3DArrC[kMaxCols] = {};
+    int m_3DArrD[kMaxCols] = {};
+    int m_3DRangeXMin = 0, m_3DRangeXMax = 0;
+    int m_3DRangeYMin = 0, m_3DRangeYMax = 0;
+    int m_3DRangeZMin = 0, m_3DRangeZMax = 0;
+    int m_bXIsTemp = 0;
+
+    // ---- Display flags and colours ------------------------------------------
+    int m_bContour = 0;
+    int m_bLogX = 0, m_bLogY = 0;
+    int m_bXAsChannel = 1;
+    int m_bShowAll2D = 0;
+    int m_bKeyFlag = 0;
+    int m_bCursorSet = 0;
+    int m_bShowHeatCurve = 0, m_bTempFit = 0;
+    int m_bHeatCurve2D = 1;
+    int m_bShowInfo = 1;
+    COLORREF m_bkColor = 0x730000;
+    COLORREF m_axisColor = 0x00FF00;
+    COLORREF m_curveColor = 0x00FFFF;
+    CPen m_penCurve{1, 0x00FFFF};
+    CPen m_penAxis{2, 0x00FF00};
+    CPen m_penRed{1, 0x0000FF};
+    CPen m_penGrid{2, 0x005000};
+
+    // ---- Settings and texts ------------------------------------------------
+    float m_heatRate = 5.0f;
+    char m_tempUnit = 0;
+    int m_calcOp = 0;
+    float m_calcValue = 0;
+    int m_calcCurrentOnly = 0;
+    std::string m_strInfo;
+    std::string m_strStatus1, m_strStatus2;
+
+    // ---- Undo and change tracking ------------------------------------------
+    CZeroedArray<std::uint8_t> m_pUndoBuf{kUndoBufferSize};
+    int m_bUndo = 0;
+    int m_bMemArchive = 0;
+    std::int64_t m_memLength = 0;
+    int m_bChanged = 0;
+
+    // ---- Framework state ---------------------------------------------------
+    std::string m_strPathName;  // path of the last open or save through the framework
+    std::string m_strTitle;     // document title shown in the main window's caption
+
+private:
+    void WriteRecord(CArchive& ar);
+    int Read3DRecord(CArchive& ar, std::int32_t kind, std::int64_t fileLength, const std::uint8_t* header);
+    int Read2DRecord(CArchive& ar, std::int64_t fileLength, const std::uint8_t* header);
+
+    Ui& m_ui;
+};
+
+}  // namespace orvex

@@ -1,0 +1,89 @@
+// Moving the current curve between the 2D store and the working copy.
+#include <algorithm>
+#include <cstring>
+
+#include "document/COrvexDoc.h"
+#include "document/HeaderLayout.h"
+
+namespace orvex {
+
+void COrvexDoc::LoadCurve(int index) {
+    if (index < 0 || index >= kMaxCurves) return;
+    std::memcpy(m_x, m_2DX[index], sizeof m_x);
+    std::memcpy(m_y, m_2DY[index], sizeof m_y);
+    m_points = m_2DPoints[index];
+    m_2DStartPoint = m_2DStartPoints[index];
+    m_2DEndPoint = m_2DEndPoints[index];
+    for (int p = 0; p < kMaxPeaks; ++p)
+        for (int k = 0; k < kMaxParams; ++k) m_a[p * 10 + k] = m_2DFitPara[index][p][k];
+    m_fitparanum = m_2DFitParaNum[index];
+    m_fitpeaknum = m_2DFitPeakNum[index];
+    m_fitCurPeak = 0;
+    m_fitCurPara = 0;
+    m_fitR = m_2DFitR[index];
+    m_weightVar = m_2DWeightVar[index];
+    m_fitFunc = m_2DFitFunc[index];
+    m_weightExp = m_2DWeightExp[index];
+    for (int p = 0; p < kMaxPeaks; ++p) {
+        m_peakPos[p] = m_2DPeakPos[index][p];
+        m_peakHeight[p] = m_2DPeakHeight[index][p];
+        m_peakArea[p] = m_2DPeakArea[index][p];
+    }
+    m_2DPrevPoint = 0;
+    m_heatRate = static_cast<float>(hdr::U8(m_2DHeader[index], hdr::kRate2) / 10.0);
+    RefreshFitCurves();
+    UpdateRanges();
+}
+
+void COrvexDoc::StoreCurve() {
+    if (m_2DPrevCurve < 0 || m_2DPrevCurve >= kMaxCurves) {
+        m_2DPrevCurve = 0;
+        m_ui.RedrawAllViews();
+        return;
+    }
+    const int s = m_2DPrevCurve;
+    std::memcpy(m_2DX[s], m_x, sizeof m_x);
+    std::memcpy(m_2DY[s], m_y, sizeof m_y);
+    m_2DPoints[s] = m_points;
+    m_2DStartPoints[s] = m_2DStartPoint;
+    m_2DEndPoints[s] = m_2DEndPoint;
+    for (int p = 0; p < kMaxPeaks; ++p)
+        for (int k = 0; k < kMaxParams; ++k) m_2DFitPara[s][p][k] = static_cast<float>(m_a[p * 10 + k]);
+    m_2DFitParaNum[s] = m_fitparanum;
+    m_2DFitPeakNum[s] = m_fitpeaknum;
+    m_2DFitR[s] = static_cast<float>(m_fitR);
+    m_2DWeightVar[s] = m_weightVar;
+    m_2DFitFunc[s] = m_fitFunc;
+    m_2DWeightExp[s] = m_weightExp;
+    for (int p = 0; p < kMaxPeaks; ++p) {
+        m_2DPeakPos[s][p] = static_cast<float>(m_peakPos[p]);
+        m_2DPeakHeight[s][p] = static_cast<float>(m_peakHeight[p]);
+        m_2DPeakArea[s][p] = static_cast<float>(m_peakArea[p]);
+    }
+}
+
+void COrvexDoc::CommitCurve() {
+    if (m_b3D != 0) {
+        m_ui.ErrorSound();
+        return;
+    }
+    // The working copy never holds more than the store's capacity; the slot
+    // is kept inside the store.
+    const int s = CurrentSlot();
+    const int n = std::clamp(m_points, 0, kMaxPoints);
+    hdr::SetU16(m_2DHeader[s], hdr::kPoints, static_cast<unsigned>(m_points) & 0xFFFF);
+    m_2DPoints[s] = m_points;
+    std::memcpy(m_2DY[s], m_y, sizeof(float) * static_cast<std::size_t>(n));
+    std::memcpy(m_2DX[s], m_x, sizeof(float) * static_cast<std::size_t>(n));
+    m_2DStartPoints[s] = m_2DStartPoint;
+    m_2DEndPoints[s] = m_2DEndPoint;
+    m_2DFitR[s] = static_cast<float>(m_fitR);
+    m_2DWeightVar[s] = m_weightVar;
+    m_2DWeightExp[s] = m_weightExp;
+    m_2DFitFunc[s] = m_fitFunc;
+    m_2DFitPeakNum[s] = m_fitpeaknum;
+    m_2DFitParaNum[s] = m_fitparanum;
+    UpdateRanges();
+}
+
+}  // namespace orvex

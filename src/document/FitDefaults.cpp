@@ -1,0 +1,39 @@
+// Initial fit state of a new document.
+#include "document/COrvexDoc.h"
+
+namespace orvex {
+
+void COrvexDoc::InitFitDefaults() {
+    for (int i = 0; i < kMaxPoints; ++i) {
+        m_weight[i] = 1.0;
+        m_fitY[i] = 0.0f;
+        for (int p = 0; p < kMaxPeaks; ++p) m_fitPeakY[p][i] = 0.0f;
+    }
+    static const double kStart[4] = {1.0, 12.0, 1000.0, 1.5};
+    static const double kStep[4] = {1.05, 1.05, 1.2, 1.05};
+    for (int p = 0; p < kMaxPeaks; ++p) {
+        for (int k = 0; k < kMaxParams; ++k) {
+            m_a[p * 10 + k] = k < 4 ? kStart[k] : 0.0;
+            if (k < 4) m_step[p * 10 + k] = kStep[k];
+        }
+        m_peakPos[p] = m_peakHeight[p] = m_peakArea[p] = 0.0;
+    }
+    static const double kMax[4] = {3, 30, 1e8, 2};
+    static const double kMin[4] = {0.6, 7, 10, 1.001};
+    for (int k = 0; k < kMaxParams; ++k) {
+        m_paraMax[k] = k < 4 ? kMax[k] : 1e7;
+        m_paraMin[k] = k < 4 ? kMin[k] : 1.0;
+    }
+    m_fitFunc = 0;
+    m_fitparanum = 4;
+    m_fitpeaknum = 0;
+    m_fitCurPeak = m_fitCurPara = 0;
+    m_mfit = 0;
+    m_alamda = 0;
+    m_fitR = 0;
+    m_weightVar = 1;
+    m_weightExp = 0;
+    for (int& flag : m_ia) flag = 1;
+}
+
+}  // namespace orvex

@@ -1,0 +1,227 @@
+// The .orx record: writer and reader with their length checks.  A record is
+// five int32 words (32, 1831, 105, kind, total length), the 1500-byte header
+// and either the points and fit block of a glow curve or the axes and matrix
+// of a spectrum.
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "document/COrvexDoc.h"
+#include "document/HeaderLayout.h"
+#include "platform/Format.h"
+
+namespace orvex {
+
+namespace {
+
+constexpr std::int32_t kLeadingWords[3] = {32, 1831, 105};
+constexpr int kFitBlockTrailer = 512;
+
+std::int64_t Length2D(std::int64_t points) { return 8 * points + 2584; }
+std::int64_t Length3D(std::int64_t cols, std::int64_t rows) { return 4 * (cols + rows + rows * cols) + 1520; }
+
+// The fit block of a glow curve as the record holds it.
+struct FitBlock {
+    std::int32_t peakNum, paraNum, start, end;
+    float r;
+    std::int32_t weightVar;
+    float weightExp;
+    std::int32_t func;
+    float pos[kMaxPeaks], height[kMaxPeaks], area[kMaxPeaks];
+    float para[kMaxPeaks][kMaxParams];
+};
+
+}  // namespace
+
+std::int64_t COrvexDoc::RecordLength() const {
+    if (m_b3D != 0) return Length3D(m_3DCols, m_3DRows);
+    return Length2D(m_points);
+}
+
+void COrvexDoc::Serialize(CArchive& ar) {
+    if (ar.IsStoring()) {
+        WriteRecord(ar);
+        return;
+    }
+    std::int32_t lead[3];
+    ar.ReadInts(lead, 3);
+    if (ar.Ok()) ReadRecord(ar);
+}
+
+void COrvexDoc::WriteRecord(CArchive& ar) {
+    const std::int64_t length = RecordLength();
+    if (m_bMemArchive != 0) m_memLength = length;
+    ar.WriteInts(kLeadingWords, 3);
+    ar.WriteInt(m_b3D);
+    ar.WriteInt(static_cast<std::int32_t>(length));
+
+    if (m_b3D != 0) {
+        const int rows = std::clamp(m_3DRows, 0, kMaxRows);
+        const int cols = std::clamp(m_3DCols, 0, kMaxCols);
+        ar.WriteBytes(m_3DHeader, kHeaderSize);
+        ar.WriteFloats(m_3DYAxis, static_cast<std::size_t>(rows));
+        ar.WriteFloats(m_3DXAxis, static_cast<std::size_t>(cols));
+        for (int i = 0; i < rows && ar.Ok(); ++i) ar.WriteFloats(m_3DData[i], static_cast<std::size_t>(cols));
+        return;
+    }
+
+    const int s = CurrentSlot();
+    const int n = std::clamp(m_points, 0, kMaxPoints);
+    ar.WriteBytes(m_2DHeader[s], kHeaderSize);
+    std::vector<float> pairs(2 * static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        pairs[2 * i] = m_2DX[s][i];
+        pairs[2 * i + 1] = m_2DY[s][i];
+    }
+    ar.WriteFloats(pairs.data(), pairs.size());
+    ar.WriteInt(m_fitpeaknum);
+    ar.WriteInt(m_fitparanum);
+    ar.WriteInt(m_2DStartPoint);
+    ar.WriteInt(m_2DEndPoint);
+    ar.WriteFloat(static_cast<float>(m_fitR));
+    ar.WriteInt(m_weightVar);
+    ar.WriteFloat(m_weightExp);
+    ar.WriteInt(m_fitFunc);
+    for (int p = 0; p < kMaxPeaks; ++p) {
+        float peak[3 + kMaxParams];
+        peak[0] = static_cast<float>(m_peakPos[p]);
+        peak[1] = static_cast<float>(m_peakHeight[p]);
+        peak[2] = static_cast<float>(m_peakArea[p]);
+        for (int k = 0; k < kMaxParams; ++k) peak[3 + k] = static_cast<float>(m_a[p * 10 + k]);
+        ar.WriteFloats(peak, 3 + kMaxParams);
+    }
+    ar.WriteZeros(kFitBlockTrailer);
+}
+
+int COrvexDoc::ReadRecord(CArchive& ar) {
+    const std::int32_t kind = ar.ReadInt();
+    const std::int32_t L = ar.ReadInt();
+    if (!ar.Ok()) return 0;
+    const std::int64_t F = m_bMemArchive != 0 ? m_memLength : ar.Length();
+
+    if (F != L) {
+        m_ui.MessageBox(Format("文件长度=%lld,记录=%d!打开失败！", static_cast<long long>(F), L));
+        return 0;
+    }
+    if (static_cast<std::uint32_t>(L) < 1550) {
+        m_ui.MessageBox(Format("文件长度太短！filelength=%d ", L));
+        return 0;
+    }
+    std::uint8_t header[kHeaderSize];
+    ar.ReadBytes(header, kHeaderSize);
+    if (!ar.Ok()) return 0;
+    if (kind != 0) return Read3DRecord(ar, kind, F, header);
+    return Read2DRecord(ar, F, header);
+}
+
+int COrvexDoc::Read3DRecord(CArchive& ar, std::int32_t kind, std::int64_t F, const std::uint8_t* header) {
+    const int c = hdr::U16(header, hdr::kColumns);
+    const int r = hdr::U16(header, hdr::kPoints);
+    const std::int64_t E = Length3D(c, r);
+    if (E != F) {
+        m_ui.MessageBox(Format("检查文件长度=%lld,length=%lld!打开失败！ ", static_cast<long long>(F),
+                               static_cast<long long>(E)));
+        return 0;
+    }
+    if (r > kMaxRows || c > kMaxCols) {
+        m_ui.MessageBox(Format("三维数据行数=%d,列数=%d,超过最大值%d×%d!打开失败！ ", r, c, kMaxRows, kMaxCols));
+        return 0;
+    }
+    // The axes are read before anything changes; the matrix, whose length
+    // the check above guarantees, goes straight into place.
+    std::vector<float> yAxis(static_cast<std::size_t>(r)), xAxis(static_cast<std::size_t>(c));
+    ar.ReadFloats(yAxis.data(), yAxis.size());
+    ar.ReadFloats(xAxis.data(), xAxis.size());
+    if (!ar.Ok()) return 0;
+
+    std::memcpy(m_3DHeader, header, kHeaderSize);
+    m_b3D = kind;
+    m_3DCols = c;
+    m_3DRows = r;
+    m_heatRate = static_cast<float>(hdr::U8(header, hdr::kRate2) / 10.0);
+    std::copy(yAxis.begin(), yAxis.end(), m_3DYAxis);
+    std::copy(xAxis.begin(), xAxis.end(), m_3DXAxis);
+    for (int i = 0; i < r; ++i) ar.ReadFloats(m_3DData[i], static_cast<std::size_t>(c));
+    m_3DCurRow = 0;
+    m_3DCurCol = 0;
+    BuildFileInfo(-1);
+    return 1;
+}
+
+int COrvexDoc::Read2DRecord(CArchive& ar, std::int64_t F, const std::uint8_t* header) {
+    const int n = hdr::U16(header, hdr::kPoints);
+    const std::int64_t E = Length2D(n);
+    if (E != F) {
+        m_ui.MessageBox(Format("文件长度=%lld,length=%lld!打开失败！m_points=%d ", static_cast<long long>(F),
+                               static_cast<long long>(E), n));
+        return 0;
+    }
+    if (n > kMaxPoints) {
+        m_ui.MessageBox(Format("数据点数=%d,超过最大值%d!打开失败！ ", n, kMaxPoints));
+        return 0;
+    }
+    const int s = m_2DPrevCurve;
+    if (s < 0 || s >= kMaxCurves) {
+        m_ui.MessageBox(Format("二维数据区已满，请稍后再试！%d", m_2DFiles));
+        return 0;
+    }
+
+    // Points and fit block are read into temporaries and checked, so that a
+    // record whose fit block cannot be held changes nothing.
+    std::vector<float> pairs(2 * static_cast<std::size_t>(n));
+    ar.ReadFloats(pairs.data(), pairs.size());
+    FitBlock fb{};
+    std::int32_t counts[4];
+    ar.ReadInts(counts, 4);
+    fb.peakNum = counts[0];
+    fb.paraNum = counts[1];
+    fb.start = counts[2];
+    fb.end = counts[3];
+    fb.r = ar.ReadFloat();
+    fb.weightVar = ar.ReadInt();
+    fb.weightExp = ar.ReadFloat();
+    fb.func = ar.ReadInt();
+    for (int p = 0; p < kMaxPeaks; ++p) {
+        float peak[3 + kMaxParams];
+        ar.ReadFloats(peak, 3 + kMaxParams);
+        fb.pos[p] = peak[0];
+        fb.height[p] = peak[1];
+        fb.area[p] = peak[2];
+        std::copy(peak + 3, peak + 3 + kMaxParams, fb.para[p]);
+    }
+    ar.Skip(kFitBlockTrailer);
+    if (!ar.Ok()) return 0;
+    if (fb.peakNum < 0 || fb.peakNum > kMaxPeaks || fb.paraNum < 0 || fb.paraNum > kMaxParams ||
+        fb.start < 0 || fb.start >= kMaxPoints || fb.end < 0 || fb.end >= kMaxPoints) {
+        m_ui.MessageBox(Format("拟合数据错误！峰数=%d,参数=%d,数据区=%d-%d,打开失败！ ", fb.peakNum, fb.paraNum,
+                               fb.start, fb.end));
+        return 0;
+    }
+
+    std::memcpy(m_2DHeader[s], header, kHeaderSize);
+    m_b3D = 0;
+    m_2DPoints[s] = n;
+    m_heatRate = static_cast<float>(hdr::U8(header, hdr::kRate2) / 10.0);
+    ComputeHeatingAxis(header);
+    for (int i = 0; i < n; ++i) {
+        m_2DX[s][i] = m_heatTemp[i];
+        m_2DY[s][i] = pairs[2 * static_cast<std::size_t>(i) + 1];
+    }
+    m_2DFitPeakNum[s] = fb.peakNum;
+    m_2DFitParaNum[s] = fb.paraNum;
+    m_2DStartPoints[s] = fb.start;
+    m_2DEndPoints[s] = fb.end;
+    m_2DFitR[s] = fb.r;
+    m_2DWeightVar[s] = fb.weightVar;
+    m_2DWeightExp[s] = fb.weightExp;
+    m_2DFitFunc[s] = fb.func;
+    for (int p = 0; p < kMaxPeaks; ++p) {
+        m_2DPeakPos[s][p] = fb.pos[p];
+        m_2DPeakHeight[s][p] = fb.height[p];
+        m_2DPeakArea[s][p] = fb.area[p];
+        std::copy(fb.para[p], fb.para[p] + kMaxParams, m_2DFitPara[s][p]);
+    }
+    return 2;
+}
+
+}  // namespace orvex

@@ -1,0 +1,51 @@
+// Fixed-size storage taken from calloc: zeroed, and mapped by the operating
+// system only where it is touched, so constructing the document does not
+// cost the hundreds of MiB it reserves.
+#pragma once
+
+#include <cstddef>
+#include <cstdlib>
+#include <new>
+
+namespace orvex {
+
+template <typename T>
+class CZeroedArray {
+public:
+    explicit CZeroedArray(std::size_t count)
+        : m_data(static_cast<T*>(std::calloc(count, sizeof(T)))), m_count(count) {
+        if (m_data == nullptr) throw std::bad_alloc();
+    }
+    ~CZeroedArray() { std::free(m_data); }
+    CZeroedArray(const CZeroedArray&) = delete;
+    CZeroedArray& operator=(const CZeroedArray&) = delete;
+
+    T* Data() { return m_data; }
+    const T* Data() const { return m_data; }
+    std::size_t Count() const { return m_count; }
+    T& operator[](std::size_t i) { return m_data[i]; }
+    const T& operator[](std::size_t i) const { return m_data[i]; }
+
+private:
+    T* m_data;
+    std::size_t m_count;
+};
+
+// Row-major matrix of Rows x Cols values with m[row][column] access.
+template <typename T, int Rows, int Cols>
+class CZeroedMatrix {
+public:
+    CZeroedMatrix() : m_block(static_cast<std::size_t>(Rows) * Cols) {}
+
+    T* operator[](int row) { return m_block.Data() + static_cast<std::size_t>(row) * Cols; }
+    const T* operator[](int row) const { return m_block.Data() + static_cast<std::size_t>(row) * Cols; }
+    T* Data() { return m_block.Data(); }
+    const T* Data() const { return m_block.Data(); }
+    static constexpr int kRows = Rows;
+    static constexpr int kCols = Cols;
+
+private:
+    CZeroedArray<T> m_block;
+};
+
+}  // namespace orvex

@@ -1,0 +1,54 @@
+// Descriptor of a modal form dialog: its caption and controls, each bound to
+// a value of the dialog's struct.  The shell builds the widgets from it; the
+// range check of OK is the core function ValidateForm, so it is tested
+// without a toolkit.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orvex {
+
+enum class FieldKind {
+    Label,   // static text only
+    Int,     // edit box bound to an int
+    Float,   // edit box bound to a float
+    Text,    // edit box bound to a string
+    Check,   // check box bound to an int (0 or 1)
+    Radio,   // radio group bound to an int: the index of the chosen button
+};
+
+struct DialogField {
+    int id = 0;                        // control id of the first control
+    FieldKind kind = FieldKind::Label;
+    std::string label;
+    std::vector<std::string> choices;  // Radio: button texts in order
+    bool hasRange = false;             // Int and Float: validated on OK
+    double minValue = 0;
+    double maxValue = 0;
+    int* intValue = nullptr;           // Int, Check, Radio
+    float* floatValue = nullptr;       // Float
+    std::string* textValue = nullptr;  // Text
+};
+
+struct DialogForm {
+    int resourceId = 0;
+    std::string caption;
+    std::vector<DialogField> fields;
+};
+
+// The text entered for one field as the dialog would read it back.
+struct FieldEntry {
+    int id = 0;
+    std::string text;  // Int, Float, Text; Check and Radio use the int below
+    int choice = 0;
+};
+
+// Checks every entry against its field, in field order.  Returns the
+// message of the first field whose text is not a number of its kind within
+// its range (nothing is written then); otherwise writes all values through
+// the fields' bindings and returns nothing.
+std::optional<std::string> ValidateForm(const DialogForm& form, const std::vector<FieldEntry>& entries);
+
+}  // namespace orvex

@@ -1,0 +1,43 @@
+#include "Format.h"
+
+#include <clocale>
+#include <cstdio>
+#include <locale.h>
+
+namespace orvex {
+
+namespace {
+locale_t CLocale() {
+    static locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    return c;
+}
+}  // namespace
+
+CLocaleScope::CLocaleScope() : m_previous(uselocale(CLocale())) {}
+
+CLocaleScope::~CLocaleScope() { uselocale(static_cast<locale_t>(m_previous)); }
+
+std::string FormatV(const char* fmt, std::va_list args) {
+    CLocaleScope c;
+    char small[512];
+    std::va_list copy;
+    va_copy(copy, args);
+    int n = std::vsnprintf(small, sizeof small, fmt, copy);
+    va_end(copy);
+    if (n < 0) return std::string();
+    if (static_cast<std::size_t>(n) < sizeof small) return std::string(small, static_cast<std::size_t>(n));
+    std::string out(static_cast<std::size_t>(n) + 1, '\0');
+    std::vsnprintf(out.data(), out.size(), fmt, args);
+    out.resize(static_cast<std::size_t>(n));
+    return out;
+}
+
+std::string Format(const char* fmt, ...) {
+    std::va_list args;
+    va_start(args, fmt);
+    std::string s = FormatV(fmt, args);
+    va_end(args);
+    return s;
+}
+
+}  // namespace orvex

@@ -1,0 +1,28 @@
+// printf-style formatting into std::string.  Numbers always use the C
+// locale ('.' as decimal point), whatever locale the toolkit has set, because
+// every text the program writes or shows follows the C formats.
+#pragma once
+
+#include <cstdarg>
+#include <string>
+
+namespace orvex {
+
+std::string Format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+std::string FormatV(const char* fmt, std::va_list args);
+
+// Makes the C locale current for this thread while it lives; used around
+// vsnprintf, strtod and sscanf so that parsing and printing never depend on
+// the user's locale.
+class CLocaleScope {
+public:
+    CLocaleScope();
+    ~CLocaleScope();
+    CLocaleScope(const CLocaleScope&) = delete;
+    CLocaleScope& operator=(const CLocaleScope&) = delete;
+
+private:
+    void* m_previous;
+};
+
+}  // namespace orvex

@@ -1,0 +1,59 @@
+// Everything the core asks of the user interface.  The desktop shell
+// implements it with Qt, the command-line tool answers from its arguments,
+// and tests use a scripted fake.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Colour.h"
+#include "DialogForm.h"
+
+namespace orvex {
+
+// Caption of every message box and name of the settings key.
+inline constexpr const char* kAppName = "Zelbrin_Welcome you!";
+
+enum class MsgButtons { Ok, YesNo, YesNoCancel };
+enum class MsgResult { Ok, Yes, No, Cancel };
+
+// Filters use the framework's notation "Text(*.ext)|*.ext|...||".
+struct FileDialogOptions {
+    std::string filter;
+    std::string defaultExt;   // without the dot; empty for none
+    std::string initialName;
+    bool multiSelect = false;       // open dialogs
+    bool overwritePrompt = false;   // save dialogs
+};
+
+class Ui {
+public:
+    virtual ~Ui() = default;
+
+    // Modal message box with the caption kAppName.
+    virtual MsgResult MessageBox(const std::string& text, MsgButtons buttons = MsgButtons::Ok) = 0;
+    // Selected full paths in dialog order; empty when cancelled.
+    virtual std::vector<std::string> OpenFileDialog(const FileDialogOptions& options) = 0;
+    // Chosen full path; nothing when cancelled.
+    virtual std::optional<std::string> SaveFileDialog(const FileDialogOptions& options) = 0;
+    // Shows a form dialog; true when closed with OK (values written back).
+    virtual bool RunDialog(DialogForm& form) = 0;
+    // Colour chooser; nothing when cancelled.
+    virtual std::optional<COLORREF> ChooseColour(COLORREF initial) = 0;
+    // The error sound of a refused command; never blocks.
+    virtual void ErrorSound() = 0;
+
+    // Texts of the panes and bars.
+    virtual void SetMessageLog(const std::string& text) = 0;   // shown scrolled to its end
+    virtual void SetStatusLine(const std::string& text) = 0;
+    virtual void SetStatusBarText(const std::string& text) = 0;
+    virtual void SetDataSummary(const std::string& text) = 0;
+    virtual void SetFileInfo(const std::string& text) = 0;
+    virtual void SetTitle(const std::string& title) = 0;
+
+    // Asks every view to redraw from the document.
+    virtual void RedrawAllViews() = 0;
+};
+
+}  // namespace orvex

@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include "platform/DialogForm.h"
+
+namespace orvex {
+namespace {
+
+struct WeightValues {
+    int var = 1;
+    float exponent = 0;
+    int count = 3;
+};
+
+DialogForm WeightForm(WeightValues& v) {
+    DialogForm f;
+    f.caption = "拟合权重因子";
+    DialogField radio;
+    radio.id = 1064;
+    radio.kind = FieldKind::Radio;
+    radio.choices = {"X", "Y"};
+    radio.intValue = &v.var;
+    DialogField exp;
+    exp.id = 1024;
+    exp.kind = FieldKind::Float;
+    exp.hasRange = true;
+    exp.minValue = -3;
+    exp.maxValue = 3;
+    exp.floatValue = &v.exponent;
+    DialogField count;
+    count.id = 1030;
+    count.kind = FieldKind::Int;
+    count.hasRange = true;
+    count.minValue = 1;
+    count.maxValue = 10;
+    count.intValue = &v.count;
+    f.fields = {radio, exp, count};
+    return f;
+}
+
+TEST(DialogForm, RefusesOutOfRangeOrUnparsableEntriesAndChangesNothing) {
+    struct Case {
+        std::string exponent, count, message;
+    };
+    const Case cases[] = {
+        {"3.5", "2", "请输入一个介于 -3 和 3 之间的数字。"},
+        {"abc", "2", "请输入一个数字。"},
+        {"1", "11", "请输入一个介于 1 和 10 之间的整数。"},
+        {"1", "2.5", "请输入一个整数。"},
+        {"1", "", "请输入一个整数。"},
+    };
+    for (const auto& c : cases) {
+        WeightValues v;
+        DialogForm f = WeightForm(v);
+        auto msg = ValidateForm(f, {{1064, "", 0}, {1024, c.exponent, 0}, {1030, c.count, 0}});
+        ASSERT_TRUE(msg.has_value()) << c.exponent << " " << c.count;
+        EXPECT_EQ(*msg, c.message);
+        EXPECT_EQ(v.var, 1);
+        EXPECT_EQ(v.exponent, 0.0f);
+        EXPECT_EQ(v.count, 3);
+    }
+}
+
+TEST(DialogForm, AcceptedEntriesAreWrittenThroughTheBindings) {
+    WeightValues v;
+    DialogForm f = WeightForm(v);
+    EXPECT_FALSE(ValidateForm(f, {{1064, "", 0}, {1024, " -3 ", 0}, {1030, "10", 0}}).has_value());
+    EXPECT_EQ(v.var, 0);
+    EXPECT_EQ(v.exponent, -3.0f);
+    EXPECT_EQ(v.count, 10);
+}
+
+}  // namespace
+}  // namespace orvex

@@ -1,0 +1,52 @@
+// Text helpers: GBK conversion and locale-independent formatting.
+#include <gtest/gtest.h>
+
+#include <clocale>
+
+#include "platform/Format.h"
+#include "platform/TextEncoding.h"
+
+namespace orvex {
+namespace {
+
+TEST(TextEncoding, RoundTripsChineseThroughGbk) {
+    const std::string utf8 = "用户名: 张三 LiF:Mg,Ti 样品";
+    const std::string gbk = Utf8ToGbk(utf8);
+    EXPECT_EQ(gbk.substr(0, 2), "\xD3\xC3");  // 用
+    EXPECT_EQ(GbkToUtf8(gbk), utf8);
+}
+
+TEST(TextEncoding, DamagedPairCostsOneReplacementCharacter) {
+    struct Case {
+        std::string gbk;
+        std::string utf8;
+    };
+    const Case cases[] = {
+        {"\xD3" "1", "\xEF\xBF\xBD" "1"},          // lone lead byte before a digit keeps the digit
+        {"\xD3 x", "\xEF\xBF\xBD x"},
+        {"ab\xD3", "ab\xEF\xBF\xBD"},              // lead byte at the very end
+        {"\xFF\xD3\xC3", "\xEF\xBF\xBD用"},        // invalid byte, then a good pair
+        {"\x80x", "\xEF\xBF\xBDx"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(GbkToUtf8(c.gbk), c.utf8);
+}
+
+TEST(TextEncoding, UnencodableCharactersBecomeQuestionMarks) {
+    EXPECT_EQ(Utf8ToGbk("a\xF0\x9F\x98\x80" "b"), "a?b");  // emoji is not in GBK
+    EXPECT_EQ(Utf8ToGbk("a\xC3"), "a?");                    // truncated UTF-8
+}
+
+TEST(Format, UsesCFormatsWhateverTheLocale) {
+    EXPECT_EQ(Format("%-8.2f,%-12.2f", 25.5, 123.5), "25.50   ,123.50      ");
+    EXPECT_EQ(Format("%g", 2.5), "2.5");
+    const std::string longText(2000, 'x');
+    EXPECT_EQ(Format("%s!", longText.c_str()), longText + "!");
+    // A locale with a decimal comma, where the machine has one.
+    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr) {
+        EXPECT_EQ(Format("%g", 2.5), "2.5");
+        std::setlocale(LC_NUMERIC, "C");
+    }
+}
+
+}  // namespace
+}  // namespace orvex

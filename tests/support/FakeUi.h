@@ -1,0 +1,55 @@
+// The scripted Ui of the test suite: answers come from queues filled by the
+// test, every call is recorded.  A question nobody scripted fails the test.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Ui.h"
+
+namespace orvex::test {
+
+class CFakeUi : public Ui {
+public:
+    struct Call {
+        std::string kind;  // "message", "open", "save", "dialog", "colour"
+        std::string text;  // message text, dialog caption, initial name
+        MsgButtons buttons = MsgButtons::Ok;
+        FileDialogOptions options;
+    };
+
+    // Scripted answers, used in order.
+    std::deque<MsgResult> questionAnswers;  // Yes/No and Yes/No/Cancel boxes
+    std::deque<std::vector<std::string>> openAnswers;
+    std::deque<std::optional<std::string>> saveAnswers;
+    std::deque<std::function<bool(DialogForm&)>> dialogAnswers;
+    std::deque<std::optional<COLORREF>> colourAnswers;
+
+    // What the core asked for.
+    std::vector<Call> calls;
+    std::string messageLog, statusLine, statusBar, summary, fileInfo, title;
+    int redraws = 0;
+    int errorSounds = 0;
+
+    std::vector<std::string> Messages() const;
+    void ClearRecords();
+
+    MsgResult MessageBox(const std::string& text, MsgButtons buttons) override;
+    std::vector<std::string> OpenFileDialog(const FileDialogOptions& options) override;
+    std::optional<std::string> SaveFileDialog(const FileDialogOptions& options) override;
+    bool RunDialog(DialogForm& form) override;
+    std::optional<COLORREF> ChooseColour(COLORREF initial) override;
+    void ErrorSound() override { ++errorSounds; }
+    void SetMessageLog(const std::string& text) override { messageLog = text; }
+    void SetStatusLine(const std::string& text) override { statusLine = text; }
+    void SetStatusBarText(const std::string& text) override { statusBar = text; }
+    void SetDataSummary(const std::string& text) override { summary = text; }
+    void SetFileInfo(const std::string& text) override { fileInfo = text; }
+    void SetTitle(const std::string& text) override { title = text; }
+    void RedrawAllViews() override { ++redraws; }
+};
+
+}  // namespace orvex::test
