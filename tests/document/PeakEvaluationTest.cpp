@@ -1,0 +1,102 @@
+// The built-in peak models and the formula interpreter.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "DocTestUtil.h"
+
+namespace orvex {
+namespace {
+
+class PeakEvaluation : public ::testing::Test {
+protected:
+    void SetPeak(int func, std::initializer_list<double> a, int p = 0) {
+        doc->m_fitFunc = func;
+        int k = 0;
+        for (double v : a) doc->m_a[p * 10 + k++] = v;
+    }
+    // Temperature of the largest value on a 0.01 K grid.
+    double PeakTemperature(double from, double to) {
+        double best = -1, bestT = from;
+        for (double t = from; t <= to; t += 0.01) {
+            double v = doc->EvaluatePeak(t, 0);
+            if (v > best) {
+                best = v;
+                bestT = t;
+            }
+        }
+        return bestT;
+    }
+    test::CFakeUi ui;
+    std::unique_ptr<COrvexDoc> doc = std::make_unique<COrvexDoc>(ui);
+};
+
+TEST_F(PeakEvaluation, FirstOrderPeakSitsWhereTheMaximumConditionHolds) {
+    // At the maximum of a first-order peak, beta*E/(k*Tm^2) = s*exp(-E/(k*Tm)).
+    const double E = 1.2, log10s = 12, beta = 4;
+    doc->m_heatRate = static_cast<float>(beta);
+    SetPeak(1, {E, log10s, 1000});
+    const double Tm = PeakTemperature(350, 600);
+    const double k = 1.0 / 11603.0;
+    const double lhs = beta * E / (k * Tm * Tm), rhs = std::pow(10.0, log10s) * std::exp(-E / (k * Tm));
+    EXPECT_NEAR(lhs / rhs, 1.0, 0.01);
+    EXPECT_GT(doc->EvaluatePeak(Tm, 0), 0.0);
+}
+
+TEST_F(PeakEvaluation, GeneralOrderNearOneApproachesFirstOrder) {
+    doc->m_heatRate = 2;
+    SetPeak(1, {1.0, 11, 500});
+    const double first = doc->EvaluatePeak(400, 0);
+    SetPeak(0, {1.0, 11, 500, 1.0001});
+    EXPECT_NEAR(doc->EvaluatePeak(400, 0) / first, 1.0, 1e-3);
+    // Second order is broader: well beyond the maximum it stays higher.
+    SetPeak(1, {1.0, 11, 500});
+    const double firstTail = doc->EvaluatePeak(460, 0);
+    SetPeak(0, {1.0, 11, 500, 2.0});
+    EXPECT_GT(doc->EvaluatePeak(460, 0), 2 * firstTail);
+}
+
+TEST_F(PeakEvaluation, ClosedFormModels) {
+    SetPeak(2, {1000, 200, 0.5});
+    const double e = std::exp(-1.0);
+    EXPECT_DOUBLE_EQ(doc->EvaluatePeak(200, 0), 1000 * (1 - e - 0.5 * e));
+    SetPeak(3, {5, 100, 300, 10}, 2);
+    EXPECT_DOUBLE_EQ(doc->EvaluatePeak(300, 2), 105);
+    EXPECT_DOUBLE_EQ(doc->EvaluatePeak(310, 2), 5 + 100 * std::exp(-0.5));
+    // A zero width gives not-a-number, which the fit handles.
+    SetPeak(3, {0, 1, 300, 0});
+    EXPECT_TRUE(std::isnan(doc->EvaluatePeak(300, 0)));
+}
+
+TEST_F(PeakEvaluation, FormulaInterpreterEvaluatesTheGaussianExample) {
+    // F0=X-A1, F1=F0/A2, F2=F1*F1, F3=F2*-0.5, F4=exp(F3), Y=F4*A0
+    struct Op {
+        int op, aKind, aIndex, bKind, bIndex;
+        double bConst;
+    };
+    const Op ops[] = {{2, 3, 0, 1, 1, 0}, {4, 2, 0, 1, 2, 0}, {3, 2, 1, 2, 1, 0},
+                      {3, 2, 2, 4, 0, -0.5}, {11, 2, 3, 0, 0, 0}, {3, 2, 4, 1, 0, 0}};
+    doc->m_exprCount = 6;
+    for (int i = 0; i < 6; ++i) {
+        doc->m_exprOp[i] = ops[i].op;
+        doc->m_exprAKind[i] = ops[i].aKind;
+        doc->m_exprAPar[i] = doc->m_exprATemp[i] = ops[i].aIndex;
+        doc->m_exprBKind[i] = ops[i].bKind;
+        doc->m_exprBPar[i] = doc->m_exprBTemp[i] = ops[i].bIndex;
+        doc->m_exprBConst[i] = ops[i].bConst;
+    }
+    SetPeak(4, {100, 300, 10}, 1);
+    EXPECT_DOUBLE_EQ(doc->EvaluatePeak(310, 1), 100 * std::exp(-0.5));
+    // Any model number outside 0..3 uses the formula.
+    doc->m_fitFunc = 17;
+    EXPECT_DOUBLE_EQ(doc->EvaluatePeak(300, 1), 100);
+}
+
+TEST_F(PeakEvaluation, EmptyFormulaIsTheZeroPeak) {
+    doc->m_fitFunc = 4;
+    doc->m_exprCount = 0;
+    EXPECT_EQ(doc->EvaluatePeak(300, 0), 0.0);
+}
+
+}  // namespace
+}  // namespace orvex

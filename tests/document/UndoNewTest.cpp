@@ -1,0 +1,132 @@
+// One level of undo and the New command.
+#include <gtest/gtest.h>
+
+#include "DocTestUtil.h"
+#include "document/HeaderLayout.h"
+
+namespace orvex {
+namespace {
+
+class UndoNew : public ::testing::Test {
+protected:
+    // Reads a curve into the next free slot and makes it current, as Open does.
+    void AddCurve(int n, float scale) {
+        test::FitBlockValues fit;
+        fit.peaks = 0;
+        std::vector<float> x(static_cast<std::size_t>(n)), y(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i) y[static_cast<std::size_t>(i)] = scale * static_cast<float>(i);
+        doc->m_2DPrevCurve = doc->m_2DFiles;
+        ASSERT_EQ(test::ReadRecordBytes(*doc, test::Make2DRecord(test::MakeHeader(n), x, y, fit)), 2);
+        doc->m_2DFiles += 1;
+        doc->LoadCurve(doc->m_2DPrevCurve);
+    }
+    test::CFakeUi ui;
+    std::unique_ptr<COrvexDoc> doc = std::make_unique<COrvexDoc>(ui);
+};
+
+TEST_F(UndoNew, UndoRestoresIntoTheSlotCurrentAtItsOwnTime) {
+    AddCurve(4, 1.0f);
+    doc->TakeUndoSnapshot();  // before "opening" the second curve
+    EXPECT_EQ(doc->m_bUndo, 1);
+    EXPECT_EQ(doc->m_bChanged, 1);
+    EXPECT_EQ(doc->m_bMemArchive, 0);
+    AddCurve(6, 2.0f);
+    ASSERT_EQ(doc->m_2DPrevCurve, 1);
+    doc->OnEditUndo();
+    // The first curve's data now stand in slot 1 as well.
+    EXPECT_EQ(doc->m_2DPoints[1], 4);
+    EXPECT_EQ(doc->m_y[3], 3.0f);
+    EXPECT_EQ(doc->m_points, 4);
+    EXPECT_EQ(doc->m_2DFiles, 2);
+    EXPECT_EQ(doc->m_bUndo, 0);
+    EXPECT_EQ(doc->m_bMemArchive, 0);
+    EXPECT_GE(ui.redraws, 1);
+}
+
+TEST_F(UndoNew, UndoOfTheLargestSpectrumKeepsIt) {
+    doc->m_b3D = 1;
+    doc->m_3DRows = kMaxRows;
+    doc->m_3DCols = kMaxCols;
+    hdr::SetU16(doc->m_3DHeader, hdr::kColumns, kMaxCols);
+    hdr::SetU16(doc->m_3DHeader, hdr::kPoints, kMaxRows);
+    doc->m_3DData[kMaxRows - 1][kMaxCols - 1] = 5.0f;
+    doc->TakeUndoSnapshot();
+    EXPECT_EQ(doc->m_memLength, 67151344);
+    EXPECT_EQ(doc->m_bMemArchive, 0);
+    doc->m_3DData[kMaxRows - 1][kMaxCols - 1] = 0.0f;
+    doc->m_3DRows = 3;
+    doc->OnEditUndo();
+    EXPECT_TRUE(ui.Messages().empty());
+    EXPECT_EQ(doc->m_3DRows, kMaxRows);
+    EXPECT_EQ(doc->m_3DData[kMaxRows - 1][kMaxCols - 1], 5.0f);
+}
+
+TEST_F(UndoNew, UndoOfARecordThatNoLongerFitsShowsItsMessage) {
+    AddCurve(4, 1.0f);
+    doc->TakeUndoSnapshot();
+    doc->m_2DPrevCurve = 1024;  // the free slot of a full store
+    doc->OnEditUndo();
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_EQ(ui.Messages()[0], "二维数据区已满，请稍后再试！1");
+    EXPECT_EQ(doc->m_bUndo, 0);
+}
+
+TEST_F(UndoNew, NewClearsTheDataAndUndoBringsTheCurrentCurveBack) {
+    AddCurve(5, 3.0f);
+    AddCurve(5, 4.0f);
+    doc->m_2DFileName[1] = "/d/b.orx";
+    doc->m_2DFileName[150] = "/d/keep.orx";
+    doc->m_bChanged = 0;
+    doc->OnFileNew();
+    EXPECT_TRUE(ui.Messages().empty());  // nothing unsaved: no question
+    EXPECT_EQ(doc->m_2DY[0][4], 0.0f);
+    EXPECT_EQ(doc->m_2DY[1][4], 0.0f);
+    EXPECT_EQ(doc->m_2DPrevCurve, 0);
+    EXPECT_EQ(doc->m_2DFiles, 2);                 // kept
+    EXPECT_EQ(doc->m_2DPoints[1], 5);             // kept
+    EXPECT_EQ(doc->m_y[4], 16.0f);                // working copy kept
+    EXPECT_EQ(doc->m_2DFileName[1], "无标题.orx");
+    EXPECT_EQ(doc->m_2DFileName[150], "/d/keep.orx");
+    EXPECT_EQ(doc->m_3DRows, 1);
+    EXPECT_EQ(ui.title, "/d/b.orx(二维2/2)");     // the title still saw the old names
+    EXPECT_EQ(doc->m_bChanged, 0);
+    EXPECT_EQ(doc->m_alamda, 0.0);
+
+    // The snapshot was taken in slot 1; Undo restores into slot 0 (current now).
+    doc->OnEditUndo();
+    EXPECT_EQ(doc->m_2DY[0][4], 16.0f);
+    EXPECT_EQ(doc->m_2DY[1][4], 0.0f);
+    EXPECT_EQ(doc->m_bChanged, 0);  // Undo leaves the changed flag
+}
+
+TEST_F(UndoNew, NewWithUnsavedDataAsksAndCancelKeepsEverything) {
+    AddCurve(5, 3.0f);
+    doc->m_bChanged = 1;
+    ui.questionAnswers = {MsgResult::Cancel};
+    doc->OnFileNew();
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_EQ(ui.Messages()[0], "本次操作可能导致数据丢失！\n要保存数据吗？");
+    EXPECT_EQ(ui.calls[0].buttons, MsgButtons::YesNoCancel);
+    EXPECT_EQ(doc->m_alamda, -1.0);
+    EXPECT_EQ(doc->m_2DY[0][4], 12.0f);
+    EXPECT_EQ(doc->m_bUndo, 0);
+
+    // No: clears without saving.
+    ui.questionAnswers = {MsgResult::No};
+    doc->OnFileNew();
+    EXPECT_EQ(doc->m_2DY[0][4], 0.0f);
+}
+
+TEST_F(UndoNew, NewAnsweredYesSavesFirst) {
+    AddCurve(5, 3.0f);
+    doc->m_bChanged = 1;
+    ui.questionAnswers = {MsgResult::Yes};
+    ui.saveAnswers = {std::nullopt};  // the save dialog is cancelled; New goes on
+    doc->OnFileNew();
+    ASSERT_EQ(ui.calls.size(), 2u);
+    EXPECT_EQ(ui.calls[1].kind, "save");
+    EXPECT_EQ(doc->m_2DY[0][4], 0.0f);
+}
+
+}  // namespace
+}  // namespace orvex
