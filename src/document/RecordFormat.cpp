@@ -31,6 +31,26 @@ struct FitBlock {
     float para[kMaxPeaks][kMaxParams];
 };
 
+// Matrix rows are kMaxCols wide in memory and cols wide in the record; a
+// full-width matrix is one contiguous block and moves in one transfer.
+void WriteMatrix(CArchive& ar, const float* data, int rows, int cols) {
+    if (cols == kMaxCols) {
+        ar.WriteFloats(data, static_cast<std::size_t>(rows) * kMaxCols);
+        return;
+    }
+    for (int i = 0; i < rows && ar.Ok(); ++i)
+        ar.WriteFloats(data + static_cast<std::size_t>(i) * kMaxCols, static_cast<std::size_t>(cols));
+}
+
+void ReadMatrix(CArchive& ar, float* data, int rows, int cols) {
+    if (cols == kMaxCols) {
+        ar.ReadFloats(data, static_cast<std::size_t>(rows) * kMaxCols);
+        return;
+    }
+    for (int i = 0; i < rows && ar.Ok(); ++i)
+        ar.ReadFloats(data + static_cast<std::size_t>(i) * kMaxCols, static_cast<std::size_t>(cols));
+}
+
 }  // namespace
 
 std::int64_t COrvexDoc::RecordLength() const {
@@ -61,7 +81,7 @@ void COrvexDoc::WriteRecord(CArchive& ar) {
         ar.WriteBytes(m_3DHeader, kHeaderSize);
         ar.WriteFloats(m_3DYAxis, static_cast<std::size_t>(rows));
         ar.WriteFloats(m_3DXAxis, static_cast<std::size_t>(cols));
-        for (int i = 0; i < rows && ar.Ok(); ++i) ar.WriteFloats(m_3DData[i], static_cast<std::size_t>(cols));
+        WriteMatrix(ar, m_3DData[0], rows, cols);
         return;
     }
 
@@ -141,7 +161,7 @@ int COrvexDoc::Read3DRecord(CArchive& ar, std::int32_t kind, std::int64_t F, con
     m_heatRate = static_cast<float>(hdr::U8(header, hdr::kRate2) / 10.0);
     std::copy(yAxis.begin(), yAxis.end(), m_3DYAxis);
     std::copy(xAxis.begin(), xAxis.end(), m_3DXAxis);
-    for (int i = 0; i < r; ++i) ar.ReadFloats(m_3DData[i], static_cast<std::size_t>(c));
+    ReadMatrix(ar, m_3DData[0], r, c);
     m_3DCurRow = 0;
     m_3DCurCol = 0;
     BuildFileInfo(-1);

@@ -108,6 +108,7 @@ void CArchive::WriteInts(const std::int32_t* v, std::size_t n) { WriteWords(*thi
 void CArchive::WriteFloats(const float* v, std::size_t n) { WriteWords(*this, v, n); }
 
 void CArchive::ReadBytes(void* data, std::size_t n) {
+    if (n == 0) return;
     auto* out = static_cast<std::uint8_t*>(data);
     std::size_t got = 0;
     if (Check(Mode::Load)) {
@@ -115,7 +116,7 @@ void CArchive::ReadBytes(void* data, std::size_t n) {
             got = std::fread(out, 1, n, m_file);
         } else {
             got = std::min(n, m_length - m_pos);
-            std::memcpy(out, m_buffer + m_pos, got);
+            if (got > 0) std::memcpy(out, m_buffer + m_pos, got);
         }
         m_pos += got;
         if (got < n) Fail(Error::EndOfData);

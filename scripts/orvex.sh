@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Set-up helper for a Debian 12 machine: installs the Debian packages that are
+# missing, builds, and then starts the program or runs the tests.
+#
+#   scripts/orvex.sh run        install, build, write the samples and start the program
+#   scripts/orvex.sh test       install, build and run every test
+#   scripts/orvex.sh sanitize   the tests again, built with AddressSanitizer and UBSan
+#
+# apt-get runs through sudo when the script is not run as root.
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+jobs=$(nproc)
+
+# Each package and why it is needed.
+packages=(
+  build-essential   # compiler and make
+  cmake             # build system
+  libgtest-dev      # GoogleTest for the core's tests
+  libgmock-dev      # GoogleTest's mocking half, packaged with it
+  libbenchmark-dev  # Google Benchmark for the programs under bench/
+)
+
+install_missing() {
+  local missing=() p
+  for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo=sudo
+  echo "Installing: ${missing[*]}"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+build() {  # build DIR [cmake options...]
+  local dir=$1
+  shift
+  cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+  cmake --build "$dir" -j"$jobs"
+}
+
+case "${1:-}" in
+  run)
+    install_missing
+    build "$root/build"
+    "$root/build/tools/samples/orvex-samples" "$root/samples"
+    echo "Sample files written to $root/samples."
+    ;;
+  test)
+    install_missing
+    build "$root/build"
+    ctest --test-dir "$root/build" --output-on-failure -j"$jobs"
+    ;;
+  sanitize)
+    install_missing
+    build "$root/build-sanitize" -DORVEX_SANITIZE=ON -DORVEX_BUILD_BENCH=OFF
+    ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+      ctest --test-dir "$root/build-sanitize" --output-on-failure -j"$jobs"
+    ;;
+  *)
+    sed -n '2,9p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'
+    exit 2
+    ;;
+esac
