@@ -55,6 +55,8 @@ public:
     int ReadRecord(CArchive& ar);
     // Byte length of the record Serialize writes for the current data.
     std::int64_t RecordLength() const;
+    // Writes stored curve `slot` as a record from its own stored fields.
+    void WriteStoredCurve(CArchive& ar, int slot);
 
     void ComputeHeatingAxis(const std::uint8_t* header);
     static void CleanHeaderText(char* text);

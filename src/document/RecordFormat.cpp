@@ -51,6 +51,44 @@ void ReadMatrix(CArchive& ar, float* data, int rows, int cols) {
         ar.ReadFloats(data + static_cast<std::size_t>(i) * kMaxCols, static_cast<std::size_t>(cols));
 }
 
+// Writes the preamble and the header.  The header goes out as held in
+// memory, except that its count words always carry the counts of the data
+// that follow, so that every record written can be read back.
+void WriteHead(CArchive& ar, std::int32_t kind, std::int64_t length, const std::uint8_t* header, int pointsOrRows,
+               int cols) {
+    ar.WriteInts(kLeadingWords, 3);
+    ar.WriteInt(kind);
+    ar.WriteInt(static_cast<std::int32_t>(length));
+    std::uint8_t h[kHeaderSize];
+    std::memcpy(h, header, kHeaderSize);
+    hdr::SetU16(h, hdr::kPoints, static_cast<unsigned>(pointsOrRows) & 0xFFFF);
+    if (kind != 0) hdr::SetU16(h, hdr::kColumns, static_cast<unsigned>(cols) & 0xFFFF);
+    ar.WriteBytes(h, kHeaderSize);
+}
+
+void WriteCurve(CArchive& ar, const std::uint8_t* header, const float* x, const float* y, int points,
+                const FitBlock& fb) {
+    WriteHead(ar, 0, Length2D(points), header, points, 0);
+    std::vector<float> pairs(2 * static_cast<std::size_t>(points));
+    for (int i = 0; i < points; ++i) {
+        pairs[2 * static_cast<std::size_t>(i)] = x[i];
+        pairs[2 * static_cast<std::size_t>(i) + 1] = y[i];
+    }
+    ar.WriteFloats(pairs.data(), pairs.size());
+    const std::int32_t counts[4] = {fb.peakNum, fb.paraNum, fb.start, fb.end};
+    ar.WriteInts(counts, 4);
+    ar.WriteFloat(fb.r);
+    ar.WriteInt(fb.weightVar);
+    ar.WriteFloat(fb.weightExp);
+    ar.WriteInt(fb.func);
+    for (int p = 0; p < kMaxPeaks; ++p) {
+        float peak[3 + kMaxParams] = {fb.pos[p], fb.height[p], fb.area[p]};
+        std::copy(fb.para[p], fb.para[p] + kMaxParams, peak + 3);
+        ar.WriteFloats(peak, 3 + kMaxParams);
+    }
+    ar.WriteZeros(kFitBlockTrailer);
+}
+
 }  // namespace
 
 std::int64_t COrvexDoc::RecordLength() const {
@@ -69,48 +107,54 @@ void COrvexDoc::Serialize(CArchive& ar) {
 }
 
 void COrvexDoc::WriteRecord(CArchive& ar) {
-    const std::int64_t length = RecordLength();
-    if (m_bMemArchive != 0) m_memLength = length;
-    ar.WriteInts(kLeadingWords, 3);
-    ar.WriteInt(m_b3D);
-    ar.WriteInt(static_cast<std::int32_t>(length));
-
+    if (m_bMemArchive != 0) m_memLength = RecordLength();
     if (m_b3D != 0) {
         const int rows = std::clamp(m_3DRows, 0, kMaxRows);
         const int cols = std::clamp(m_3DCols, 0, kMaxCols);
-        ar.WriteBytes(m_3DHeader, kHeaderSize);
+        WriteHead(ar, m_b3D, Length3D(cols, rows), m_3DHeader, rows, cols);
         ar.WriteFloats(m_3DYAxis, static_cast<std::size_t>(rows));
         ar.WriteFloats(m_3DXAxis, static_cast<std::size_t>(cols));
         WriteMatrix(ar, m_3DData[0], rows, cols);
         return;
     }
-
-    const int s = CurrentSlot();
-    const int n = std::clamp(m_points, 0, kMaxPoints);
-    ar.WriteBytes(m_2DHeader[s], kHeaderSize);
-    std::vector<float> pairs(2 * static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) {
-        pairs[2 * i] = m_2DX[s][i];
-        pairs[2 * i + 1] = m_2DY[s][i];
-    }
-    ar.WriteFloats(pairs.data(), pairs.size());
-    ar.WriteInt(m_fitpeaknum);
-    ar.WriteInt(m_fitparanum);
-    ar.WriteInt(m_2DStartPoint);
-    ar.WriteInt(m_2DEndPoint);
-    ar.WriteFloat(static_cast<float>(m_fitR));
-    ar.WriteInt(m_weightVar);
-    ar.WriteFloat(m_weightExp);
-    ar.WriteInt(m_fitFunc);
+    // The current curve: points of its store row, count, region and fit
+    // block of the working copy.
+    FitBlock fb{};
+    fb.peakNum = m_fitpeaknum;
+    fb.paraNum = m_fitparanum;
+    fb.start = m_2DStartPoint;
+    fb.end = m_2DEndPoint;
+    fb.r = static_cast<float>(m_fitR);
+    fb.weightVar = m_weightVar;
+    fb.weightExp = m_weightExp;
+    fb.func = m_fitFunc;
     for (int p = 0; p < kMaxPeaks; ++p) {
-        float peak[3 + kMaxParams];
-        peak[0] = static_cast<float>(m_peakPos[p]);
-        peak[1] = static_cast<float>(m_peakHeight[p]);
-        peak[2] = static_cast<float>(m_peakArea[p]);
-        for (int k = 0; k < kMaxParams; ++k) peak[3 + k] = static_cast<float>(m_a[p * 10 + k]);
-        ar.WriteFloats(peak, 3 + kMaxParams);
+        fb.pos[p] = static_cast<float>(m_peakPos[p]);
+        fb.height[p] = static_cast<float>(m_peakHeight[p]);
+        fb.area[p] = static_cast<float>(m_peakArea[p]);
+        for (int k = 0; k < kMaxParams; ++k) fb.para[p][k] = static_cast<float>(m_a[p * 10 + k]);
     }
-    ar.WriteZeros(kFitBlockTrailer);
+    const int s = CurrentSlot();
+    WriteCurve(ar, m_2DHeader[s], m_2DX[s], m_2DY[s], std::clamp(m_points, 0, kMaxPoints), fb);
+}
+
+void COrvexDoc::WriteStoredCurve(CArchive& ar, int slot) {
+    FitBlock fb{};
+    fb.peakNum = m_2DFitPeakNum[slot];
+    fb.paraNum = m_2DFitParaNum[slot];
+    fb.start = m_2DStartPoints[slot];
+    fb.end = m_2DEndPoints[slot];
+    fb.r = m_2DFitR[slot];
+    fb.weightVar = m_2DWeightVar[slot];
+    fb.weightExp = m_2DWeightExp[slot];
+    fb.func = m_2DFitFunc[slot];
+    for (int p = 0; p < kMaxPeaks; ++p) {
+        fb.pos[p] = m_2DPeakPos[slot][p];
+        fb.height[p] = m_2DPeakHeight[slot][p];
+        fb.area[p] = m_2DPeakArea[slot][p];
+        std::copy(m_2DFitPara[slot][p], m_2DFitPara[slot][p] + kMaxParams, fb.para[p]);
+    }
+    WriteCurve(ar, m_2DHeader[slot], m_2DX[slot], m_2DY[slot], std::clamp(m_2DPoints[slot], 0, kMaxPoints), fb);
 }
 
 int COrvexDoc::ReadRecord(CArchive& ar) {

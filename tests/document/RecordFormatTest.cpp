@@ -112,6 +112,28 @@ TEST_F(RecordFormat, ThreeDRoundTripThroughARealFile) {
     EXPECT_EQ(out, rec);
 }
 
+// A curve or spectrum read from text keeps the header's old counts; the
+// record written for it still carries its real counts and reads back.
+TEST_F(RecordFormat, WrittenCountWordsFollowTheData) {
+    doc->m_points = 3;  // header word of slot 0 still says 250
+    doc->m_2DY[0][2] = 6.0f;
+    Bytes curve = test::WriteRecordBytes(*doc);
+    EXPECT_EQ(curve.size(), 8u * 3 + 2584);
+    EXPECT_EQ(hdr::U16(doc->m_2DHeader[0], hdr::kPoints), 250);  // memory keeps its header
+    ASSERT_EQ(test::ReadRecordBytes(*doc, curve), 2);
+    EXPECT_EQ(doc->m_2DPoints[0], 3);
+    EXPECT_EQ(doc->m_2DY[0][2], 6.0f);
+
+    doc->m_b3D = 1;
+    doc->m_3DRows = 2;
+    doc->m_3DCols = 5;
+    doc->m_3DData[1][4] = 3.5f;
+    Bytes spectrum = test::WriteRecordBytes(*doc);
+    ASSERT_EQ(test::ReadRecordBytes(*doc, spectrum), 1);
+    EXPECT_TRUE(ui.Messages().empty());
+    EXPECT_EQ(doc->m_3DData[1][4], 3.5f);
+}
+
 TEST_F(RecordFormat, TrailingBytesAndStoredXAreIgnored) {
     Bytes rec = test::SmallCurve(4);
     for (std::size_t i = rec.size() - 512; i < rec.size(); ++i) rec[i] = 0xAB;
