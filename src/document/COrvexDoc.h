@@ -13,6 +13,7 @@
 #include "document/ZeroedStorage.h"
 #include "platform/Archive.h"
 #include "platform/Colour.h"
+#include "platform/TextFileReader.h"
 #include "platform/Ui.h"
 
 namespace orvex {
@@ -35,11 +36,19 @@ public:
     // Clears m_bChanged and writes the current record to path; 1 on success,
     // 0 after the failure has been reported.
     int OnSaveDocument(const std::string& path);
+    // Opening a named file from the command line or the recent-file list:
+    // asks about unsaved data, then reads it as the Open command does.
+    // 1 when it was read, 0 when cancelled or not read.
+    int OnOpenDocument(const std::string& path);
 
     // ---- Commands of the document ----------------------------------------
     void OnFileNew();    // 57600
     void OnEditUndo();   // 32857
     void OnFileSaveAs(); // 57604
+    // 57601; returns the number of data files read (0 also when cancelled).
+    int OnFileOpen();
+    void OnFileSave();        // 57603, F2
+    void OnFileSaveAll2D();   // 32893
 
     // ---- Document operations ---------------------------------------------
     void TakeUndoSnapshot();
@@ -53,6 +62,15 @@ public:
     // shown, nothing changed), 1 a spectrum, 2 a glow curve into slot
     // m_2DPrevCurve.
     int ReadRecord(CArchive& ar);
+    // How the Open command fared with one selected file.
+    enum class OpenOutcome { Read, NotRead, Abort };
+    // Reads one file of a selection as the Open command does; `position` is
+    // its index in the selection.
+    OpenOutcome OpenDataFile(const std::string& path, int position);
+    // Reads a tab-separated text file: 0 nothing read, 1 a spectrum, 2 a
+    // glow curve into slot m_2DPrevCurve.
+    int ReadTextData(CTextFileReader& file);
+
     // Byte length of the record Serialize writes for the current data.
     std::int64_t RecordLength() const;
     // Writes stored curve `slot` as a record from its own stored fields.
@@ -223,6 +241,9 @@ public:
 
 private:
     void WriteRecord(CArchive& ar);
+    void HandleReadResult(int result, const std::string& path);
+    // Name of the current data: the spectrum's or the current curve's.
+    const std::string& CurrentDataName() const;
     int Read3DRecord(CArchive& ar, std::int32_t kind, std::int64_t fileLength, const std::uint8_t* header);
     int Read2DRecord(CArchive& ar, std::int64_t fileLength, const std::uint8_t* header);
 

@@ -1,11 +1,14 @@
-// Save as (binary record or text export) and the framework's save of the
-// current record.
+// Saving: Save as (binary record or text export), the framework's Save
+// (F2), saving every stored curve, and the record write they share.
 #include <algorithm>
 #include <cctype>
+#include <functional>
 
 #include "document/COrvexDoc.h"
 #include "document/HeaderLayout.h"
 #include "document/TextExport.h"
+#include "platform/Format.h"
+#include "platform/PathNames.h"
 #include "platform/SafeFile.h"
 
 namespace orvex {
@@ -16,26 +19,32 @@ void ReportSaveFailure(Ui& ui, const std::string& path, const std::string& reaso
     ui.MessageBox("保存文件 " + path + " 失败：" + reason);
 }
 
-}  // namespace
-
-int COrvexDoc::OnSaveDocument(const std::string& path) {
-    m_bChanged = 0;
+// Writes one record to path through a temporary file; a failure is
+// reported and the previous file stays as it was.
+bool SaveRecord(Ui& ui, const std::string& path, const std::function<void(CArchive&)>& write) {
     CSafeFileWriter out(path);
     if (!out.Open()) {
-        ReportSaveFailure(m_ui, path, out.ErrorText());
-        return 0;
+        ReportSaveFailure(ui, path, out.ErrorText());
+        return false;
     }
     bool ok;
     {
         CArchive ar(out.File(), CArchive::Mode::Store);
-        Serialize(ar);
+        write(ar);
         ok = ar.Flush();
     }
     if (!ok || !out.Commit()) {
-        ReportSaveFailure(m_ui, path, ok ? out.ErrorText() : "写入失败");
-        return 0;
+        ReportSaveFailure(ui, path, ok ? out.ErrorText() : "写入失败");
+        return false;
     }
-    return 1;
+    return true;
+}
+
+}  // namespace
+
+int COrvexDoc::OnSaveDocument(const std::string& path) {
+    m_bChanged = 0;
+    return SaveRecord(m_ui, path, [this](CArchive& ar) { Serialize(ar); }) ? 1 : 0;
 }
 
 void COrvexDoc::OnFileSaveAs() {
@@ -46,11 +55,10 @@ void COrvexDoc::OnFileSaveAs() {
         if (m_2DPrevCurve < 0 || m_2DPrevCurve >= kMaxCurves) return;
         name = m_2DFileName[m_2DPrevCurve];
     }
-    const std::size_t dot = name.rfind('.');
     FileDialogOptions options;
     options.filter = "Orx files(*.orx)|*.orx|Excel Text files(*.csv)|*.csv|Text files(*.txt)|*.txt||";
     options.defaultExt = "orx";
-    options.initialName = dot == std::string::npos ? std::string() : name.substr(0, dot);
+    options.initialName = ExtensionDot(name) == std::string::npos ? std::string() : WithoutExtension(name);
     options.overwritePrompt = true;
     const std::optional<std::string> chosen = m_ui.SaveFileDialog(options);
     if (!chosen) return;
@@ -70,7 +78,7 @@ void COrvexDoc::OnFileSaveAs() {
     }
     UpdateTitle();
 
-    std::string ext = path.substr(path.rfind('.') + 1);
+    std::string ext = Extension(path);
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char ch) { return std::toupper(ch); });
     if (ext == "ORX") {
         out.Discard();
@@ -83,6 +91,44 @@ void COrvexDoc::OnFileSaveAs() {
     else
         ok = WriteText2D(*this, out.File());
     if (!ok || !out.Commit()) ReportSaveFailure(m_ui, path, ok ? out.ErrorText() : "写入失败");
+}
+
+void COrvexDoc::OnFileSave() {
+    std::string path = m_strPathName;
+    if (path.empty()) {
+        FileDialogOptions options;
+        options.filter = "Merolt Files(*.orx)|*.orx||";
+        options.defaultExt = "orx";
+        options.initialName = FileNamePart(WithoutExtension(CurrentDataName()));
+        options.overwritePrompt = true;
+        const std::optional<std::string> chosen = m_ui.SaveFileDialog(options);
+        if (!chosen) return;
+        path = *chosen;
+    }
+    if (OnSaveDocument(path) == 0) return;
+    m_strPathName = path;
+    m_strTitle = FileNamePart(path);
+    m_ui.SetTitle(m_strTitle);
+    m_ui.AddToRecentFiles(path);
+}
+
+void COrvexDoc::OnFileSaveAll2D() {
+    if (m_b3D != 0) return;  // the command serves glow curves only
+    const int current = m_2DPrevCurve;
+    const int files = std::clamp(m_2DFiles, 0, kMaxCurves);
+    for (int j = 0; j < files; ++j) {
+        const std::string path = WithoutExtension(m_2DFileName[j]) + ".orx";
+        m_2DFileName[j] = path;
+        // The current curve is written as Save as would write it, from the
+        // working copy; every other curve from its own stored fields.
+        if (j == current)
+            SaveRecord(m_ui, path, [this](CArchive& ar) { Serialize(ar); });
+        else
+            SaveRecord(m_ui, path, [this, j](CArchive& ar) { WriteStoredCurve(ar, j); });
+    }
+    m_2DPrevCurve = current;
+    m_strInfo = Format("已将%d条二维曲线保存为ORX文件!", m_2DFiles);
+    RefreshInfoPane(0);
 }
 
 }  // namespace orvex

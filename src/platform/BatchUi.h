@@ -42,6 +42,7 @@ public:
     void SetFileInfo(const std::string& text) override { m_fileInfo = text; }
     void SetTitle(const std::string& title) override { m_title = title; }
     void RedrawAllViews() override {}
+    void AddToRecentFiles(const std::string&) override {}
 
 private:
     std::FILE* m_messages;

@@ -54,6 +54,8 @@ public:
 
     // Asks every view to redraw from the document.
     virtual void RedrawAllViews() = 0;
+    // A file opened or saved under its name joins the recent-file list.
+    virtual void AddToRecentFiles(const std::string& path) = 0;
 };
 
 }  // namespace orvex

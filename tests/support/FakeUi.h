@@ -31,6 +31,7 @@ public:
     // What the core asked for.
     std::vector<Call> calls;
     std::string messageLog, statusLine, statusBar, summary, fileInfo, title;
+    std::vector<std::string> recentFiles;
     int redraws = 0;
     int errorSounds = 0;
 
@@ -50,6 +51,7 @@ public:
     void SetFileInfo(const std::string& text) override { fileInfo = text; }
     void SetTitle(const std::string& text) override { title = text; }
     void RedrawAllViews() override { ++redraws; }
+    void AddToRecentFiles(const std::string& path) override { recentFiles.push_back(path); }
 };
 
 }  // namespace orvex::test

@@ -1,0 +1,165 @@
+// The Open command and opening a named file: .orx records, tab-separated
+// .prn text data, and names recorded for other three-letter extensions.
+#include <strings.h>
+
+#include "document/COrvexDoc.h"
+#include "platform/Format.h"
+#include "platform/PathNames.h"
+
+namespace orvex {
+
+namespace {
+
+enum class FileKind { Skip, Record, Text, Other };
+
+// The extension must be exactly three characters after the last '.'
+// (position 0 when there is none); orx and prn are compared ignoring case.
+FileKind KindOf(const std::string& path) {
+    const std::size_t dot = ExtensionDot(path);
+    const std::size_t pos = dot == std::string::npos ? 0 : dot;
+    if (path.size() != pos + 4) return FileKind::Skip;
+    const char* ext = path.c_str() + pos + 1;
+    if (strncasecmp(ext, "orx", 3) == 0) return FileKind::Record;
+    if (strncasecmp(ext, "prn", 3) == 0) return FileKind::Text;
+    return FileKind::Other;
+}
+
+std::string OpenFailedMessage(const std::string& path) { return "打开 " + path + " 失败!"; }
+
+}  // namespace
+
+const std::string& COrvexDoc::CurrentDataName() const {
+    return m_b3D != 0 ? m_strTitle3D : m_2DFileName[CurrentSlot()];
+}
+
+void COrvexDoc::HandleReadResult(int result, const std::string& path) {
+    if (result == 1) {
+        m_strTitle3D = path;
+        BuildFileInfo(-1);
+        m_b3D = 1;
+        m_bXIsTemp = 0;
+        m_3DRegionEnd = 0;
+        m_3DRegionStart = 0;
+    } else if (result == 2) {
+        m_b3D = 0;
+        m_2DFiles += 1;
+        m_2DFileName[m_2DPrevCurve] = path;
+        BuildFileInfo(m_2DPrevCurve);
+        LoadCurve(m_2DPrevCurve);
+    } else {
+        m_strInfo = "No Data.";
+        RefreshInfoPane(0);
+    }
+}
+
+COrvexDoc::OpenOutcome COrvexDoc::OpenDataFile(const std::string& path, int position) {
+    const FileKind kind = KindOf(path);
+    if (kind == FileKind::Skip) return OpenOutcome::NotRead;
+
+    int result = 0;
+    if (kind == FileKind::Record) {
+        std::FILE* f = OpenForReading(path);
+        if (f == nullptr) {
+            m_ui.MessageBox(OpenFailedMessage(path));
+            return OpenOutcome::Abort;
+        }
+        CArchive ar(f, CArchive::Mode::Load);
+        std::int32_t lead[3];
+        ar.ReadInts(lead, 3);
+        if (ar.Ok() && (lead[0] != 32 || lead[1] != 1831 || lead[2] != 105)) {
+            m_ui.MessageBox(Format("文件格式错误！%d,%d,%d", lead[0], lead[1], lead[2]));
+            std::fclose(f);
+            return OpenOutcome::NotRead;
+        }
+        if (ar.Ok()) {
+            m_2DPrevCurve = m_2DFiles;
+            result = ReadRecord(ar);
+        }
+        const bool archiveOk = ar.Ok();
+        std::fclose(f);
+        if (!archiveOk) {
+            // The file ends inside the data being read: the whole command ends,
+            // as when a file cannot be opened.
+            m_ui.MessageBox("读取 " + path + " 失败：文件不完整!");
+            return OpenOutcome::Abort;
+        }
+        HandleReadResult(result, path);
+    } else if (kind == FileKind::Text) {
+        CTextFileReader file;
+        if (!file.Open(path)) {
+            m_ui.ErrorSound();
+            m_ui.MessageBox(OpenFailedMessage(path));
+            return OpenOutcome::Abort;
+        }
+        m_2DPrevCurve = m_2DFiles;
+        result = ReadTextData(file);
+        HandleReadResult(result, path);
+    } else {
+        CTextFileReader file;
+        if (!file.Open(path)) {
+            m_ui.ErrorSound();
+            m_ui.MessageBox(OpenFailedMessage(path));
+            return OpenOutcome::Abort;
+        }
+        if (position >= 0 && position < kMaxCurves) m_2DFileName[position] = path;
+    }
+    UpdateTitle();
+    m_bChanged = 1;
+    return result != 0 ? OpenOutcome::Read : OpenOutcome::NotRead;
+}
+
+int COrvexDoc::OnFileOpen() {
+    StoreCurve();
+    FileDialogOptions options;
+    options.filter = "Zelbrin files(*.orx)|*.orx||";
+    options.initialName = "*.orx";
+    options.multiSelect = true;
+    const std::vector<std::string> paths = m_ui.OpenFileDialog(options);
+    if (paths.empty()) return 0;
+    TakeUndoSnapshot();
+    OnNewDocument();
+    int read = 0;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        const OpenOutcome outcome = OpenDataFile(paths[i], static_cast<int>(i));
+        if (outcome == OpenOutcome::Abort) return read;
+        if (outcome == OpenOutcome::Read) ++read;
+    }
+    m_ui.RedrawAllViews();
+    UpdateRanges();
+    return read;
+}
+
+// A named file joins the store as the Open command would add it, so that a
+// file given on the command line or chosen from the recent-file list is
+// shown with its name, file information and title.
+int COrvexDoc::OnOpenDocument(const std::string& path) {
+    if (m_bChanged != 0) {
+        const std::string& target = m_strPathName.empty() ? CurrentDataName() : m_strPathName;
+        const MsgResult answer = m_ui.MessageBox(
+            Format("本次操作可能导致数据丢失！\n要保存数据到 %s 吗？", target.c_str()), MsgButtons::YesNoCancel);
+        if (answer == MsgResult::Cancel) return 0;
+        if (answer == MsgResult::Yes) {
+            // Without a path of its own the document is saved under a name
+            // the user chooses.
+            if (m_strPathName.empty())
+                OnFileSaveAs();
+            else
+                OnSaveDocument(m_strPathName);
+        }
+    }
+    StoreCurve();
+    TakeUndoSnapshot();
+    const OpenOutcome outcome = OpenDataFile(path, 0);
+    m_bChanged = 0;
+    if (outcome == OpenOutcome::Abort) return 0;
+    m_ui.RedrawAllViews();
+    UpdateRanges();
+    if (outcome != OpenOutcome::Read) return 0;
+    // Only a record becomes the document's path: F2 must never write a
+    // binary record over a text data file.
+    m_strPathName = KindOf(path) == FileKind::Record ? path : std::string();
+    m_ui.AddToRecentFiles(path);
+    return 1;
+}
+
+}  // namespace orvex

@@ -1,0 +1,261 @@
+// The Open command, text data and opening a named file.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "DocTestUtil.h"
+#include "TempDir.h"
+
+namespace orvex {
+namespace {
+
+using test::Bytes;
+
+class OpenCommand : public ::testing::Test {
+protected:
+    std::string Curve(const std::string& name, int n, float scale = 1.0f) {
+        test::FitBlockValues fit;
+        fit.peaks = 0;
+        fit.start = 0;
+        fit.end = n - 1;
+        std::vector<float> x(static_cast<std::size_t>(n)), y(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i) y[static_cast<std::size_t>(i)] = scale * static_cast<float>(i + 1);
+        const std::string path = dir.File(name);
+        test::WriteAll(path, test::Make2DRecord(test::MakeHeader(n), x, y, fit));
+        return path;
+    }
+    std::string Spectrum(const std::string& name) {
+        const std::string path = dir.File(name);
+        test::WriteAll(path, test::Make3DRecord(test::MakeHeader(2), {300, 310}, {400, 500, 600},
+                                                {1, 2, 3, 4, 5, 6}));
+        return path;
+    }
+    std::string Text(const std::string& name, const std::string& content) {
+        const std::string path = dir.File(name);
+        test::WriteAll(path, content);
+        return path;
+    }
+    int Open(std::vector<std::string> paths) {
+        ui.openAnswers.push_back(std::move(paths));
+        return doc->OnFileOpen();
+    }
+
+    test::CTempDir dir;
+    test::CFakeUi ui;
+    std::unique_ptr<COrvexDoc> doc = std::make_unique<COrvexDoc>(ui);
+};
+
+TEST_F(OpenCommand, ThreeCurvesJoinTwoStoredOnes) {
+    Open({Curve("a.orx", 4), Curve("b.orx", 4)});
+    ASSERT_EQ(doc->m_2DFiles, 2);
+    ui.ClearRecords();
+    const std::string last = Curve("e.orx", 7, 2.0f);
+    EXPECT_EQ(Open({Curve("c.orx", 5), Curve("d.orx", 6), last}), 3);
+    EXPECT_EQ(doc->m_2DFiles, 5);
+    EXPECT_EQ(doc->m_2DPrevCurve, 4);
+    EXPECT_EQ(doc->m_2DFileName[2], dir.File("c.orx"));
+    EXPECT_EQ(doc->m_2DPoints[3], 6);
+    EXPECT_EQ(doc->m_points, 7);
+    EXPECT_EQ(doc->m_y[6], 14.0f);
+    EXPECT_EQ(ui.title, last + "(二维5/5)");
+    EXPECT_EQ(doc->m_bChanged, 1);
+    EXPECT_EQ(ui.redraws, 1);
+    EXPECT_TRUE(ui.Messages().empty());
+    // The dialog of the command.
+    const auto& options = ui.calls[0].options;
+    EXPECT_EQ(options.filter, "Zelbrin files(*.orx)|*.orx||");
+    EXPECT_EQ(options.initialName, "*.orx");
+    EXPECT_TRUE(options.multiSelect);
+}
+
+TEST_F(OpenCommand, CurveThenSpectrumLeavesTheSpectrumCurrent) {
+    const std::string s = Spectrum("s.orx");
+    Open({Curve("a.orx", 4, 3.0f), s});
+    EXPECT_EQ(doc->m_b3D, 1);
+    EXPECT_EQ(doc->m_2DFiles, 1);
+    EXPECT_EQ(doc->m_y[3], 12.0f);  // the working copy holds the new curve
+    EXPECT_EQ(doc->m_strTitle3D, s);
+    EXPECT_EQ(ui.title, s + "（三维）");
+    EXPECT_NE(ui.fileInfo.find(" 文件名:" + s), std::string::npos);
+}
+
+TEST_F(OpenCommand, ExtensionRules) {
+    const std::string upper = Curve("DATA.ORX", 3);
+    const std::string shortExt = Curve("data.or", 3);
+    const std::string none = Curve("data", 3);
+    const std::string txt = Text("names.txt", "anything");
+    EXPECT_EQ(Open({shortExt, none, txt, upper}), 1);
+    EXPECT_EQ(doc->m_2DFiles, 1);
+    EXPECT_EQ(doc->m_2DFileName[0], upper);
+    // The .txt name went to the slot of its position in the selection.
+    EXPECT_EQ(doc->m_2DFileName[2], txt);
+    EXPECT_TRUE(ui.Messages().empty());
+}
+
+TEST_F(OpenCommand, UndoAfterOpenWritesThePreviousCurveIntoTheNewSlot) {
+    Open({Curve("a.orx", 4, 1.0f)});
+    Open({Curve("b.orx", 6, 5.0f)});
+    ASSERT_EQ(doc->m_2DPrevCurve, 1);
+    doc->OnEditUndo();
+    EXPECT_EQ(doc->m_2DPoints[1], 4);
+    EXPECT_EQ(doc->m_y[3], 4.0f);
+}
+
+TEST_F(OpenCommand, TextGlowCurveAndSpectra) {
+    std::string curve = "Temperature\tCounts\r\n";
+    for (int i = 0; i < 250; ++i) curve += std::to_string(300 + i) + "\t" + std::to_string(i * 2) + "\r\n";
+    Open({Text("c.prn", curve)});
+    EXPECT_EQ(doc->m_points, 250);
+    EXPECT_EQ(doc->m_2DStartPoint, 0);
+    EXPECT_EQ(doc->m_2DEndPoint, 249);
+    EXPECT_EQ(doc->m_x[249], 549.0f);
+    EXPECT_EQ(doc->m_y[249], 498.0f);
+
+    std::string three = "Wavelength\tTemperature\tIntensity\n";
+    for (int t = 0; t < 3; ++t)
+        for (int w = 0; w < 4; ++w)
+            three += std::to_string(400 + w) + "\t" + std::to_string(300 + 10 * t) + "\t" + std::to_string(t * 4 + w) + "\n";
+    Open({Text("s.prn", three)});
+    EXPECT_EQ(doc->m_b3D, 1);
+    EXPECT_EQ(doc->m_3DRows, 3);
+    EXPECT_EQ(doc->m_3DCols, 4);
+    EXPECT_EQ(doc->m_3DData[2][3], 11.0f);
+    EXPECT_EQ(doc->m_3DYAxis[2], 320.0f);
+
+    Open({Text("one.prn", "Wavelength\tTemperature\tIntensity\n400\t300\t1\n401\t300\t2\n402\t300\t3\n403\t300\t4\n")});
+    EXPECT_EQ(doc->m_3DRows, 1);
+    EXPECT_EQ(doc->m_3DCols, 4);
+}
+
+// Malformed inputs: the message the command gives and what survives.
+TEST_F(OpenCommand, BadInputs) {
+    std::string wideGroup = "Wavelength\tTemperature\tIntensity\n";
+    for (int w = 0; w < 2100; ++w) wideGroup += std::to_string(w) + "\t300\t" + std::to_string(w) + "\n";
+    wideGroup += "0\t310\t7\n";
+    std::string manyGroups = "Wavelength\tTemperature\tIntensity\n";
+    for (int t = 0; t < 8200; ++t) manyGroups += "1\t" + std::to_string(t) + "\t" + std::to_string(t) + "\n";
+    Bytes badLength = test::SmallCurve(5);
+    test::PutI32(badLength, 16, 99);
+    Bytes wrongWords = test::SmallCurve(5);
+    test::PutI32(wrongWords, 0, 1);
+    test::PutI32(wrongWords, 4, 2);
+    test::PutI32(wrongWords, 8, 3);
+    const std::string wrongWordsPath = dir.File("w.orx");
+    test::WriteAll(wrongWordsPath, wrongWords);
+    const std::string badLengthPath = dir.File("l.orx");
+    test::WriteAll(badLengthPath, badLength);
+
+    struct Case {
+        std::string name;
+        std::string path;
+        std::vector<std::string> messages;
+        std::string info;  // message log after the command
+        int soundsExpected;
+    };
+    const std::vector<Case> cases = {
+        {"unreadable orx", dir.File("missing.orx"), {"打开 " + dir.File("missing.orx") + " 失败!"}, "", 0},
+        {"unreadable prn", dir.File("missing.prn"), {"打开 " + dir.File("missing.prn") + " 失败!"}, "", 1},
+        {"folder named like a record", dir.Path() + "/sub.orx", {"打开 " + dir.Path() + "/sub.orx 失败!"}, "", 0},
+        {"wrong leading words", wrongWordsPath, {"文件格式错误！1,2,3"}, "", 0},
+        {"bad length word", badLengthPath, {"文件长度=2624,记录=99!打开失败！"}, "No Data.", 0},
+        {"empty record file", Text("e.orx", ""), {"读取 " + dir.File("e.orx") + " 失败：文件不完整!"}, "", 0},
+        {"text naming neither kind", Text("n.prn", "Energy\tCounts\n1\t2\n"), {}, "No Data.", 0},
+        {"kind names are case-sensitive", Text("k.prn", "temperature\tcounts\n1\t2\n"), {}, "No Data.", 0},
+        {"empty text file", Text("e.prn", ""), {}, "No Data.", 0},
+        {"title without data", Text("t.prn", "Temperature\tCounts\n"), {}, "No Data.", 0},
+    };
+    mkdir((dir.Path() + "/sub.orx").c_str(), 0755);
+    Open({Curve("keep.orx", 4, 9.0f)});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.ClearRecords();
+        doc->m_strInfo.clear();
+        doc->m_2DPrevCurve = 0;  // a failed read leaves it at the free slot
+        const auto before = test::Fingerprint(*doc);
+        const int filesBefore = doc->m_2DFiles;
+        Open({c.path});
+        EXPECT_EQ(ui.Messages(), c.messages);
+        EXPECT_EQ(doc->m_strInfo, c.info);
+        EXPECT_EQ(ui.errorSounds, c.soundsExpected);
+        EXPECT_EQ(doc->m_2DFiles, filesBefore);
+        EXPECT_EQ(test::Fingerprint(*doc), before);
+        EXPECT_EQ(doc->m_y[3], 36.0f);
+    }
+
+    // Unparsable fields keep the previous line's values; reading a line
+    // stops at its first unparsable field.
+    Open({Text("p.prn", "Temperature\tCounts\n300\t5\nabc\t7\n302\txyz\n")});
+    EXPECT_EQ(doc->m_points, 3);
+    EXPECT_EQ(doc->m_x[1], 300.0f);
+    EXPECT_EQ(doc->m_y[1], 5.0f);
+    EXPECT_EQ(doc->m_x[2], 302.0f);
+    EXPECT_EQ(doc->m_y[2], 5.0f);
+
+    // A group of 2100 cells keeps its first 2048; counts stay within capacity.
+    Open({Text("wide.prn", wideGroup)});
+    EXPECT_EQ(doc->m_3DCols, 2048);
+    EXPECT_EQ(doc->m_3DRows, 2);
+    EXPECT_EQ(doc->m_3DData[0][2047], 2047.0f);
+    EXPECT_EQ(doc->m_3DXAxis[2047], 2047.0f);
+    // More than 8192 groups keep the first 8192 rows.
+    Open({Text("many.prn", manyGroups)});
+    EXPECT_EQ(doc->m_3DRows, 8192);
+    EXPECT_EQ(doc->m_3DData[8191][0], 8191.0f);
+}
+
+TEST_F(OpenCommand, SecondOfThreeCannotBeOpened) {
+    const std::string first = Curve("a.orx", 4);
+    const std::string third = Curve("c.orx", 4);
+    Open({first, dir.File("gone.orx"), third});
+    EXPECT_EQ(doc->m_2DFiles, 1);
+    EXPECT_EQ(doc->m_2DFileName[0], first);
+    EXPECT_EQ(ui.redraws, 0);
+    EXPECT_EQ(ui.Messages(), std::vector<std::string>{"打开 " + dir.File("gone.orx") + " 失败!"});
+}
+
+TEST_F(OpenCommand, FullStoreShowsItsMessageForRecordsAndText) {
+    doc->m_2DFiles = kMaxCurves;
+    doc->m_2DPrevCurve = kMaxCurves - 1;
+    Open({Curve("a.orx", 4), Text("b.prn", "Temperature\n1\t2\n")});
+    EXPECT_EQ(ui.Messages(), (std::vector<std::string>{"二维数据区已满，请稍后再试！1024", "二维数据区已满，请稍后再试！1024"}));
+    EXPECT_EQ(doc->m_strInfo, "No Data.");
+    EXPECT_EQ(doc->m_2DPrevCurve, kMaxCurves - 1);  // lowered by the title
+}
+
+TEST_F(OpenCommand, CancelledDialogChangesNothing) {
+    ui.openAnswers.push_back({});
+    EXPECT_EQ(doc->OnFileOpen(), 0);
+    EXPECT_EQ(doc->m_bUndo, 0);
+    EXPECT_EQ(ui.redraws, 0);
+}
+
+TEST_F(OpenCommand, NamedFileJoinsTheStoreWithItsName) {
+    const std::string a = Curve("a.orx", 4);
+    EXPECT_EQ(doc->OnOpenDocument(a), 1);
+    EXPECT_EQ(doc->m_2DFiles, 1);
+    EXPECT_EQ(ui.title, a + "(二维1/1)");
+    EXPECT_EQ(doc->m_strPathName, a);
+    EXPECT_EQ(doc->m_bChanged, 0);
+    EXPECT_EQ(ui.recentFiles, std::vector<std::string>{a});
+
+    // Unsaved data: the question names the document's path; Cancel abandons.
+    doc->m_bChanged = 1;
+    ui.questionAnswers = {MsgResult::Cancel};
+    EXPECT_EQ(doc->OnOpenDocument(Curve("b.orx", 5)), 0);
+    EXPECT_EQ(ui.Messages().back(), "本次操作可能导致数据丢失！\n要保存数据到 " + a + " 吗？");
+    EXPECT_EQ(doc->m_2DFiles, 1);
+
+    // Yes saves to that path first; a text file does not become the path.
+    ui.questionAnswers = {MsgResult::Yes};
+    const std::string prn = Text("c.prn", "Temperature\n1\t2\n2\t3\n");
+    EXPECT_EQ(doc->OnOpenDocument(prn), 1);
+    EXPECT_EQ(doc->m_2DFiles, 2);
+    EXPECT_EQ(doc->m_strPathName, "");
+    EXPECT_EQ(test::ReadAll(a).size(), 8u * 4 + 2584);
+
+    EXPECT_EQ(doc->OnOpenDocument(dir.File("nothing.orx")), 0);
+    EXPECT_EQ(doc->m_2DFiles, 2);
+}
+
+}  // namespace
+}  // namespace orvex

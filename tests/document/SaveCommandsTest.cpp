@@ -1,0 +1,197 @@
+// Save as, the text exports, F2 and saving every stored curve.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "DocTestUtil.h"
+#include "TempDir.h"
+
+namespace orvex {
+namespace {
+
+using test::Bytes;
+
+std::string AsText(const Bytes& b) { return std::string(b.begin(), b.end()); }
+
+class SaveCommands : public ::testing::Test {
+protected:
+    void AddCurve(const std::string& name, int n, float scale) {
+        test::FitBlockValues fit;
+        fit.peaks = 1;
+        fit.start = 0;
+        fit.end = n - 1;
+        fit.para[0][0] = scale;
+        std::vector<float> x(static_cast<std::size_t>(n)), y(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i) y[static_cast<std::size_t>(i)] = scale * static_cast<float>(i);
+        const std::string path = dir.File(name);
+        test::WriteAll(path, test::Make2DRecord(test::MakeHeader(n), x, y, fit));
+        ui.openAnswers.push_back({path});
+        ASSERT_EQ(doc->OnFileOpen(), 1);
+    }
+    void SaveAs(const std::string& path) {
+        ui.saveAnswers.push_back(path);
+        doc->OnFileSaveAs();
+    }
+    test::CTempDir dir;
+    test::CFakeUi ui;
+    std::unique_ptr<COrvexDoc> doc = std::make_unique<COrvexDoc>(ui);
+};
+
+TEST_F(SaveCommands, SaveAsProposesTheNameWithoutItsExtension) {
+    struct Case {
+        std::string name, initial;
+    };
+    const Case cases[] = {{"/d/a.orx", "/d/a"}, {"/d/a.b.orx", "/d/a.b"}, {"/d/noext", ""}, {"/d.x/noext", ""}};
+    for (const auto& c : cases) {
+        doc->m_2DFileName[0] = c.name;
+        ui.saveAnswers.push_back(std::nullopt);
+        doc->OnFileSaveAs();
+        EXPECT_EQ(ui.calls.back().options.initialName, c.initial) << c.name;
+    }
+    const auto& o = ui.calls.back().options;
+    EXPECT_EQ(o.filter, "Orx files(*.orx)|*.orx|Excel Text files(*.csv)|*.csv|Text files(*.txt)|*.txt||");
+    EXPECT_EQ(o.defaultExt, "orx");
+    EXPECT_TRUE(o.overwritePrompt);
+    EXPECT_EQ(doc->m_2DFileName[0], "/d.x/noext");  // cancelled: nothing recorded
+}
+
+TEST_F(SaveCommands, ExtensionSelectsRecordOrText) {
+    AddCurve("a.orx", 3, 2.0f);
+    doc->m_bChanged = 1;
+    const std::string csv = dir.File("c.csv");
+    SaveAs(csv);
+    EXPECT_EQ(AsText(test::ReadAll(csv)), "ORX 2D data\r\n300.00  ,0.00        \r\n301.00  ,2.00        \r\n"
+                                          "302.00  ,4.00        \r\n");
+    EXPECT_EQ(doc->m_bChanged, 1);  // a text export leaves the flag
+    EXPECT_EQ(doc->m_2DFileName[0], csv);
+    EXPECT_EQ(ui.title, csv + "(二维1/1)");
+
+    const std::string orx = dir.File("x.Orx");
+    SaveAs(orx);
+    const Bytes record = test::ReadAll(orx);
+    ASSERT_EQ(record.size(), 8u * 3 + 2584);
+    EXPECT_EQ(test::GetI32(record, 0), 32);
+    EXPECT_EQ(doc->m_bChanged, 0);
+    EXPECT_TRUE(ui.Messages().empty());
+}
+
+TEST_F(SaveCommands, SpectrumSaveAsWritesItsCountsIntoTheHeader) {
+    doc->m_b3D = 1;
+    doc->m_3DRows = 3;
+    doc->m_3DCols = 2;
+    const std::string path = dir.File("s.orx");
+    SaveAs(path);
+    EXPECT_EQ(doc->m_strTitle3D, path);
+    EXPECT_EQ(doc->m_3DHeader[288], 2);
+    EXPECT_EQ(doc->m_3DHeader[338], 3);
+    EXPECT_EQ(test::ReadAll(path).size(), 4u * (2 + 3 + 6) + 1520);
+}
+
+TEST_F(SaveCommands, FailedSavesKeepThePreviousFileAndSaySo) {
+    AddCurve("a.orx", 3, 1.0f);
+    SaveAs(dir.File("missing/x.orx"));
+    EXPECT_EQ(ui.Messages().back(), "Create " + dir.File("missing/x.orx") + "failed!");
+    EXPECT_EQ(doc->m_2DFileName[0], dir.File("a.orx"));
+
+    // A folder that refuses the temporary file: the old file stays whole.
+    if (geteuid() != 0) {
+        const std::string ro = dir.File("ro");
+        mkdir(ro.c_str(), 0755);
+        test::WriteAll(ro + "/old.csv", std::string("old"));
+        chmod(ro.c_str(), 0555);
+        SaveAs(ro + "/old.csv");
+        chmod(ro.c_str(), 0755);
+        EXPECT_EQ(AsText(test::ReadAll(ro + "/old.csv")), "old");
+        EXPECT_EQ(ui.Messages().back(), "Create " + ro + "/old.csv" + "failed!");
+    }
+    // A full disk: the write fails after the file was created.
+    if (access("/dev/full", W_OK) == 0) {
+        EXPECT_EQ(doc->OnSaveDocument("/dev/full"), 0);
+        EXPECT_EQ(ui.Messages().back().rfind("保存文件 /dev/full 失败：", 0), 0u);
+    }
+}
+
+TEST_F(SaveCommands, SaveAllWritesEveryCurveUnderItsOwnName) {
+    AddCurve("a.1.orx", 3, 1.0f);
+    AddCurve("a.2.orx", 4, 2.0f);
+    doc->m_2DFileName[1] = dir.File("a.2.prn");  // a text curve gets the .orx name
+    doc->m_y[0] = 99.0f;  // the current curve's unsaved change is not in its store row
+    doc->m_2DEndPoint = 2;
+    doc->m_bChanged = 1;
+    doc->OnFileSaveAll2D();
+    EXPECT_EQ(doc->m_strInfo, "已将2条二维曲线保存为ORX文件!");
+    EXPECT_EQ(ui.messageLog, doc->m_strInfo);
+    EXPECT_EQ(doc->m_2DFileName[1], dir.File("a.2.orx"));
+    EXPECT_EQ(doc->m_bChanged, 1);
+    EXPECT_EQ(doc->m_2DPrevCurve, 1);
+    EXPECT_EQ(doc->m_y[0], 99.0f);
+
+    const Bytes first = test::ReadAll(dir.File("a.1.orx"));
+    const Bytes second = test::ReadAll(dir.File("a.2.orx"));
+    ASSERT_EQ(first.size(), 8u * 3 + 2584);
+    ASSERT_EQ(second.size(), 8u * 4 + 2584);
+    EXPECT_EQ(test::GetF32(first, 1524 + 8 * 2), 2.0f);
+    EXPECT_EQ(test::GetF32(first, 1520 + 8 * 3 + 44), 1.0f);  // its own fit parameter
+    EXPECT_EQ(test::GetF32(second, 1524 + 8 * 3), 6.0f);
+    EXPECT_EQ(test::GetI32(second, 1520 + 8 * 4 + 12), 2);     // region end from the working copy
+}
+
+TEST_F(SaveCommands, SaveAllReportsTheCountEvenWhenAWriteFails) {
+    AddCurve("a.orx", 3, 1.0f);
+    AddCurve("b.orx", 3, 1.0f);
+    doc->m_2DFileName[0] = dir.File("missing/a.orx");
+    doc->OnFileSaveAll2D();
+    EXPECT_EQ(ui.Messages().size(), 1u);
+    EXPECT_EQ(doc->m_strInfo, "已将2条二维曲线保存为ORX文件!");
+}
+
+TEST_F(SaveCommands, FrameworkSaveAsksOnceThenUsesThePath) {
+    AddCurve("a.orx", 3, 1.0f);
+    const std::string path = dir.File("f2.orx");
+    ui.saveAnswers.push_back(path);
+    doc->OnFileSave();
+    EXPECT_EQ(ui.calls.back().options.filter, "Merolt Files(*.orx)|*.orx||");
+    EXPECT_EQ(ui.calls.back().options.initialName, "a");
+    EXPECT_EQ(doc->m_strPathName, path);
+    EXPECT_EQ(ui.title, "f2.orx");
+    EXPECT_EQ(ui.recentFiles.back(), path);
+    const std::size_t dialogs = ui.calls.size();
+    doc->m_y[1] = 5.0f;
+    doc->StoreCurve();
+    doc->OnFileSave();
+    EXPECT_EQ(ui.calls.size(), dialogs);  // no second dialog
+    EXPECT_EQ(test::GetF32(test::ReadAll(path), 1524 + 8), 5.0f);
+}
+
+// Golden cases: each folder holds an input and the expected exports.
+TEST(SaveGolden, ExportsMatchTheExpectedFiles) {
+    const std::filesystem::path root = std::filesystem::path(ORVEX_TEST_SOURCE_DIR) / "golden";
+    int compared = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(root)) {
+        if (!entry.is_directory()) continue;
+        std::filesystem::path input;
+        for (const auto& f : std::filesystem::directory_iterator(entry.path()))
+            if (f.path().stem() == "input") input = f.path();
+        ASSERT_FALSE(input.empty()) << entry.path();
+        for (const auto& f : std::filesystem::directory_iterator(entry.path())) {
+            if (f.path().stem() != "expected") continue;
+            SCOPED_TRACE(f.path().string());
+            test::CTempDir dir;
+            test::CFakeUi ui;
+            auto doc = std::make_unique<COrvexDoc>(ui);
+            ui.openAnswers.push_back({input.string()});
+            ASSERT_EQ(doc->OnFileOpen(), 1);
+            const std::string out = dir.File("out" + f.path().extension().string());
+            ui.saveAnswers.push_back(out);
+            doc->OnFileSaveAs();
+            EXPECT_EQ(AsText(test::ReadAll(out)), AsText(test::ReadAll(f.path().string())));
+            ++compared;
+        }
+    }
+    EXPECT_GE(compared, 4);
+}
+
+}  // namespace
+}  // namespace orvex
