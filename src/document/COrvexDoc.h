@@ -242,6 +242,9 @@ public:
 private:
     void WriteRecord(CArchive& ar);
     void HandleReadResult(int result, const std::string& path);
+    // LoadCurve without its range update, for loops that update the ranges
+    // once at their end.
+    void LoadCurveKeepingRanges(int index);
     // Name of the current data: the spectrum's or the current curve's.
     const std::string& CurrentDataName() const;
     int Read3DRecord(CArchive& ar, std::int32_t kind, std::int64_t fileLength, const std::uint8_t* header);

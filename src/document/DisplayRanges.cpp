@@ -19,14 +19,42 @@ int TruncToInt(float v) {
     return static_cast<int>(v);
 }
 
+// Each scan starts from its first element and replaces the running value
+// only by a strictly smaller (larger) one.  The scan runs in eight
+// independent lanes, all starting from the first element, so the compiler
+// can vectorise it; the result is the same as one sequential scan.
+constexpr int kLanes = 8;
+
+inline float Lower(float v, float m) { return v < m ? v : m; }
+inline float Higher(float v, float m) { return v > m ? v : m; }
+
+void ScanRange(const float* v, int n, float& outMin, float& outMax) {
+    float mn[kLanes], mx[kLanes];
+    for (int l = 0; l < kLanes; ++l) mn[l] = mx[l] = v[0];
+    int i = 1;
+    for (; i + kLanes <= n; i += kLanes) {
+        for (int l = 0; l < kLanes; ++l) {
+            mn[l] = Lower(v[i + l], mn[l]);
+            mx[l] = Higher(v[i + l], mx[l]);
+        }
+    }
+    for (; i < n; ++i) {
+        mn[0] = Lower(v[i], mn[0]);
+        mx[0] = Higher(v[i], mx[0]);
+    }
+    outMin = mn[0];
+    outMax = mx[0];
+    for (int l = 1; l < kLanes; ++l) {
+        outMin = Lower(mn[l], outMin);
+        outMax = Higher(mx[l], outMax);
+    }
+}
+
 // Range of v[0..n-1]; an empty run takes its first element, as the scan
 // starts from it.
 void RangeOf(const float* v, int n, int& lo, int& hi) {
-    float mn = v[0], mx = v[0];
-    for (int i = 1; i < n; ++i) {
-        if (v[i] < mn) mn = v[i];
-        if (v[i] > mx) mx = v[i];
-    }
+    float mn, mx;
+    ScanRange(v, n, mn, mx);
     lo = TruncToInt(mn);
     hi = TruncToInt(mx);
 }
@@ -44,9 +72,11 @@ void COrvexDoc::UpdateRanges() {
         std::vector<float> cmax(cmin);
         for (int r = 1; r < rows; ++r) {
             const float* row = m_3DData[r];
+            float* lo = cmin.data();
+            float* hi = cmax.data();
             for (int c = 0; c < cols; ++c) {
-                if (row[c] < cmin[c]) cmin[c] = row[c];
-                if (row[c] > cmax[c]) cmax[c] = row[c];
+                lo[c] = Lower(row[c], lo[c]);
+                hi[c] = Higher(row[c], hi[c]);
             }
         }
         for (int c = 0; c < cols; ++c) {

@@ -45,7 +45,9 @@ void COrvexDoc::HandleReadResult(int result, const std::string& path) {
         m_2DFiles += 1;
         m_2DFileName[m_2DPrevCurve] = path;
         BuildFileInfo(m_2DPrevCurve);
-        LoadCurve(m_2DPrevCurve);
+        // The ranges are updated once when the command ends (also when it
+        // ends early), which gives the same ranges as updating them here.
+        LoadCurveKeepingRanges(m_2DPrevCurve);
     } else {
         m_strInfo = "No Data.";
         RefreshInfoPane(0);
@@ -121,11 +123,14 @@ int COrvexDoc::OnFileOpen() {
     int read = 0;
     for (std::size_t i = 0; i < paths.size(); ++i) {
         const OpenOutcome outcome = OpenDataFile(paths[i], static_cast<int>(i));
-        if (outcome == OpenOutcome::Abort) return read;
+        if (outcome == OpenOutcome::Abort) {
+            UpdateRanges();  // no redraw: the command ends here
+            return read;
+        }
         if (outcome == OpenOutcome::Read) ++read;
     }
-    m_ui.RedrawAllViews();
     UpdateRanges();
+    m_ui.RedrawAllViews();
     return read;
 }
 
@@ -151,9 +156,9 @@ int COrvexDoc::OnOpenDocument(const std::string& path) {
     TakeUndoSnapshot();
     const OpenOutcome outcome = OpenDataFile(path, 0);
     m_bChanged = 0;
+    UpdateRanges();
     if (outcome == OpenOutcome::Abort) return 0;
     m_ui.RedrawAllViews();
-    UpdateRanges();
     if (outcome != OpenOutcome::Read) return 0;
     // Only a record becomes the document's path: F2 must never write a
     // binary record over a text data file.

@@ -57,6 +57,8 @@ TEST_F(OpenCommand, ThreeCurvesJoinTwoStoredOnes) {
     EXPECT_EQ(doc->m_2DPoints[3], 6);
     EXPECT_EQ(doc->m_points, 7);
     EXPECT_EQ(doc->m_y[6], 14.0f);
+    EXPECT_EQ(doc->m_2DViewYMax, 14);
+    EXPECT_EQ(doc->m_2DYMax[3], 6);
     EXPECT_EQ(ui.title, last + "(二维5/5)");
     EXPECT_EQ(doc->m_bChanged, 1);
     EXPECT_EQ(ui.redraws, 1);
@@ -209,6 +211,7 @@ TEST_F(OpenCommand, SecondOfThreeCannotBeOpened) {
     Open({first, dir.File("gone.orx"), third});
     EXPECT_EQ(doc->m_2DFiles, 1);
     EXPECT_EQ(doc->m_2DFileName[0], first);
+    EXPECT_EQ(doc->m_2DViewYMax, 4);  // ranges as loading the first curve left them
     EXPECT_EQ(ui.redraws, 0);
     EXPECT_EQ(ui.Messages(), std::vector<std::string>{"打开 " + dir.File("gone.orx") + " 失败!"});
 }

@@ -1,0 +1,109 @@
+// orvex-tool as a user runs it: exit status, standard output and error.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+
+#include "FakeUi.h"
+#include "SampleData.h"
+#include "TempDir.h"
+#include "document/COrvexDoc.h"
+
+namespace orvex {
+namespace {
+
+struct ToolRun {
+    int status;
+    std::string out, err;
+};
+
+std::string Quote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+class Tool : public ::testing::Test {
+protected:
+    ToolRun Exec(const std::vector<std::string>& args) {
+        std::string cmd = Quote(ORVEX_TOOL_PATH);
+        for (const auto& a : args) cmd += " " + Quote(a);
+        cmd += " >" + Quote(dir.File("stdout")) + " 2>" + Quote(dir.File("stderr")) + " </dev/null";
+        const int raw = std::system(cmd.c_str());
+        auto text = [](const std::vector<std::uint8_t>& b) { return std::string(b.begin(), b.end()); };
+        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, text(test::ReadAll(dir.File("stdout"))),
+                text(test::ReadAll(dir.File("stderr")))};
+    }
+    test::CTempDir dir;
+};
+
+TEST_F(Tool, ArgumentsAreChecked) {
+    const ToolRun help = Exec({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("orvex-tool convert IN OUT"), std::string::npos);
+    for (const auto& args : std::vector<std::vector<std::string>>{{}, {"frobnicate"}, {"info"}, {"convert", "a"},
+                                                                  {"samples"}}) {
+        const ToolRun r = Exec(args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find("usage:"), std::string::npos);
+    }
+}
+
+TEST_F(Tool, SamplesInfoAndConvert) {
+    const std::string samples = dir.File("samples");
+    const ToolRun made = Exec({"samples", samples});
+    ASSERT_EQ(made.status, 0) << made.err;
+    EXPECT_NE(made.out.find("glow-lif-fitted.orx"), std::string::npos);
+
+    const std::string curve = samples + "/glow-lif-fitted.orx";
+    const std::string spectrum = samples + "/spectrum-lif.orx";
+    const ToolRun info = Exec({"info", curve, spectrum});
+    ASSERT_EQ(info.status, 0) << info.err;
+    EXPECT_NE(info.out.find("== " + curve + "\n用户名:实验员\n样品名称:LiF:Mg,Ti 标准片\n"), std::string::npos);
+    EXPECT_NE(info.out.find("发光曲线第0条，总计1条，文件名：" + curve), std::string::npos);
+    EXPECT_NE(info.out.find("拟合方程选择：1,参数3个，峰2个，"), std::string::npos);
+    EXPECT_NE(info.out.find("X数据点：200，选中范围0-0        Y数据点：60"), std::string::npos);
+    EXPECT_EQ(info.out.find('\r'), std::string::npos);
+
+    // The conversion writes exactly what Save as writes.
+    const std::string txt = dir.File("s.txt");
+    ASSERT_EQ(Exec({"convert", spectrum, txt}).status, 0);
+    test::CFakeUi ui;
+    auto doc = std::make_unique<COrvexDoc>(ui);
+    ui.openAnswers.push_back({spectrum});
+    ASSERT_EQ(doc->OnFileOpen(), 1);
+    ui.saveAnswers.push_back(dir.File("direct.txt"));
+    doc->OnFileSaveAs();
+    EXPECT_EQ(test::ReadAll(txt), test::ReadAll(dir.File("direct.txt")));
+
+    // A text curve becomes a record that reads back.
+    test::WriteAll(dir.File("c.prn"), std::string("Temperature\tCounts\n300\t1\n301\t2\n302\t3\n"));
+    ASSERT_EQ(Exec({"convert", dir.File("c.prn"), dir.File("c.orx")}).status, 0);
+    const ToolRun back = Exec({"info", dir.File("c.orx")});
+    EXPECT_EQ(back.status, 0) << back.err;
+    EXPECT_NE(back.out.find("数据点：3，"), std::string::npos);
+}
+
+TEST_F(Tool, UnreadableAndMalformedFilesFail) {
+    const ToolRun missing = Exec({"info", dir.File("missing.orx")});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("打开 " + dir.File("missing.orx") + " 失败!"), std::string::npos);
+
+    test::WriteAll(dir.File("bad.orx"), std::string("not a record at all, just text"));
+    const ToolRun bad = Exec({"convert", dir.File("bad.orx"), dir.File("out.csv")});
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_NE(bad.err.find("文件格式错误！"), std::string::npos);
+
+    test::WriteAll(dir.File("neither.prn"), std::string("Energy\n1\t2\n"));
+    EXPECT_EQ(Exec({"info", dir.File("neither.prn")}).status, 1);
+
+    const std::string samples = dir.File("s");
+    ASSERT_EQ(Exec({"samples", samples}).status, 0);
+    const ToolRun unwritable = Exec({"convert", samples + "/glow-caso4.orx", dir.File("no/such/dir/x.csv")});
+    EXPECT_EQ(unwritable.status, 1);
+    EXPECT_NE(unwritable.err.find("failed!"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace orvex
