@@ -37,31 +37,44 @@ void PutText(std::uint8_t* h, int off, int room, const std::string& utf8) {
     std::memcpy(h + off, gbk.data(), std::min<std::size_t>(gbk.size(), static_cast<std::size_t>(room - 1)));
 }
 
+// A heating program: time per point, start temperature, and per segment the
+// rate, the end temperature and the number of points (in K, s and K/s).
+struct HeatingProgram {
+    double period, start;
+    double rate[3], end[3];
+    int points[3];
+};
+
+void SetHeatingProgram(std::uint8_t* h, const HeatingProgram& p) {
+    auto tenths = [](double v) { return static_cast<unsigned>(std::lround(v * 10)); };
+    hdr::SetU16(h, hdr::kPeriod, tenths(p.period));
+    hdr::SetU16(h, hdr::kInitialTemp, tenths(p.start));
+    int total = 0;
+    for (int k = 0; k < 3; ++k) {
+        h[hdr::kRate1 + k] = static_cast<std::uint8_t>(tenths(p.rate[k]));
+        hdr::SetU16(h, hdr::kEnd1 + 2 * k, tenths(p.end[k]));
+        hdr::SetU16(h, hdr::kTemp1 + 2 * k, tenths(p.end[k]));
+        hdr::SetU16(h, hdr::kSegPoints1 + 2 * k, static_cast<unsigned>(p.points[k]));
+        total += p.points[k];
+    }
+    hdr::SetU16(h, hdr::kPoints, static_cast<unsigned>(total));
+}
+
+void FillTexts(std::uint8_t* h, const char* sample, const char* description) {
+    PutText(h, hdr::kUserName, 30, "实验员");
+    PutText(h, hdr::kSampleName, 30, sample);
+    PutText(h, hdr::kDescription, 100, description);
+    PutText(h, hdr::kSupplement, 100, "合成示例数据");
+}
+
 // A glow-curve reader's header: 0.5 s per point; pre-heat from 300 K at
 // 2 K/s to 320 K (20 points), measurement at 4 K/s to 650 K (170 points),
 // anneal at 10 K/s to 700 K (10 points).
 void FillCurveHeader(std::uint8_t* h, const CurveSample& c) {
-    PutText(h, hdr::kUserName, 30, "实验员");
-    PutText(h, hdr::kSampleName, 30, c.sample);
-    PutText(h, hdr::kDescription, 100, c.description);
-    PutText(h, hdr::kSupplement, 100, "合成示例数据");
+    FillTexts(h, c.sample, c.description);
     PutText(h, hdr::kInstrumentFile, kHeaderSize - hdr::kInstrumentFile, c.file);
     hdr::SetU16(h, hdr::kHighVoltage, 850);
-    hdr::SetU16(h, hdr::kPeriod, 5);
-    hdr::SetU16(h, hdr::kInitialTemp, 3000);
-    h[hdr::kRate1] = 20;
-    h[hdr::kRate2] = 40;
-    h[hdr::kRate3] = 100;
-    hdr::SetU16(h, hdr::kEnd1, 3200);
-    hdr::SetU16(h, hdr::kEnd2, 6500);
-    hdr::SetU16(h, hdr::kEnd3, 7000);
-    hdr::SetU16(h, hdr::kTemp1, 3200);
-    hdr::SetU16(h, hdr::kTemp2, 6500);
-    hdr::SetU16(h, hdr::kTemp3, 7000);
-    hdr::SetU16(h, hdr::kSegPoints1, 20);
-    hdr::SetU16(h, hdr::kSegPoints1 + 2, 170);
-    hdr::SetU16(h, hdr::kSegPoints1 + 4, 10);
-    hdr::SetU16(h, hdr::kPoints, 200);
+    SetHeatingProgram(h, {0.5, 300, {2, 4, 10}, {320, 650, 700}, {20, 170, 10}});
     if (c.withXray) {
         h[hdr::kExciteSource] = 2;
         h[hdr::kExcitePower] = 1;
@@ -162,10 +175,7 @@ bool WriteSpectrum(COrvexDoc& doc, const std::string& path) {
     const int rows = 60, cols = 200;
     std::uint8_t* h = doc.m_3DHeader;
     std::memset(h, 0, kHeaderSize);
-    PutText(h, hdr::kUserName, 30, "实验员");
-    PutText(h, hdr::kSampleName, 30, "LiF:Mg,Ti 光谱");
-    PutText(h, hdr::kDescription, 100, "β辐照 10 Gy，升温速率 5 K/s");
-    PutText(h, hdr::kSupplement, 100, "合成示例数据");
+    FillTexts(h, "LiF:Mg,Ti 光谱", "β辐照 10 Gy，升温速率 5 K/s");
     hdr::SetF32(h, hdr::kWaveCoeff, 300.0f);
     hdr::SetF32(h, hdr::kWaveCoeff + 4, 2.0f);
     hdr::SetU16(h, hdr::kColumns, cols);
@@ -174,21 +184,7 @@ bool WriteSpectrum(COrvexDoc& doc, const std::string& path) {
     hdr::SetI32(h, hdr::kBackgroundTime, 10);
     h[hdr::kMeasureMode] = 1;
     hdr::SetI32(h, hdr::kDetectorTemp, -60);
-    hdr::SetU16(h, hdr::kPeriod, 10);
-    hdr::SetU16(h, hdr::kInitialTemp, 3000);
-    h[hdr::kRate1] = 20;
-    h[hdr::kRate2] = 50;
-    h[hdr::kRate3] = 100;
-    hdr::SetU16(h, hdr::kEnd1, 3100);
-    hdr::SetU16(h, hdr::kEnd2, 5600);
-    hdr::SetU16(h, hdr::kEnd3, 6000);
-    hdr::SetU16(h, hdr::kTemp1, 3100);
-    hdr::SetU16(h, hdr::kTemp2, 5600);
-    hdr::SetU16(h, hdr::kTemp3, 6000);
-    hdr::SetU16(h, hdr::kSegPoints1, 5);
-    hdr::SetU16(h, hdr::kSegPoints1 + 2, 50);
-    hdr::SetU16(h, hdr::kSegPoints1 + 4, 5);
-    hdr::SetU16(h, hdr::kPoints, rows);
+    SetHeatingProgram(h, {1, 300, {2, 5, 10}, {310, 560, 600}, {5, 50, 5}});
 
     doc.m_b3D = 1;
     doc.m_3DRows = rows;
