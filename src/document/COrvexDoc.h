@@ -49,6 +49,7 @@ public:
     int OnFileOpen();
     void OnFileSave();        // 57603, F2
     void OnFileSaveAll2D();   // 32893
+    void OnViewFileInfo();    // 32911: file-information pane on or off
 
     // ---- Document operations ---------------------------------------------
     void TakeUndoSnapshot();
@@ -85,6 +86,8 @@ public:
     void UpdateTitle();
     // Kind 1: status line and status bar texts; any other kind: message log.
     void RefreshInfoPane(int kind);
+    // Fits the information pane's boxes to its size (at every full redraw).
+    void LayoutInfoPane();
 
     // Value of peak p of the current fit model at abscissa x.
     double EvaluatePeak(double x, int p) const;

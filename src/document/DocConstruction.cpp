@@ -26,13 +26,4 @@ int COrvexDoc::OnNewDocument() {
     return 1;
 }
 
-void COrvexDoc::RefreshInfoPane(int kind) {
-    if (kind == 1) {
-        m_ui.SetStatusLine(m_strStatus1);
-        m_ui.SetStatusBarText(m_strStatus2);
-    } else {
-        m_ui.SetMessageLog(m_strInfo);
-    }
-}
-
 }  // namespace orvex

@@ -43,6 +43,8 @@ public:
     void SetTitle(const std::string& title) override { m_title = title; }
     void RedrawAllViews() override {}
     void AddToRecentFiles(const std::string&) override {}
+    void ShowFileInfoPane(bool) override {}
+    void LayoutInfoPane() override {}
 
 private:
     std::FILE* m_messages;

@@ -45,20 +45,20 @@ bool ParseFloat(const std::string& text, double& v) {
 
 }  // namespace
 
-std::optional<std::string> ValidateForm(const DialogForm& form, const std::vector<FieldEntry>& entries) {
+std::optional<FormError> ValidateForm(const DialogForm& form, const std::vector<FieldEntry>& entries) {
     for (const auto& f : form.fields) {
         const FieldEntry* e = FindEntry(entries, f.id);
         if (e == nullptr) continue;
         if (f.kind == FieldKind::Int) {
             long v = 0;
-            if (!ParseInt(e->text, v)) return std::string("请输入一个整数。");
+            if (!ParseInt(e->text, v)) return FormError{f.id, "请输入一个整数。"};
             if (f.hasRange && (v < f.minValue || v > f.maxValue))
-                return Format("请输入一个介于 %.0f 和 %.0f 之间的整数。", f.minValue, f.maxValue);
+                return FormError{f.id, Format("请输入一个介于 %.0f 和 %.0f 之间的整数。", f.minValue, f.maxValue)};
         } else if (f.kind == FieldKind::Float) {
             double v = 0;
-            if (!ParseFloat(e->text, v)) return std::string("请输入一个数字。");
+            if (!ParseFloat(e->text, v)) return FormError{f.id, "请输入一个数字。"};
             if (f.hasRange && (v < f.minValue || v > f.maxValue))
-                return Format("请输入一个介于 %g 和 %g 之间的数字。", f.minValue, f.maxValue);
+                return FormError{f.id, Format("请输入一个介于 %g 和 %g 之间的数字。", f.minValue, f.maxValue)};
         }
     }
     for (const auto& f : form.fields) {

@@ -45,10 +45,15 @@ struct FieldEntry {
     int choice = 0;
 };
 
-// Checks every entry against its field, in field order.  Returns the
-// message of the first field whose text is not a number of its kind within
-// its range (nothing is written then); otherwise writes all values through
+struct FormError {
+    int id;               // the field to correct
+    std::string message;  // shown in a message box
+};
+
+// Checks every entry against its field, in field order.  Returns the first
+// field whose text is not a number of its kind within its range, with its
+// message (nothing is written then); otherwise writes all values through
 // the fields' bindings and returns nothing.
-std::optional<std::string> ValidateForm(const DialogForm& form, const std::vector<FieldEntry>& entries);
+std::optional<FormError> ValidateForm(const DialogForm& form, const std::vector<FieldEntry>& entries);
 
 }  // namespace orvex

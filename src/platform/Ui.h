@@ -54,6 +54,11 @@ public:
 
     // Asks every view to redraw from the document.
     virtual void RedrawAllViews() = 0;
+    // Shows or hides the file-information pane; the view takes or gives
+    // back its room.
+    virtual void ShowFileInfoPane(bool visible) = 0;
+    // Fits the information pane's three boxes to the pane's present size.
+    virtual void LayoutInfoPane() = 0;
     // A file opened or saved under its name joins the recent-file list.
     virtual void AddToRecentFiles(const std::string& path) = 0;
 };

@@ -32,6 +32,8 @@ public:
     std::vector<Call> calls;
     std::string messageLog, statusLine, statusBar, summary, fileInfo, title;
     std::vector<std::string> recentFiles;
+    bool fileInfoPaneVisible = true;
+    int infoPaneLayouts = 0;
     int redraws = 0;
     int errorSounds = 0;
 
@@ -52,6 +54,8 @@ public:
     void SetTitle(const std::string& text) override { title = text; }
     void RedrawAllViews() override { ++redraws; }
     void AddToRecentFiles(const std::string& path) override { recentFiles.push_back(path); }
+    void ShowFileInfoPane(bool visible) override { fileInfoPaneVisible = visible; }
+    void LayoutInfoPane() override { ++infoPaneLayouts; }
 };
 
 }  // namespace orvex::test

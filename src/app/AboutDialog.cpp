@@ -1,0 +1,28 @@
+#include "AboutDialog.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+#include "DialogUnits.h"
+#include "ImageSets.h"
+
+namespace orvex {
+
+CAboutDialog::CAboutDialog(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(QString::fromUtf8("关于 Halvorin"));
+    setFont(TemplateFont("MS Sans Serif", 10));
+    const CDialogUnits du(font());
+    setFixedSize(du.X(217), du.Y(125));
+    auto* icon = new QLabel(this);
+    icon->setGeometry(du.Rect(7, 7, 20, 20));
+    icon->setPixmap(QPixmap::fromImage(LoadBitmapResource(128)).scaled(icon->size(), Qt::KeepAspectRatio,
+                                                                       Qt::SmoothTransformation));
+    auto* text = new QLabel(QStringLiteral("Halvorin Version 2.0"), this);
+    text->setGeometry(du.Rect(40, 10, 119, 8 + 4));
+    auto* ok = new QPushButton(QString::fromUtf8("确定"), this);
+    ok->setGeometry(du.Rect(84, 104, 32, 14));
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+}  // namespace orvex

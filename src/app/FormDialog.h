@@ -1,0 +1,35 @@
+// The one form dialog of the shell: builds the controls of any dialog
+// descriptor, and on OK checks the entries with the core's ValidateForm,
+// refusing out-of-range entries with its message.
+#pragma once
+
+#include <QDialog>
+#include <map>
+
+#include "platform/DialogForm.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QLineEdit;
+
+namespace orvex {
+
+class CFormDialog : public QDialog {
+    Q_OBJECT
+public:
+    CFormDialog(DialogForm& form, QWidget* parent);
+    QLineEdit* Edit(int id) const;
+    QButtonGroup* Radio(int id) const;
+    QCheckBox* Check(int id) const;
+
+public slots:
+    void accept() override;
+
+private:
+    DialogForm& m_form;
+    std::map<int, QLineEdit*> m_edits;
+    std::map<int, QButtonGroup*> m_radios;
+    std::map<int, QCheckBox*> m_checks;
+};
+
+}  // namespace orvex

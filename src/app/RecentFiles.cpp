@@ -1,0 +1,48 @@
+#include "RecentFiles.h"
+
+#include <QSettings>
+
+#include "platform/Ui.h"
+
+namespace orvex {
+
+namespace {
+const char kOrganisation[] = "Local AppWizard-Generated Applications";
+const char kGroup[] = "Recent File List";
+
+QSettings Store() { return QSettings(QString::fromLatin1(kOrganisation), QString::fromUtf8(kAppName)); }
+}  // namespace
+
+CRecentFiles::CRecentFiles() {
+    QSettings s = Store();
+    s.beginGroup(QString::fromLatin1(kGroup));
+    for (int i = 1; i <= kSize; ++i) {
+        const QString f = s.value(QStringLiteral("File%1").arg(i)).toString();
+        if (!f.isEmpty() && !m_files.contains(f)) m_files << f;
+    }
+}
+
+void CRecentFiles::Add(const QString& path) {
+    m_files.removeAll(path);
+    m_files.prepend(path);
+    while (m_files.size() > kSize) m_files.removeLast();
+    Save();
+}
+
+void CRecentFiles::Remove(const QString& path) {
+    m_files.removeAll(path);
+    Save();
+}
+
+void CRecentFiles::Save() const {
+    QSettings s = Store();
+    s.beginGroup(QString::fromLatin1(kGroup));
+    for (int i = 1; i <= kSize; ++i) {
+        if (i <= m_files.size())
+            s.setValue(QStringLiteral("File%1").arg(i), m_files[i - 1]);
+        else
+            s.remove(QStringLiteral("File%1").arg(i));
+    }
+}
+
+}  // namespace orvex

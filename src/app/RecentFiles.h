@@ -1,0 +1,24 @@
+// The four-entry recent-file list, kept in the per-user settings store
+// (QSettings under the organisation "Local AppWizard-Generated
+// Applications" and the program's name), newest first.
+#pragma once
+
+#include <QStringList>
+
+namespace orvex {
+
+class CRecentFiles {
+public:
+    static constexpr int kSize = 4;
+    CRecentFiles();
+    const QStringList& Files() const { return m_files; }
+    // Puts path first (once), keeps four entries and saves the list.
+    void Add(const QString& path);
+    void Remove(const QString& path);
+
+private:
+    void Save() const;
+    QStringList m_files;
+};
+
+}  // namespace orvex
