@@ -4,7 +4,7 @@
 #
 #   scripts/orvex.sh run        install, build, write the samples and start the program
 #   scripts/orvex.sh test       install, build and run every test
-#   scripts/orvex.sh sanitize   the tests again, built with AddressSanitizer and UBSan
+#   scripts/orvex.sh sanitize   the core's tests again, built with AddressSanitizer and UBSan
 #
 # apt-get runs through sudo when the script is not run as root.
 set -euo pipefail
@@ -19,6 +19,20 @@ packages=(
   libgtest-dev      # GoogleTest for the core's tests
   libgmock-dev      # GoogleTest's mocking half, packaged with it
   libbenchmark-dev  # Google Benchmark for the programs under bench/
+  pkg-config        # finds libcanberra
+  qt6-base-dev      # Qt 6 Widgets, PrintSupport and Test for the desktop program
+  qt6-svg-dev       # renders the toolbar artwork at build time
+  qt6-qpa-plugins   # the X11 and offscreen platforms Qt draws on
+  libx11-dev        # reads the Caps/Num/Scroll lock indicators
+  libcanberra-dev   # the error sound
+  libcanberra-pulse # ... played through PulseAudio or PipeWire
+  sound-theme-freedesktop  # the "dialog-error" sound itself
+  fonts-noto-cjk    # Chinese texts in Simplified Chinese forms
+  fonts-liberation2 # metric-compatible faces for the templates' Western fonts
+  xvfb              # a virtual X server for the end-to-end test
+  xauth             # ... which xvfb-run needs
+  x11-utils         # xwininfo: the test waits for the window
+  imagemagick       # the test's screenshot and its colour checks
 )
 
 install_missing() {
@@ -45,8 +59,16 @@ case "${1:-}" in
   run)
     install_missing
     build "$root/build"
-    "$root/build/tools/samples/orvex-samples" "$root/samples"
+    "$root/build/tools/samples/orvex-samples" "$root/samples" >/dev/null
     echo "Sample files written to $root/samples."
+    curves=("$root"/samples/glow-*.orx)
+    if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+      echo "There is no display here (neither DISPLAY nor WAYLAND_DISPLAY is set), so no window can open."
+      echo "To start the program in a virtual X server instead:"
+      echo "  xvfb-run -a -s '-screen 0 1920x1080x24' $root/build/src/app/orvex ${curves[*]}"
+      exit 1
+    fi
+    exec "$root/build/src/app/orvex" "${curves[@]}"
     ;;
   test)
     install_missing
@@ -55,7 +77,7 @@ case "${1:-}" in
     ;;
   sanitize)
     install_missing
-    build "$root/build-sanitize" -DORVEX_SANITIZE=ON -DORVEX_BUILD_BENCH=OFF
+    build "$root/build-sanitize" -DORVEX_SANITIZE=ON -DORVEX_BUILD_BENCH=OFF -DORVEX_BUILD_SHELL=OFF
     ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
       ctest --test-dir "$root/build-sanitize" --output-on-failure -j"$jobs"
     ;;

@@ -85,6 +85,9 @@ bool CMainFrame::Create(CCommandBinder& commands, int screenHeight) {
     fitScroll->setMinimumWidth(m_fitBar->sizeHint().width() + fitScroll->verticalScrollBar()->sizeHint().width());
     m_fitBarDock = MakeDock(fitScroll, QStringLiteral("FitDialogBar"), Qt::RightDockWidgetArea);
     m_fitBarDock->setAllowedAreas(Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea | Qt::RightDockWidgetArea);
+    // Both bars stand along the right edge side by side, the file
+    // information outermost, as the bar created first.
+    splitDockWidget(m_fitBarDock, m_fileInfoDock, Qt::Horizontal);
 
     m_view = new CViewWidget(m_doc, commands, this);
     setCentralWidget(m_view);

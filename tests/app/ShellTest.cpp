@@ -1,0 +1,309 @@
+// The desktop shell on the offscreen platform: the command table's wiring,
+// keys, bars, prompts, the close question, image sets, the form dialog and
+// the idle calls.
+#include <QAction>
+#include <QButtonGroup>
+#include <QPlainTextEdit>
+#include <QApplication>
+#include <QDockWidget>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QStatusTipEvent>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+
+#include "CommandBinder.h"
+#include "FitDialogBar.h"
+#include "FormDialog.h"
+#include "ImageSets.h"
+#include "InfoPanes.h"
+#include "MainFrame.h"
+#include "OrvexApp.h"
+#include "RecentFiles.h"
+#include "SampleData.h"
+#include "SpinArrows.h"
+#include "ViewWidget.h"
+#include "document/COrvexDoc.h"
+#include "platform/BatchUi.h"
+
+using namespace orvex;
+
+namespace {
+
+// Acts on the next modal dialog once it is open.
+void WhenModal(std::function<void(QWidget*)> act) {
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            act(w);
+        }
+    });
+    timer->start();
+}
+
+void ClickButton(QWidget* dialog, const QString& text) {
+    for (QAbstractButton* b : dialog->findChildren<QAbstractButton*>())
+        if (b->text() == text) {
+            b->click();
+            return;
+        }
+    QFAIL(qPrintable("no button " + text));
+}
+
+}  // namespace
+
+class ShellTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<COrvexApp> app;
+    QTemporaryDir samples;
+    QStringList sampleFiles;
+
+    CMainFrame* Frame() { return app->MainFrame(); }
+    QAction* Action(int id) { return app->Commands().Action(id); }
+
+private slots:
+    void initTestCase() {
+        QStandardPaths::setTestModeEnabled(true);
+        CBatchUi quiet(nullptr);
+        for (const auto& p : WriteSampleFiles(samples.path().toStdString(), quiet))
+            sampleFiles << QString::fromStdString(p);
+        QCOMPARE(sampleFiles.size(), 4);
+    }
+
+    void init() {
+        app = std::make_unique<COrvexApp>();
+        QVERIFY(app->InitInstance({sampleFiles[0], sampleFiles[1]}));
+        QVERIFY(QTest::qWaitForWindowExposed(Frame()));
+        QApplication::setActiveWindow(Frame());
+        QVERIFY(QTest::qWaitForWindowActive(Frame()));
+        QTRY_VERIFY(Frame()->View()->Redraws() > 0);
+    }
+
+    void cleanup() {
+        // Close without the question: the window is destroyed with the app.
+        app.reset();
+    }
+
+    void startUpOpensTheNamedFilesWithTheirNames() {
+        COrvexDoc& doc = app->Doc();
+        QCOMPARE(doc.m_2DFiles, 2);
+        QCOMPARE(QString::fromStdString(doc.m_2DFileName[1]), sampleFiles[1]);
+        QCOMPARE(Frame()->windowTitle(), sampleFiles[1] + QString::fromUtf8("(二维2/2) - 释光数据分析软件"));
+        QVERIFY(Frame()->InfoPane()->Summary()->toPlainText().contains(QString::fromUtf8("发光曲线第1条，总计2条")));
+        QVERIFY(Frame()->FileInfoPane()->Box()->toPlainText().contains(QString::fromUtf8("样品名称:CaSO4:Dy")));
+        QCOMPARE(Frame()->menuBar()->actions().size(), 8);
+        QCOMPARE(Frame()->ToolBar()->actions().size(), 29);
+        // The first redraw hides the file-information pane and unchecks it.
+        QTRY_VERIFY(!Frame()->FileInfoDock()->isVisible());
+        app->Commands().UpdateCommandUi();
+        QVERIFY(!Action(32911)->isChecked());
+    }
+
+    void enableRulesGreyTheRightItems() {
+        app->Doc().m_bUndo = 0;
+        app->Commands().UpdateCommandUi();
+        QVERIFY(!Action(32857)->isEnabled());  // no snapshot
+        QVERIFY(Action(32893)->isEnabled());   // two curves stored
+        QVERIFY(Action(57601)->isEnabled());
+        QVERIFY(!Action(32822)->isEnabled());  // not served yet
+        QVERIFY(!Action(32830)->isEnabled());
+        QVERIFY(Action(57664)->isEnabled());   // served by the application
+        app->Doc().TakeUndoSnapshot();
+        app->Doc().m_bXIsTemp = 1;
+        // Opening a menu runs the rules.
+        QMenu* edit = Frame()->menuBar()->actions()[1]->menu();
+        emit edit->aboutToShow();
+        QVERIFY(Action(32857)->isEnabled());
+        QVERIFY(!Action(57601)->isEnabled());
+        app->Doc().m_bXIsTemp = 0;
+    }
+
+    void acceleratorsReachTheirCommands() {
+        COrvexDoc& doc = app->Doc();
+        doc.m_bChanged = 0;
+        QTest::keyClick(Frame(), Qt::Key_N, Qt::ControlModifier);  // New
+        QCOMPARE(QString::fromStdString(doc.m_2DFileName[0]), QString::fromUtf8("无标题.orx"));
+        QCOMPARE(doc.m_bUndo, 1);
+        // Keys without a handler do nothing, and raise nothing.
+        for (auto key : {Qt::Key_C, Qt::Key_V, Qt::Key_X, Qt::Key_Z}) QTest::keyClick(Frame(), key, Qt::ControlModifier);
+        QTest::keyClick(Frame(), Qt::Key_Less, Qt::ShiftModifier);
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        // "<" and ">" are the background shift's keys.
+        const QList<QKeySequence> keys = Action(32855)->shortcuts();
+        QVERIFY(keys.contains(QKeySequence(Qt::Key_Less)));
+        QCOMPARE(Action(32836)->shortcut(), QKeySequence(Qt::ALT | Qt::Key_C));
+        QCOMPARE(Action(32854)->shortcut(), QKeySequence(Qt::ALT | Qt::Key_PageDown));
+    }
+
+    void barTogglesAndTheFileInformationPane() {
+        Action(59392)->trigger();
+        QVERIFY(!Frame()->ToolBar()->isVisible());
+        app->Commands().UpdateCommandUi();
+        QVERIFY(!Action(59392)->isChecked());
+        Action(59392)->trigger();
+        QVERIFY(Frame()->ToolBar()->isVisible());
+        QTRY_VERIFY(!Frame()->FileInfoDock()->isVisible());
+        const int viewWidth = Frame()->View()->width();
+        Action(32911)->trigger();
+        QVERIFY(Frame()->FileInfoDock()->isVisible());
+        app->Commands().UpdateCommandUi();
+        QVERIFY(Action(32911)->isChecked());
+        // The view gives the pane its room (or the window grows by it).
+        QTRY_VERIFY(Frame()->View()->width() < viewWidth ||
+                    Frame()->width() >= viewWidth + Frame()->FileInfoDock()->width());
+        QVERIFY(Frame()->View()->geometry().right() < Frame()->FileInfoDock()->geometry().left());
+        Action(103)->trigger();
+        QVERIFY(!Frame()->FitBarDock()->isVisible());
+    }
+
+    void flyByPromptsAndReady() {
+        QStatusTipEvent tip(QString::fromUtf8("增加峰"));
+        QApplication::sendEvent(Frame(), &tip);
+        QCOMPARE(Frame()->MessagePane(), QString::fromUtf8("增加峰"));
+        QStatusTipEvent none{QString()};
+        QApplication::sendEvent(Frame(), &none);
+        QCOMPARE(Frame()->MessagePane(), QStringLiteral("Ready"));
+        QCOMPARE(Action(32865)->statusTip(), QString::fromUtf8("增加峰"));
+        QCOMPARE(Action(32853)->toolTip(), QString::fromUtf8("数据区上移"));
+    }
+
+    void closeQuestionNoKeepsTheProgramRunning() {
+        QString text;
+        WhenModal([&text](QWidget* box) {
+            text = static_cast<QMessageBox*>(box)->text();
+            ClickButton(box, QString::fromUtf8("否(&N)"));
+        });
+        QVERIFY(!Frame()->close());
+        QVERIFY(Frame()->isVisible());
+        QCOMPARE(text, QString::fromUtf8(" 检查数据是否保存。   \n\n   真的要退出吗？"));
+        WhenModal([](QWidget* box) {
+            QCOMPARE(box->windowTitle(), QString::fromUtf8("Zelbrin_Welcome you!"));
+            ClickButton(box, QString::fromUtf8("是(&Y)"));
+        });
+        QVERIFY(Frame()->close());
+    }
+
+    void imageSetsAndTheirTransparentColour() {
+        // The first pixel in bitmap memory (bottom left) marks transparency
+        // wherever its colour stands.
+        QImage strip(6, 3, QImage::Format_RGB888);
+        strip.fill(Qt::white);
+        strip.setPixelColor(0, 2, QColor(10, 20, 30));
+        strip.setPixelColor(4, 0, QColor(10, 20, 30));
+        strip.setPixelColor(1, 1, QColor(200, 0, 0));
+        const std::vector<QPixmap> images = CutStrip(strip, 3);
+        QCOMPARE(images.size(), std::size_t(2));
+        QCOMPARE(images[0].toImage().pixelColor(0, 2).alpha(), 0);
+        QCOMPARE(images[1].toImage().pixelColor(1, 0).alpha(), 0);
+        QCOMPARE(images[0].toImage().pixelColor(1, 1), QColor(200, 0, 0));
+        QCOMPARE(images[1].toImage().pixelColor(0, 0).alpha(), 255);
+
+        CTrueColorToolBar bar;
+        for (int i = 0; i < 20; ++i) bar.AddButton(new QAction(&bar));
+        QVERIFY(bar.LoadImageSets(24, 185, 182, 184));
+        QCOMPARE(bar.Images(CTrueColorToolBar::Role::Hot).size(), std::size_t(20));
+        QCOMPARE(bar.Images(CTrueColorToolBar::Role::Normal)[0].size(), QSize(24, 24));
+        QVERIFY(bar.LoadImageSets(48, 181, 178, 180));
+        QVERIFY(!bar.LoadImageSets(24, 185, 999, 184));  // a missing set fails
+        QVERIFY(bar.AttachImageSet(CTrueColorToolBar::Role::Normal, 179, 24));  // the 16-colour images
+    }
+
+    void fitBarControlsAndSpinRanges() {
+        CFitDialogBar* bar = Frame()->FitBar();
+        for (int id : {1120, 1004, 1122, 1126, 1127, 1130, 1131, 1056, 1058, 1059, 1060, 1061, 1121, 1005, 1119, 1123,
+                       1057, 1114, 1124, 1125, 1133, 1150, 1149, 1146, 1144, 1145, 1143, 1142, 1132, 1134, 1147, 1148})
+            QVERIFY2(bar->Control(id) != nullptr, qPrintable(QString::number(id)));
+        QVERIFY(!bar->Control(1133)->isEnabled());
+        QVERIFY(!static_cast<QPushButton*>(bar->Control(1147))->icon().isNull());
+        int delta = 0;
+        connect(bar->Spin(1056), &CSpinArrows::Changed, [&delta](int d) { delta = d; });
+        bar->Spin(1056)->StepUp();
+        QCOMPARE(delta, -1);  // reversed range: up reports a negative change
+        bar->Spin(1056)->StepDown();
+        QCOMPARE(delta, 1);
+        auto* peak = static_cast<QLineEdit*>(bar->Control(1120));
+        peak->setText(QStringLiteral("9"));
+        bar->Spin(1004)->StepUp();
+        QCOMPARE(peak->text(), QStringLiteral("9"));  // 0..9
+        bar->Spin(1004)->StepDown();
+        QCOMPARE(peak->text(), QStringLiteral("8"));
+    }
+
+    void formDialogRefusesOutOfRangeEntries() {
+        float exponent = 0;
+        int variable = 1;
+        DialogForm form;
+        form.caption = "拟合权重因子";
+        DialogField radio;
+        radio.id = 1064;
+        radio.kind = FieldKind::Radio;
+        radio.choices = {"X", "Y"};
+        radio.intValue = &variable;
+        DialogField edit;
+        edit.id = 1024;
+        edit.kind = FieldKind::Float;
+        edit.label = "n:";
+        edit.hasRange = true;
+        edit.minValue = -3;
+        edit.maxValue = 3;
+        edit.floatValue = &exponent;
+        form.fields = {radio, edit};
+        CFormDialog dlg(form, nullptr);
+        dlg.Edit(1024)->setText(QStringLiteral("5"));
+        QString refusal;
+        WhenModal([&refusal](QWidget* box) {
+            refusal = static_cast<QMessageBox*>(box)->text();
+            static_cast<QMessageBox*>(box)->accept();
+        });
+        dlg.accept();
+        QCOMPARE(refusal, QString::fromUtf8("请输入一个介于 -3 和 3 之间的数字。"));
+        QCOMPARE(dlg.result(), int(QDialog::Rejected));
+        QCOMPARE(exponent, 0.0f);
+        dlg.Edit(1024)->setText(QStringLiteral("-1.5"));
+        dlg.Radio(1064)->button(0)->setChecked(true);
+        dlg.accept();
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+        QCOMPARE(exponent, -1.5f);
+        QCOMPARE(variable, 0);
+    }
+
+    void idleCallsRunOnlyWhileTheSchedulerAsks() {
+        int calls = 0;
+        app->m_fitScheduler = [&calls] { return ++calls < 4 ? 1 : 0; };
+        app->RequestIdle();
+        QTRY_COMPARE(calls, 4);
+        QTRY_VERIFY(!app->IdleRunning());
+        QTest::qWait(50);
+        QCOMPARE(calls, 4);
+        // A command starts them again.
+        app->Commands().Dispatch(32911);
+        QTRY_COMPARE(calls, 5);
+        app->m_fitScheduler = nullptr;
+    }
+
+    void recentFilesKeepFourNewestFirst() {
+        CRecentFiles list;
+        for (int i = 0; i < 6; ++i) list.Add(QStringLiteral("/d/%1.orx").arg(i));
+        list.Add(QStringLiteral("/d/3.orx"));
+        QCOMPARE(list.Files(), (QStringList{"/d/3.orx", "/d/5.orx", "/d/4.orx", "/d/2.orx"}));
+        CRecentFiles again;  // read back from the settings store
+        QCOMPARE(again.Files(), list.Files());
+        // Files opened at start-up joined the list through the framework path.
+        app->GetUi().AddToRecentFiles("/d/new.orx");
+        QVERIFY(Action(kFirstRecentFile)->text().contains(QStringLiteral("/d/new.orx")));
+        QVERIFY(Action(kFirstRecentFile)->isVisible());
+    }
+};
+
+QTEST_MAIN(ShellTest)
+#include "ShellTest.moc"
