@@ -48,7 +48,7 @@ bool CMainFrame::Create(CCommandBinder& commands, int screenHeight) {
 
     m_toolBar = new CTrueColorToolBar(this);
     m_toolBar->setObjectName(QStringLiteral("ToolBar"));
-    m_toolBar->setMovable(true);
+    m_toolBar->setMovable(false);  // the toolbar is not dockable
     m_toolBar->setFloatable(false);
     m_toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     commands.BuildToolbar(m_toolBar);
