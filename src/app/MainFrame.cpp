@@ -89,7 +89,8 @@ bool CMainFrame::Create(CCommandBinder& commands, int screenHeight) {
     // information outermost, as the bar created first.
     splitDockWidget(m_fitBarDock, m_fileInfoDock, Qt::Horizontal);
 
-    m_view = new CViewWidget(m_doc, commands, this);
+    m_view = new CViewWidget(this);
+    m_view->SetControlLookup([this](int id) { return m_fitBar->Control(id); });
     setCentralWidget(m_view);
 
     // The bar toggles of the main window.

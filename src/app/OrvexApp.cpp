@@ -5,11 +5,16 @@
 #include <QFileInfo>
 #include <QPageSetupDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QScreen>
 
 #include "AboutDialog.h"
 #include "CommandBinder.h"
+#include "FitDialogBar.h"
 #include "MainFrame.h"
+#include "Printing.h"
+#include "ViewWidget.h"
+#include "view/COrvexView.h"
 #include "document/COrvexDoc.h"
 
 namespace orvex {
@@ -40,6 +45,9 @@ bool COrvexApp::InitInstance(const QStringList& files) {
     const int screenHeight =
         screen != nullptr ? static_cast<int>(screen->size().height() * screen->devicePixelRatio()) : 0;
     if (!m_frame->Create(*m_commands, screenHeight)) return false;
+    m_view = std::make_unique<COrvexView>(*m_doc, *m_frame->View());
+    m_frame->View()->AttachView(m_view.get());
+    m_context->view = m_view.get();
     BindAppCommands();
     m_commands->SetRecentFiles(m_recent.Files());
     connect(m_commands, &CCommandBinder::Dispatched, this, [this] {
@@ -61,17 +69,28 @@ bool COrvexApp::InitInstance(const QStringList& files) {
     // still takes the whole screen.
     if (screen != nullptr) m_frame->setGeometry(screen->availableGeometry());
     m_frame->showMaximized();
+    m_frame->View()->setFocus();
     return true;
 }
 
 void COrvexApp::BindAppCommands() {
     m_commands->SetShellHandler(57664, [this] { CAboutDialog(m_frame.get()).exec(); });
-    m_commands->SetShellHandler(57606, [this] {
-        if (!m_printer) m_printer = std::make_unique<QPrinter>();
-        QPageSetupDialog(m_printer.get(), m_frame.get()).exec();
-    });
+    m_commands->SetShellHandler(57606, [this] { QPageSetupDialog(&Printer(), m_frame.get()).exec(); });
+    m_commands->SetShellHandler(57607, [this] { PrintWithDialog(*m_view, Printer(), m_frame.get()); });
+    m_commands->SetShellHandler(57608, [this] { PrintView(*m_view, Printer()); });
+    m_commands->SetShellHandler(57609, [this] { PrintPreview(*m_view, Printer(), m_frame.get()); });
+    // The contour group's buttons; the colour bar (1150) does nothing.
+    connect(static_cast<QPushButton*>(m_frame->FitBar()->Control(1147)), &QPushButton::clicked, this,
+            [this] { m_view->OnApplyContourLimits(); });
+    connect(static_cast<QPushButton*>(m_frame->FitBar()->Control(1148)), &QPushButton::clicked, this,
+            [this] { m_view->OnFullContourRange(); });
     for (int i = 0; i < kRecentFileCount; ++i)
         m_commands->SetShellHandler(kFirstRecentFile + i, [this, i] { OpenRecentFile(i); });
+}
+
+QPrinter& COrvexApp::Printer() {
+    if (!m_printer) m_printer = std::make_unique<QPrinter>();
+    return *m_printer;
 }
 
 void COrvexApp::OpenRecentFile(int index) {

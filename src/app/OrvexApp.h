@@ -21,6 +21,7 @@ namespace orvex {
 class CCommandBinder;
 class CMainFrame;
 class COrvexDoc;
+class COrvexView;
 
 class COrvexApp : public QObject {
     Q_OBJECT
@@ -38,6 +39,7 @@ public:
     bool IdleRunning() const { return m_idleTimer.isActive(); }
 
     COrvexDoc& Doc() { return *m_doc; }
+    COrvexView& View() { return *m_view; }
     CMainFrame* MainFrame() { return m_frame.get(); }
     CCommandBinder& Commands() { return *m_commands; }
     CQtUi& GetUi() { return m_ui; }
@@ -56,12 +58,14 @@ protected:
 private:
     void BindAppCommands();
     void OpenRecentFile(int index);
+    QPrinter& Printer();
     void ScheduleCommandUi();
 
     CQtUi m_ui;
     std::unique_ptr<COrvexDoc> m_doc;
     std::unique_ptr<CCommandContext> m_context;
     std::unique_ptr<CMainFrame> m_frame;
+    std::unique_ptr<COrvexView> m_view;
     CCommandBinder* m_commands = nullptr;
     std::unique_ptr<QPrinter> m_printer;
     CRecentFiles m_recent;

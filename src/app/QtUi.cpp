@@ -139,7 +139,7 @@ void CQtUi::SetTitle(const std::string& title) {
 }
 
 void CQtUi::RedrawAllViews() {
-    if (m_frame != nullptr) m_frame->View()->update();
+    if (m_frame != nullptr) m_frame->View()->RequestRedraw();
 }
 
 void CQtUi::AddToRecentFiles(const std::string& path) {

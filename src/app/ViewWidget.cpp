@@ -1,33 +1,149 @@
 #include "ViewWidget.h"
 
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
-#include <QTimer>
+#include <QScreen>
 
-#include "CommandBinder.h"
-#include "document/COrvexDoc.h"
+#include "QtSurface.h"
+#include "view/COrvexView.h"
 
 namespace orvex {
 
-CViewWidget::CViewWidget(COrvexDoc& doc, CCommandBinder& commands, QWidget* parent)
-    : QWidget(parent), m_doc(doc), m_commands(commands) {
+CViewWidget::CViewWidget(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("View"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
 }
 
-void CViewWidget::paintEvent(QPaintEvent*) {
-    if (m_redraws++ == 0) {
-        // Switching the pane changes the window's layout: done right after
-        // this paint, not inside it.
-        QTimer::singleShot(0, this, [this] { m_commands.Dispatch(32911); });
+CViewWidget::~CViewWidget() = default;
+
+CTextSize CViewWidget::WindowSize() const {
+    const qreal r = devicePixelRatioF();
+    return {static_cast<int>(width() * r), static_cast<int>(height() * r)};
+}
+
+CTextSize CViewWidget::ScreenSize() const {
+    const QScreen* s = screen();
+    if (s == nullptr) return WindowSize();
+    const qreal r = s->devicePixelRatio();
+    return {static_cast<int>(s->size().width() * r), static_cast<int>(s->size().height() * r)};
+}
+
+bool CViewWidget::EnsureBuffer() {
+    const CTextSize size = WindowSize();
+    if (size.cx <= 0 || size.cy <= 0) return false;
+    if (m_buffer.width() != size.cx || m_buffer.height() != size.cy) {
+        m_buffer = QImage(size.cx, size.cy, QImage::Format_RGB32);
+        m_buffer.setDevicePixelRatio(devicePixelRatioF());
+        m_dirty = true;
     }
-    m_doc.LayoutInfoPane();
-    const COLORREF bk = m_doc.m_bkColor;
+    return true;
+}
+
+void CViewWidget::RequestRedraw() {
+    m_dirty = true;
+    update();
+}
+
+void CViewWidget::RedrawNow() {
+    if (m_view == nullptr || !EnsureBuffer()) return;
+    m_dirty = false;
+    {
+        CQtSurface s(m_buffer);
+        m_view->Redraw(s);
+    }
+    ++m_redraws;
+}
+
+void CViewWidget::paintEvent(QPaintEvent* event) {
+    if (EnsureBuffer() && m_dirty) RedrawNow();
     QPainter p(this);
-    p.fillRect(rect(), QColor(GetRValue(bk), GetGValue(bk), GetBValue(bk)));
-    p.end();
-    m_doc.ShowDataSummary();
+    if (m_buffer.isNull()) {
+        p.fillRect(rect(), Qt::black);
+        return;
+    }
+    p.drawImage(event->rect(), m_buffer, QRectF(event->rect().topLeft() * devicePixelRatioF(),
+                                                event->rect().size() * devicePixelRatioF()));
     emit Painted();
+}
+
+Surface& CViewWidget::BeginLiveDrawing() {
+    // A redraw still pending is done first, so that what is drawn now lands
+    // on the picture the user sees.
+    if (EnsureBuffer() && m_dirty) RedrawNow();
+    if (m_buffer.isNull()) m_buffer = QImage(1, 1, QImage::Format_RGB32);
+    m_live = std::make_unique<CQtSurface>(m_buffer);
+    return *m_live;
+}
+
+void CViewWidget::EndLiveDrawing() {
+    if (!m_live) return;
+    const QRect touched = m_live->Touched();
+    m_live.reset();
+    // Only what changed is shown again.
+    const qreal r = devicePixelRatioF();
+    update(QRect(static_cast<int>(touched.x() / r) - 1, static_cast<int>(touched.y() / r) - 1,
+                 static_cast<int>(touched.width() / r) + 3, static_cast<int>(touched.height() / r) + 3));
+}
+
+void CViewWidget::SetControlText(int id, const std::string& text) {
+    QWidget* w = m_controls ? m_controls(id) : nullptr;
+    const QString s = QString::fromStdString(text);
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) edit->setText(s);
+    if (auto* label = qobject_cast<QLabel*>(w)) label->setText(s);
+}
+
+std::string CViewWidget::ControlText(int id) const {
+    QWidget* w = m_controls ? m_controls(id) : nullptr;
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) return edit->text().toStdString();
+    if (auto* label = qobject_cast<QLabel*>(w)) return label->text().toStdString();
+    return std::string();
+}
+
+int CViewWidget::VirtualKey(const QKeyEvent& e) {
+    const bool keypad = (e.modifiers() & Qt::KeypadModifier) != 0;
+    switch (e.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return vk::kReturn;
+    case Qt::Key_Plus: return keypad ? vk::kAdd : 0;
+    case Qt::Key_Minus: return keypad ? vk::kSubtract : 0;
+    case Qt::Key_Left: return vk::kLeft;
+    case Qt::Key_Right: return vk::kRight;
+    case Qt::Key_Up: return vk::kUp;
+    case Qt::Key_Down: return vk::kDown;
+    case Qt::Key_PageUp: return vk::kPageUp;
+    case Qt::Key_PageDown: return vk::kPageDown;
+    case Qt::Key_Y: return vk::kY;
+    case Qt::Key_R: return vk::kR;
+    case Qt::Key_X: return vk::kX;
+    case Qt::Key_C: return vk::kC;
+    case Qt::Key_Z: return vk::kZ;
+    case Qt::Key_V: return vk::kV;
+    default: return 0;
+    }
+}
+
+void CViewWidget::keyPressEvent(QKeyEvent* event) {
+    const int key = VirtualKey(*event);
+    if (m_view != nullptr && key != 0) m_view->OnKeyDown(key);
+    QWidget::keyPressEvent(event);
+}
+
+void CViewWidget::keyReleaseEvent(QKeyEvent* event) {
+    // The X server repeats a held key as release and press pairs; only the
+    // real release ends the repeat.
+    if (m_view != nullptr && !event->isAutoRepeat()) m_view->OnKeyUp();
+    QWidget::keyReleaseEvent(event);
+}
+
+void CViewWidget::mousePressEvent(QMouseEvent* event) {
+    if (m_view != nullptr && event->button() == Qt::LeftButton) {
+        const QPointF p = event->position() * devicePixelRatioF();
+        m_view->OnLButtonDown(static_cast<int>(p.x()), static_cast<int>(p.y()));
+    }
+    QWidget::mousePressEvent(event);
 }
 
 }  // namespace orvex

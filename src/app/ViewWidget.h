@@ -1,32 +1,64 @@
-// The view's window.  Each paint is a full redraw of the document: the
-// information pane is laid out, the plot area is painted in the document's
-// background colour and the data summary is refreshed.  (The curves, axes
-// and cursor are drawn by the view of the core, which this widget will
-// host.)  The first redraw hides the file-information pane once.
+// The view's window: keeps a back buffer in device pixels on which the
+// view of the core draws, shows it on expose, shows at once what the view
+// draws between full redraws (cursor, keys, playback), and hands key and
+// mouse events to the view as the virtual-key codes it expects.
 #pragma once
 
+#include <QImage>
 #include <QWidget>
+#include <functional>
+#include <memory>
+
+#include "view/ViewWindow.h"
 
 namespace orvex {
 
-class CCommandBinder;
-class COrvexDoc;
+class COrvexView;
+class CQtSurface;
 
-class CViewWidget : public QWidget {
+class CViewWidget : public QWidget, public ViewWindow {
     Q_OBJECT
 public:
-    CViewWidget(COrvexDoc& doc, CCommandBinder& commands, QWidget* parent);
+    explicit CViewWidget(QWidget* parent);
+    ~CViewWidget() override;
+    void AttachView(COrvexView* view) { m_view = view; }
+    // Finds the fit dialog bar's controls for their texts.
+    void SetControlLookup(std::function<QWidget*(int)> lookup) { m_controls = std::move(lookup); }
+
+    // A full redraw at the next paint.
+    void RequestRedraw();
+    // The full redraw right now, into the back buffer.
+    void RedrawNow();
+    const QImage& BackBuffer() const { return m_buffer; }
     int Redraws() const { return m_redraws; }
+
+    CTextSize WindowSize() const override;
+    CTextSize ScreenSize() const override;
+    Surface& BeginLiveDrawing() override;
+    void EndLiveDrawing() override;
+    void SetControlText(int id, const std::string& text) override;
+    std::string ControlText(int id) const override;
+
+    // The virtual-key code of a key event, 0 for keys the view ignores.
+    static int VirtualKey(const QKeyEvent& e);
 
 signals:
     void Painted();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
-    COrvexDoc& m_doc;
-    CCommandBinder& m_commands;
+    bool EnsureBuffer();
+
+    COrvexView* m_view = nullptr;
+    std::function<QWidget*(int)> m_controls;
+    QImage m_buffer;
+    std::unique_ptr<CQtSurface> m_live;
+    bool m_dirty = true;
     int m_redraws = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "CommandTable.h"
 
 #include "document/COrvexDoc.h"
+#include "view/COrvexView.h"
 
 namespace orvex {
 
@@ -58,6 +59,32 @@ void FileSaveAs(CCommandContext& c) { c.doc.OnFileSaveAs(); }
 void FileSaveAll(CCommandContext& c) { c.doc.OnFileSaveAll2D(); }
 void EditUndo(CCommandContext& c) { c.doc.OnEditUndo(); }
 void ViewFileInfo(CCommandContext& c) { c.doc.OnViewFileInfo(); }
+template <int Command>
+void ToggleDisplay(CCommandContext& c) {
+    c.doc.OnToggleDisplay(Command);
+}
+template <int Command>
+void ChooseColour(CCommandContext& c) {
+    c.doc.OnChooseColour(Command);
+}
+void ViewRedraw(CCommandContext& c) { c.doc.OnViewRedraw(); }
+
+// Handlers of the view's commands.
+void XAsWavelength(CCommandContext& c) {
+    if (c.view) c.view->PlayBack3D(false);
+}
+void XAsTemperature(CCommandContext& c) {
+    if (c.view) c.view->PlayBack3D(true);
+}
+void ToggleContour(CCommandContext& c) {
+    if (c.view) c.view->OnToggleContour();
+}
+void ShowHeatCurve(CCommandContext& c) {
+    if (c.view) c.view->OnShowHeatCurve();
+}
+void AcceptFittedTemperature(CCommandContext& c) {
+    if (c.view) c.view->OnAcceptFittedTemperature();
+}
 
 const std::vector<CCommandInfo> kCommands = {
     // File
@@ -79,21 +106,21 @@ const std::vector<CCommandInfo> kCommands = {
     {32831, "删除点\tCtrl+Del", "删除该点\n删除点", "Ctrl+Del", K::View, nullptr, DeletePointRule, nullptr},
     {32832, "删除线\tAlt+Del", "删除当前曲线\n删除线", "Alt+Del", K::View, nullptr, DeletePointRule, nullptr},
     // View
-    {32790, "X轴以波长显示", "X轴以波长显示\nX轴以波长显示", "", K::View, nullptr, PlaybackRule, nullptr},
-    {32833, "X轴以温度显示", "X轴以温度显示\nX轴以温度显示", "", K::View, nullptr, PlaybackRule, nullptr},
-    {32850, "按等高线显示", "按等高线显示\n等高线", "", K::View, nullptr, ContourRule, nullptr},
-    {32900, "X显示为道数", "X显示为道数\nX显示为道数", "", K::Document, nullptr, HasPoints2D, CheckChannel},
-    {32883, "对数显示-X", nullptr, "", K::Document, nullptr, HasPoints2D, CheckLogX},
-    {32884, "对数显示-Y", nullptr, "", K::Document, nullptr, HasPoints2D, CheckLogY},
-    {32863, "升温曲线(2D)", "升温曲线(2D)\n升温曲线(2D)", "", K::Document, nullptr, Is2D, CheckHeat2D},
-    {32888, "显示全部2D曲线", "显示全部2D曲线\n显示全部2D曲线", "", K::Document, nullptr, Is2D, CheckShowAll},
-    {32792, "重画", "重画\n重画", "", K::Document, nullptr, RedrawRule, nullptr},
+    {32790, "X轴以波长显示", "X轴以波长显示\nX轴以波长显示", "", K::View, XAsWavelength, PlaybackRule, nullptr},
+    {32833, "X轴以温度显示", "X轴以温度显示\nX轴以温度显示", "", K::View, XAsTemperature, PlaybackRule, nullptr},
+    {32850, "按等高线显示", "按等高线显示\n等高线", "", K::View, ToggleContour, ContourRule, nullptr},
+    {32900, "X显示为道数", "X显示为道数\nX显示为道数", "", K::Document, ToggleDisplay<32900>, HasPoints2D, CheckChannel},
+    {32883, "对数显示-X", nullptr, "", K::Document, ToggleDisplay<32883>, HasPoints2D, CheckLogX},
+    {32884, "对数显示-Y", nullptr, "", K::Document, ToggleDisplay<32884>, HasPoints2D, CheckLogY},
+    {32863, "升温曲线(2D)", "升温曲线(2D)\n升温曲线(2D)", "", K::Document, ToggleDisplay<32863>, Is2D, CheckHeat2D},
+    {32888, "显示全部2D曲线", "显示全部2D曲线\n显示全部2D曲线", "", K::Document, ToggleDisplay<32888>, Is2D, CheckShowAll},
+    {32792, "重画", "重画\n重画", "", K::Document, ViewRedraw, RedrawRule, nullptr},
     {59392, "工具条", "显示或隐藏工具栏\n切换工具栏", "", K::MainFrame, nullptr, nullptr, nullptr},
     {59393, "状态栏", "显示或隐藏状态栏\n切换状态栏", "", K::MainFrame, nullptr, nullptr, nullptr},
     {103, "2D拟合对话框栏", "显示或隐藏拟合对话框栏\n拟合对话框栏", "", K::MainFrame, nullptr, nullptr, nullptr},
-    {32796, "底色", "设置底色\n底色", "", K::Document, nullptr, nullptr, nullptr},
-    {32798, "数轴、字符", "设置数轴和字符的颜色\n数轴、字符", "", K::Document, nullptr, nullptr, nullptr},
-    {32799, "曲线", "设置曲线的颜色\n曲线", "", K::Document, nullptr, nullptr, nullptr},
+    {32796, "底色", "设置底色\n底色", "", K::Document, ChooseColour<32796>, nullptr, nullptr},
+    {32798, "数轴、字符", "设置数轴和字符的颜色\n数轴、字符", "", K::Document, ChooseColour<32798>, nullptr, nullptr},
+    {32799, "曲线", "设置曲线的颜色\n曲线", "", K::Document, ChooseColour<32799>, nullptr, nullptr},
     {32911, "文件信息框", "显示或隐藏文件信息框\n文件信息框", "", K::Document, ViewFileInfo, nullptr, CheckFileInfo},
     // Data region
     {32834, "数据区起点\tAlt+Home", "选择数据区起点\n数据区起点", "Alt+Home", K::Document, nullptr, RegionPointRule, nullptr},
@@ -102,9 +129,9 @@ const std::vector<CCommandInfo> kCommands = {
     {32862, "删除区外数据", "将数据区外的数据删除\n删除区外数据", "", K::Document, nullptr, DeleteOutsideRule, nullptr},
     {32852, "数据区噪音消除", "数据区噪音消除\n消噪", "", K::Document, nullptr, RegionNonEmpty, nullptr},
     // Heating curve
-    {32808, "显示升温曲线", "显示升温曲线\n显示升温曲线", "", K::View, nullptr, nullptr, nullptr},
-    {32879, "线性拟合温度", "拟合温度\n拟合温度", "", K::Document, nullptr, nullptr, nullptr},
-    {32912, "接受拟合温度", "接受拟合温度\n接受拟合温度", "", K::View, nullptr, nullptr, nullptr},
+    {32808, "显示升温曲线", "显示升温曲线\n显示升温曲线", "", K::View, ShowHeatCurve, nullptr, nullptr},
+    {32879, "线性拟合温度", "拟合温度\n拟合温度", "", K::Document, ToggleDisplay<32879>, nullptr, nullptr},
+    {32912, "接受拟合温度", "接受拟合温度\n接受拟合温度", "", K::View, AcceptFittedTemperature, nullptr, nullptr},
     {32898, "线性刻度温度", "线性刻度温度\n线性刻度温度", "", K::Document, nullptr, nullptr, nullptr},
     // 2D calculations
     {32822, "数据平滑", "二维数据平滑\n数据平滑", "", K::Document, nullptr, Is2D, nullptr},

@@ -11,6 +11,7 @@
 namespace orvex {
 
 class COrvexDoc;
+class COrvexView;
 
 // Who answers a command; the first of view, document, main window and
 // application that has a handler runs it.
@@ -19,6 +20,7 @@ enum class CommandOwner { View, Document, MainFrame, App };
 // What a command's handler and rules may reach.
 struct CCommandContext {
     COrvexDoc& doc;
+    COrvexView* view = nullptr;  // set once the view exists
 };
 
 using CommandHandler = void (*)(CCommandContext&);

@@ -50,6 +50,14 @@ public:
     void OnFileSave();        // 57603, F2
     void OnFileSaveAll2D();   // 32893
     void OnViewFileInfo();    // 32911: file-information pane on or off
+    // 32883 log X, 32884 log Y, 32900 X as channel, 32863 heating curve 2D,
+    // 32888 show all curves, 32879 linear temperature fit: the flag flips.
+    void OnToggleDisplay(int command);
+    void OnViewRedraw();      // 32792
+    // 32796 background, 32798 axes and texts, 32799 curve.
+    void OnChooseColour(int command);
+    // Exchanges the X and Y axes of the spectrum (wavelength <-> temperature).
+    void Transpose3D();
 
     // ---- Document operations ---------------------------------------------
     void TakeUndoSnapshot();

@@ -1,0 +1,98 @@
+// The view: draws the document's current data on a Surface (axes, the 2D
+// curve with its region, background and fitted peaks, the 3D curves or the
+// contour map, the heating curve), the inverting cursor with its status
+// texts, and handles the keys and the mouse.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/Surface.h"
+#include "view/ViewWindow.h"
+
+namespace orvex {
+
+class COrvexDoc;
+
+// Plot geometry of a view window of w x h pixels.
+struct CPlotGeometry {
+    int plotW, plotH;  // plot size
+    int ox, oy;        // window pixel of the logical origin
+};
+CPlotGeometry ComputePlotGeometry(int w, int h);
+
+// The text of a Y label value: "%.2e" for very large and very small
+// magnitudes (and 0), "%9.2f" otherwise.
+std::string YLabelText(double v);
+
+// Virtual-key codes the view handles.
+namespace vk {
+inline constexpr int kReturn = 13, kPageUp = 33, kPageDown = 34, kLeft = 37, kUp = 38, kRight = 39, kDown = 40;
+inline constexpr int kC = 67, kR = 82, kV = 86, kX = 88, kY = 89, kZ = 90, kAdd = 107, kSubtract = 109;
+}  // namespace vk
+
+class COrvexView {
+public:
+    COrvexView(COrvexDoc& doc, ViewWindow& window);
+
+    // The full redraw (also of every printed page).
+    void Redraw(Surface& s);
+    void Draw2D(Surface& s, int c, int plotW, int plotH);
+    // The cursor at point p, drawn by inversion on the live surface.
+    void DrawCursor(int p, bool status);
+    void Draw3DCurve(Surface& s, int a);
+    void DrawContour(Surface& s);
+    void UpdateColourScale();
+    void DrawHeatingCurve(Surface& s, bool is3D, int plotW, int plotH, bool fit);
+    static void FitLine(int n, const float* xs, const float* ys, float& intercept, float& slope);
+
+    // Commands and fit-bar buttons of the view.
+    void PlayBack3D(bool xAsTemperature);  // 32833 (true) and 32790 (false)
+    void OnToggleContour();                // 32850
+    void OnShowHeatCurve();                // 32808
+    void OnAcceptFittedTemperature();      // 32912
+    void OnApplyContourLimits();           // button 1147
+    void OnFullContourRange();             // button 1148
+
+    // Input.
+    void OnKeyDown(int virtualKey);
+    void OnKeyUp();
+    void OnLButtonDown(int mx, int my);
+
+    // ---- State -------------------------------------------------------------
+    CFontSpec m_font{"", 0, 400, true};
+    int m_plotW = 0, m_plotH = 0;
+    float m_xMin = 0, m_xMax = 0, m_yMin = 0, m_yMax = 0;
+    int m_xDivisions = 10, m_yDivisions = 10;
+    int m_cursorStep = 1, m_curveStep = 1;
+    int m_3DHalvings = 0;
+    int m_bWholeMatrixScale = 0;
+    int m_contourDataMax = 100, m_contourDataMin = 0;
+    int m_contourRangeMax = 100, m_contourRangeMin = 0;
+    int m_bSyncPeakEdit = 1, m_bSyncParaEdit = 1;
+    int m_bFitMany = 0, m_bFitCurrent = 0;
+    double m_fitNorm = 0;
+    bool m_bFirstRedraw = true;
+
+private:
+    // Geometry of the window now; only the height is taken over unless
+    // withWidth (full redraws and clicks recompute the width too).
+    CPlotGeometry PrepareGeometry(Surface& s, bool withWidth);
+    void ComputeXLimits();
+    void ComputeYLimits();
+    void DrawXTicks(Surface& s);
+    void DrawYTicks(Surface& s);
+    void XLabel(Surface& s, int x, const std::string& text);
+    void YLabel(Surface& s, int y, const std::string& text);
+    void Draw2DLabels(Surface& s);
+    int MapX(double v) const;
+    int MapY(double v) const;
+    void ClearAndRedrawRow(Surface& s);
+    // The contour colour map at no more than maxW x maxH pixels.
+    std::vector<COLORREF> ContourImage(int& w, int& h, int maxW, int maxH) const;
+
+    COrvexDoc& m_doc;
+    ViewWindow& m_window;
+};
+
+}  // namespace orvex

@@ -1,0 +1,158 @@
+// The 2D display (points with the data region, other curves, background,
+// fitted peaks) and the inverting cursor with its status texts.
+#include <algorithm>
+
+#include "document/COrvexDoc.h"
+#include "platform/Format.h"
+#include "view/COrvexView.h"
+
+namespace orvex {
+
+namespace {
+const char kHelp2D[] =
+    "用鼠标点击绘图区或压下Enter键可以设置光标，使用←和→可以移动光标，使用↑和↓可以切换曲线，使用PgUp和PgDn可以改变纵轴显示范围。";
+const char kHelp3D[] = "用鼠标点击绘图区或压下Enter键可以设置光标，使用←和→可以移动光标，使用↑和↓可以切换曲线。";
+const char kHelpHeat[] = "用鼠标点击绘图区或压下Enter键可以设置光标，使用←和→可以移动光标。";
+}  // namespace
+
+void COrvexView::Draw2D(Surface& s, int c, int plotW, int plotH) {
+    c = std::clamp(c, 0, kMaxCurves - 1);
+    m_doc.m_bContour = 0;
+    m_plotW = plotW;
+    m_plotH = plotH;
+    Draw2DLabels(s);
+    m_doc.RefreshFitCurves();
+
+    const int start = std::max(m_doc.m_2DStartPoint, 0);
+    const int end = std::min(m_doc.m_2DEndPoint, kMaxPoints - 1);
+    const int points = std::clamp(m_doc.m_points, 0, kMaxPoints);
+    const bool channels = m_doc.m_bXAsChannel != 0;
+    auto xOf = [&](const float* xs, int g) { return channels ? static_cast<double>(g) : static_cast<double>(xs[g]); };
+
+    const int peaks = std::clamp(m_doc.m_fitpeaknum, 0, kMaxPeaks);
+    if (peaks > 0) {
+        s.SetTextColours(m_doc.m_axisColor, m_doc.m_bkColor);
+        const CPen previous = s.CurrentPen();
+        for (int f = 0; f <= peaks; ++f) {
+            const float* curve = f == peaks ? m_doc.m_fitY : m_doc.m_fitPeakY[f];
+            s.SelectPen(f == peaks ? m_doc.m_penAxis : f == m_doc.m_fitCurPeak ? m_doc.m_penRed : m_doc.m_penCurve);
+            int px = -1, py = -1;
+            for (int h = start; h <= end; ++h) {
+                const int x = MapX(xOf(m_doc.m_x, h)), y = MapY(curve[h]);
+                if ((y >= 0 && py < 0) || (x >= 0 && px < 0))
+                    s.MoveTo(x, y);
+                else if (x >= 0 && y >= 0)
+                    s.LineTo(x, y);
+                px = x;
+                py = y;
+            }
+        }
+        s.SelectPen(previous);
+    } else {
+        float area = 0;
+        for (int h = start; h <= end; ++h) area += m_doc.m_y[h];
+        m_doc.m_strStatus1 = Format("已打开%d条曲线\t当前曲线：%d\t选定区域面积%g ", m_doc.m_2DFiles, c, area);
+        m_doc.m_strStatus2 = kHelp2D;
+        m_doc.RefreshInfoPane(1);
+    }
+
+    const int files = std::clamp(m_doc.m_2DFiles, 0, kMaxCurves);
+    auto inside = [&](int x, int y) { return x >= 0 && x < m_plotW && y >= 0 && y < m_plotH; };
+    for (int f = 0; f < files; ++f) {
+        if (m_doc.m_bShowAll2D == 0 && f != c) continue;
+        if (f == c) {
+            for (int g = 0; g < points; ++g) {
+                const int x = MapX(xOf(m_doc.m_x, g)), y = MapY(m_doc.m_y[g]);
+                if (g == 0) {
+                    s.MoveTo(x, y);
+                    continue;
+                }
+                if (!inside(x, y)) continue;
+                if (g >= m_doc.m_2DStartPoint && g <= m_doc.m_2DEndPoint) {
+                    const COLORREF white = RGB(255, 255, 255);
+                    s.SetPixel(x - 1, y, white);
+                    s.SetPixel(x + 1, y, white);
+                    s.SetPixel(x, y - 1, white);
+                    s.SetPixel(x, y + 1, white);
+                    const int by = MapY(m_doc.m_2DBackground[g]);
+                    if (by >= 0) s.SetPixel(x, by, RGB(0, 150, 0));
+                } else {
+                    s.SetPixel(x, y, RGB(180, 180, 180));
+                }
+            }
+        } else {
+            const int o = (f + 1) * 62 / (files + 2);
+            const COLORREF colour = RGB((83 * (o / 16)) % 256, (83 * ((o / 4) % 4)) % 256, (83 * (o % 4)) % 256);
+            for (int g = 0; g < points; ++g) {
+                const int x = MapX(xOf(m_doc.m_2DX[f], g)), y = MapY(m_doc.m_2DY[f][g]);
+                if (inside(x, y)) s.SetPixel(x, y, colour);
+            }
+        }
+    }
+}
+
+void COrvexView::DrawCursor(int p, bool status) {
+    Surface& s = m_window.BeginLiveDrawing();
+    s.SetTextColours(m_doc.m_axisColor, m_doc.m_bkColor);
+    s.SelectFont(m_font);
+    PrepareGeometry(s, false);
+    const CPen previous = s.CurrentPen();
+    s.SelectPen(m_doc.m_penAxis);
+    s.SetInvert(true);
+    const int rows = std::clamp(m_doc.m_3DRows, 1, kMaxRows), cols = std::clamp(m_doc.m_3DCols, 1, kMaxCols);
+    if (m_doc.m_bContour != 0) {
+        const int x = m_doc.m_3DCurCol * m_plotW / cols, y = m_doc.m_3DCurRow * m_plotH / rows;
+        s.MoveTo(x, 0);
+        s.LineTo(x, m_plotH);
+        s.MoveTo(0, y);
+        s.LineTo(m_plotW, y);
+    } else {
+        int x, y;
+        if (m_doc.m_b3D != 0) {
+            p = std::clamp(p, 0, kMaxCols - 1);
+            const int row = std::clamp(m_doc.m_3DCurRow, 0, kMaxRows - 1);
+            x = p * m_plotW / cols;
+            const double t = m_plotH * static_cast<double>(m_doc.m_3DData[row][p]) / m_yMax;
+            y = t > -1e9 && t < 1e9 ? static_cast<int>(t) : -1;
+        } else {
+            p = std::clamp(p, 0, kMaxPoints - 1);
+            x = MapX(m_doc.m_bXAsChannel != 0 ? static_cast<double>(p) : static_cast<double>(m_doc.m_x[p]));
+            y = MapY(m_doc.m_y[p]);
+        }
+        if (x >= 0 && y >= 0) {
+            s.MoveTo(x, y - 10);
+            s.LineTo(x, y + 10);
+            s.MoveTo(x - 10, y);
+            s.LineTo(x + 10, y);
+        }
+    }
+    s.SetInvert(false);
+    if (status) {
+        if (m_doc.m_b3D == 0) {
+            m_doc.m_strStatus1 =
+                Format("已打开%d条曲线\t当前曲线：%d\t道数：%-3d  温度：%-6.1f   计数：%-10.2f  拟合数据：%-10.2f",
+                       m_doc.m_2DFiles, m_doc.m_2DPrevCurve, p, m_doc.m_x[p], m_doc.m_y[p], m_doc.m_fitY[p]);
+            m_doc.m_strStatus2 = kHelp2D;
+        } else if (m_doc.m_bShowHeatCurve != 0) {
+            m_doc.m_strStatus1 = "内容正在建设中......";
+            m_doc.m_strStatus2 = kHelpHeat;
+        } else {
+            const int r = std::clamp(m_doc.m_3DCurRow, 0, kMaxRows - 1), k = std::clamp(m_doc.m_3DCurCol, 0, kMaxCols - 1);
+            const double v = m_doc.m_3DData[r][k];
+            if (m_doc.m_bXIsTemp != 0)
+                m_doc.m_strStatus1 = Format("曲线数: %-3d   温度＝%-6.2f         波长=%-6.2f        发光强度=%g      ",
+                                            r + 1, m_doc.m_3DXAxis[k], m_doc.m_3DYAxis[r], v);
+            else
+                m_doc.m_strStatus1 = Format("曲线数: %-3d   温度＝%-6.2f         波长=%-6.2f        发光强度=%g          ",
+                                            r + 1, m_doc.m_3DYAxis[r], m_doc.m_3DXAxis[k], v);
+            m_doc.m_strStatus2 = kHelp3D;
+        }
+        m_doc.RefreshInfoPane(1);
+    }
+    m_doc.m_strStatus1.clear();
+    s.SelectPen(previous);
+    m_window.EndLiveDrawing();
+    m_doc.ShowDataSummary();
+}
+
+}  // namespace orvex

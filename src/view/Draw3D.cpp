@@ -1,0 +1,206 @@
+// The 3D display: one row as a curve, the playback of all rows, and the
+// contour colour map with its scale.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "document/COrvexDoc.h"
+#include "platform/Format.h"
+#include "view/COrvexView.h"
+#include "view/ColourRamp.h"
+
+namespace orvex {
+
+namespace {
+
+// Intensity to a whole number without overflow.
+int TruncValue(float v) {
+    if (!(v == v)) return 0;
+    if (v >= 2147483647.0f) return 2147483647;
+    if (v <= -2147483648.0f) return -2147483647 - 1;
+    return static_cast<int>(v);
+}
+
+// A plot coordinate truncated toward zero; values far off the plot stay far
+// off without overflowing.
+int PlotCoordinate(double t) {
+    if (!(t > -1e9)) return -1000000000;
+    if (t > 1e9) return 1000000000;
+    return static_cast<int>(t);
+}
+
+}  // namespace
+
+void COrvexView::Draw3DCurve(Surface& s, int a) {
+    const int rows = std::clamp(m_doc.m_3DRows, 0, kMaxRows), cols = std::clamp(m_doc.m_3DCols, 0, kMaxCols);
+    a = std::clamp(a, 0, kMaxRows - 1);
+    float max = 10;
+    if (m_bWholeMatrixScale != 0) {
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < cols; ++c) max = std::max(max, m_doc.m_3DData[r][c]);
+    } else {
+        for (int c = 0; c < cols; ++c) max = std::max(max, m_doc.m_3DData[a][c]);
+    }
+    int step = 10;
+    while (max >= step && step < 200000000) step = step * 10 / 9;
+    m_yMax = static_cast<float>((step / 10 + 1) * 10);
+    for (int i = 0; i < m_3DHalvings; ++i) m_yMax /= 2;
+    m_yMax += 1;
+
+    const int xn = std::max(m_xDivisions, 1), yn = std::max(m_yDivisions, 1);
+    for (int k = 0; k <= xn; ++k) {
+        const int x = k * m_plotW / xn;
+        s.MoveTo(x, -1);
+        s.LineTo(x, -9);
+        XLabel(s, x, Format("%-6.1f", m_doc.m_3DXAxis[std::max(cols - 1, 0) * k / xn]));
+    }
+    for (int n = 0; n <= yn; ++n)
+        YLabel(s, n * m_plotH / yn, Format("%-7.0f", static_cast<double>(n * m_yMax / yn)));
+
+    auto polyline = [&](const float* v, bool regionPens) {
+        for (int c = 0; c + 1 < cols; ++c) {
+            if (regionPens)
+                s.SelectPen(c >= m_doc.m_3DRegionStart && c < m_doc.m_3DRegionEnd ? m_doc.m_penAxis : m_doc.m_penCurve);
+            s.MoveTo(c * m_plotW / cols, PlotCoordinate(m_plotH * static_cast<double>(v[c]) / m_yMax));
+            s.LineTo((c + 1) * m_plotW / cols, PlotCoordinate(m_plotH * static_cast<double>(v[c + 1]) / m_yMax));
+        }
+    };
+    polyline(m_doc.m_3DData[a], true);
+    if (m_doc.m_b3DBackground != 0) {
+        s.SelectPen(m_doc.m_penGrid);
+        polyline(m_doc.m_3DBackground[a], false);
+    }
+    s.FillRect(0, -40, 550, -55, m_doc.m_bkColor);
+
+    const int row = std::clamp(m_doc.m_3DCurRow, 0, kMaxRows - 1), col = std::clamp(m_doc.m_3DCurCol, 0, kMaxCols - 1);
+    const double v = m_doc.m_3DData[a][col];
+    if (m_doc.m_bXIsTemp != 0)
+        m_doc.m_strStatus1 = Format("曲线数: %-3d   温度＝%-6.2f         波长=%-6.2f        444发光强度=%g", a + 1,
+                                    m_doc.m_3DXAxis[col], m_doc.m_3DYAxis[row], v);
+    else
+        m_doc.m_strStatus1 = Format("曲线数: %-3d   温度＝%-6.2f         波长=%-6.2f       5555 发光强度=%g", a + 1,
+                                    m_doc.m_3DYAxis[row], m_doc.m_3DXAxis[col], v);
+    m_doc.m_strStatus2 = "用鼠标点击绘图区或压下Enter键可以设置光标，使用←和→可以移动光标，使用↑和↓可以切换曲线。";
+    m_doc.RefreshInfoPane(1);
+}
+
+void COrvexView::PlayBack3D(bool xAsTemperature) {
+    m_bWholeMatrixScale = 1;
+    Surface& s = m_window.BeginLiveDrawing();
+    s.SetTextColours(m_doc.m_axisColor, m_doc.m_bkColor);
+    s.SelectPen(m_doc.m_penCurve);
+    PrepareGeometry(s, false);
+    s.FillRect(0, 0, m_plotW, m_plotH, m_doc.m_bkColor);
+    if ((m_doc.m_bXIsTemp != 0) != xAsTemperature) m_doc.Transpose3D();
+    const int rows = std::clamp(m_doc.m_3DRows, 0, kMaxRows);
+    for (int i = 0; i < rows; ++i) Draw3DCurve(s, i);
+    m_window.EndLiveDrawing();
+    m_bWholeMatrixScale = 0;
+}
+
+void COrvexView::OnToggleContour() {
+    m_doc.m_bContour = m_doc.m_bContour != 0 ? 0 : 1;
+    m_doc.GetUi().RedrawAllViews();
+}
+
+std::vector<COLORREF> COrvexView::ContourImage(int& w, int& h, int maxW, int maxH) const {
+    const int rows = std::clamp(m_doc.m_3DRows, 1, kMaxRows), cols = std::clamp(m_doc.m_3DCols, 1, kMaxCols);
+    // One pixel per cell; a matrix larger than the plot is reduced so that
+    // each pixel shows the largest value of the cells that fall on it, and
+    // a narrow peak never drops out of the picture.
+    w = std::clamp(maxW, 1, cols);
+    h = std::clamp(maxH, 1, rows);
+    std::vector<float> top(static_cast<std::size_t>(w) * h, -3.4e38f);
+    for (int r = 0; r < rows; ++r) {
+        const int pr = static_cast<int>(static_cast<long long>(r) * h / rows);
+        float* line = top.data() + static_cast<std::size_t>(pr) * w;
+        const float* data = m_doc.m_3DData[r];
+        for (int c = 0; c < cols; ++c) {
+            const int pc = static_cast<int>(static_cast<long long>(c) * w / cols);
+            if (data[c] > line[pc]) line[pc] = data[c];
+        }
+    }
+    const double lo = m_contourRangeMin, span = static_cast<double>(m_contourRangeMax) - m_contourRangeMin;
+    std::vector<COLORREF> image(top.size());
+    for (std::size_t i = 0; i < top.size(); ++i) {
+        const double t = (top[i] + 0.1 - lo) / span * 100;
+        const int k = t > 1e6 ? 101 : t < -1e6 ? -1 : static_cast<int>(t);
+        image[i] = k > 100 ? RGB(255, 255, 255) : k < 0 ? RGB(0, 0, 0) : ContourRampColour(k);
+    }
+    return image;
+}
+
+void COrvexView::DrawContour(Surface& s) {
+    const int rows = std::clamp(m_doc.m_3DRows, 1, kMaxRows), cols = std::clamp(m_doc.m_3DCols, 1, kMaxCols);
+    s.MoveTo(0, m_plotH);
+    s.LineTo(m_plotW, m_plotH);
+    s.MoveTo(m_plotW, 0);
+    s.LineTo(m_plotW, m_plotH);
+    const int xn = std::max(m_xDivisions, 1), yn = std::max(m_yDivisions, 1);
+    // The last label names the last column and row (the index rule would
+    // point one past them).
+    for (int i = 0; i <= xn; ++i) {
+        const int x = i * m_plotW / xn;
+        s.MoveTo(x, -1);
+        s.LineTo(x, -9);
+        XLabel(s, x, Format("%-6.1f", m_doc.m_3DXAxis[std::min(i * cols / xn, cols - 1)]));
+    }
+    for (int i = 0; i <= yn; ++i) {
+        const int y = i * m_plotH / yn;
+        s.MoveTo(-1, y);
+        s.LineTo(-9, y);
+        YLabel(s, y, Format("%-6.1f", m_doc.m_3DYAxis[std::min(i * rows / yn, rows - 1)]));
+    }
+
+    int mx = TruncValue(m_doc.m_3DData[0][0]), mn = mx;
+    for (int r = 0; r < rows; ++r) {
+        const float* data = m_doc.m_3DData[r];
+        for (int c = 0; c < cols; ++c) {
+            if (data[c] > mx) mx = TruncValue(data[c]);
+            if (data[c] < mn) mn = TruncValue(data[c]);
+        }
+    }
+    m_contourDataMax = mx;
+    m_contourDataMin = mn;
+    if (m_contourRangeMax < m_contourRangeMin + 10) m_contourRangeMax = m_contourRangeMin + 10;
+
+    int w = 0, h = 0;
+    const std::vector<COLORREF> image = ContourImage(w, h, std::max(m_plotW, 1), std::max(m_plotH, 1));
+    s.StretchImage(image, w, h, 0, 0, m_plotW, m_plotH);
+    UpdateColourScale();
+}
+
+void COrvexView::UpdateColourScale() {
+    if (m_doc.m_b3D == 0) return;
+    m_window.SetControlText(1133, Format("%d-%d", m_contourDataMin, m_contourDataMax));
+    m_window.SetControlText(1134, Format("%d", m_contourRangeMax));
+    m_window.SetControlText(1132, Format("%d", m_contourRangeMin));
+    const long long lo = m_contourRangeMin, hi = m_contourRangeMax;
+    m_window.SetControlText(1142, Format("%lld", lo));
+    m_window.SetControlText(1143, Format("%lld", (3 * lo + hi) / 4));
+    m_window.SetControlText(1145, Format("%lld", (hi + lo) / 2));
+    m_window.SetControlText(1144, Format("%lld", (3 * hi + lo) / 4));
+    m_window.SetControlText(1146, Format("%lld", hi));
+}
+
+// A limit box that does not hold a whole number keeps its limit.
+void COrvexView::OnApplyContourLimits() {
+    if (m_doc.m_b3D == 0) return;
+    auto read = [this](int id, int& value) {
+        const std::string text = m_window.ControlText(id);
+        char* end = nullptr;
+        const long v = std::strtol(text.c_str(), &end, 10);
+        if (end != text.c_str() && v >= -2000000000L && v <= 2000000000L) value = static_cast<int>(v);
+    };
+    read(1134, m_contourRangeMax);
+    read(1132, m_contourRangeMin);
+    m_doc.GetUi().RedrawAllViews();
+}
+
+void COrvexView::OnFullContourRange() {
+    m_contourRangeMax = m_contourDataMax;
+    m_contourRangeMin = m_contourDataMin;
+    m_doc.GetUi().RedrawAllViews();
+}
+
+}  // namespace orvex

@@ -1,0 +1,142 @@
+// Plot geometry, the 2D axis limits, tick marks and labels, and the mapping
+// of data values onto the plot.
+#include <algorithm>
+#include <cmath>
+
+#include "document/COrvexDoc.h"
+#include "platform/Format.h"
+#include "view/COrvexView.h"
+
+namespace orvex {
+
+CPlotGeometry ComputePlotGeometry(int w, int h) { return {(2 * w) / 3, h - 120, w / 6, h - 80}; }
+
+std::string YLabelText(double v) {
+    const double a = std::fabs(v);
+    return a > 100000 || a < 0.0001 ? Format("%.2e", v) : Format("%9.2f", v);
+}
+
+COrvexView::COrvexView(COrvexDoc& doc, ViewWindow& window) : m_doc(doc), m_window(window) {}
+
+CPlotGeometry COrvexView::PrepareGeometry(Surface& s, bool withWidth) {
+    const CTextSize size = m_window.WindowSize();
+    CPlotGeometry g = ComputePlotGeometry(size.cx, size.cy);
+    m_plotH = g.plotH;
+    if (withWidth) m_plotW = g.plotW;
+    g.plotW = m_plotW;
+    s.SetOrigin(g.ox, g.oy);
+    return g;
+}
+
+namespace {
+
+// Logarithmic limits in decade exponents.  A lower limit of 0 (or any
+// magnitude below 1) starts the axis at 10^0, and the axis spans at least one
+// decade, so that the label loop always ends and the mapping stays finite.
+void LogLimits(int vmin, int vmax, float& lo, float& hi, int& divisions) {
+    const double a = std::max(std::fabs(static_cast<double>(vmin)), 1.0);
+    const double b = std::max(std::fabs(static_cast<double>(vmax)), 1.0);
+    lo = static_cast<float>(std::log10(a));
+    hi = static_cast<float>(std::log10(b) + 1);
+    if (hi < lo + 1) hi = lo + 1;
+    divisions = std::max(1, static_cast<int>(hi - lo));
+}
+
+}  // namespace
+
+void COrvexView::ComputeXLimits() {
+    if (m_doc.m_bXAsChannel != 0) {
+        m_xMin = 0;
+        m_xMax = static_cast<float>(m_doc.m_points);
+    } else if (m_doc.m_bLogX != 0) {
+        LogLimits(m_doc.m_2DViewXMin, m_doc.m_2DViewXMax, m_xMin, m_xMax, m_xDivisions);
+    } else {
+        m_xMax = static_cast<float>((m_doc.m_2DViewXMax / 10) * 10 + 10);
+        m_xMin = static_cast<float>((m_doc.m_2DViewXMin / 10) * 10);
+    }
+}
+
+void COrvexView::ComputeYLimits() {
+    if (m_doc.m_bKeyFlag != 0) return;
+    if (m_doc.m_bLogY != 0) {
+        LogLimits(m_doc.m_2DViewYMin, m_doc.m_2DViewYMax, m_yMin, m_yMax, m_yDivisions);
+    } else {
+        m_yMax = static_cast<float>((m_doc.m_2DViewYMax / 10 + 1) * 10);
+        m_yMin = static_cast<float>((m_doc.m_2DViewYMin / 10) * 10);
+    }
+}
+
+void COrvexView::DrawXTicks(Surface& s) {
+    const int n = std::max(m_xDivisions, 1);
+    for (int i = 0; i <= n; ++i) {
+        const int x = i * m_plotW / n;
+        s.MoveTo(x, -1);
+        s.LineTo(x, -9);
+    }
+}
+
+void COrvexView::DrawYTicks(Surface& s) {
+    const int n = std::max(m_yDivisions, 1);
+    for (int i = 0; i <= n; ++i) {
+        const int y = i * m_plotH / n;
+        s.MoveTo(-1, y);
+        s.LineTo(-9, y);
+    }
+}
+
+void COrvexView::XLabel(Surface& s, int x, const std::string& text) {
+    const CTextSize t = s.TextExtent(text);
+    s.TextOut(x - t.cx / 2, -10, text);
+}
+
+void COrvexView::YLabel(Surface& s, int y, const std::string& text) {
+    const CTextSize t = s.TextExtent(text);
+    s.TextOut(-15 - t.cx, y + t.cy / 2, text);
+}
+
+void COrvexView::Draw2DLabels(Surface& s) {
+    ComputeXLimits();
+    const int xn = std::max(m_xDivisions, 1);
+    if (m_doc.m_bLogX != 0) {
+        for (float e = m_xMin; e <= m_xMax; e += 1)
+            XLabel(s, static_cast<int>(e - m_xMin) * m_plotW / xn, Format("%g", static_cast<double>(std::pow(10.0f, e))));
+    } else {
+        for (int j = 0; j <= xn; ++j)
+            XLabel(s, j * m_plotW / xn, Format("%g", static_cast<double>(m_xMin + j * (m_xMax - m_xMin) / xn)));
+    }
+    DrawXTicks(s);
+    ComputeYLimits();
+    const int yn = std::max(m_yDivisions, 1);
+    if (m_doc.m_bLogY != 0) {
+        for (float e = m_yMin; e <= m_yMax; e += 1)
+            YLabel(s, static_cast<int>((e - m_yMin) * m_plotH / yn), YLabelText(std::pow(10.0f, e)));
+    } else {
+        for (int l = 0; l <= yn; ++l)
+            YLabel(s, l * m_plotH / yn, YLabelText(m_yMin + l * (m_yMax - m_yMin) / yn));
+    }
+    DrawYTicks(s);
+}
+
+namespace {
+
+int MapValue(double v, bool logScale, float lo, float hi, int extent) {
+    double t;
+    if (logScale) {
+        if (v <= 0) return -1;
+        t = (std::log10(v) - lo) * extent / (hi - lo);
+    } else {
+        t = extent * (v - lo) / (hi - lo);
+    }
+    // Values far off the plot stay far off; no integer overflows.
+    if (!(t > -1e9)) return -1;
+    if (t > 1e9) return 1000000000;
+    return static_cast<int>(t);
+}
+
+}  // namespace
+
+int COrvexView::MapX(double v) const { return MapValue(v, m_doc.m_bLogX != 0, m_xMin, m_xMax, m_plotW); }
+
+int COrvexView::MapY(double v) const { return MapValue(v, m_doc.m_bLogY != 0, m_yMin, m_yMax, m_plotH); }
+
+}  // namespace orvex
