@@ -32,6 +32,7 @@ packages=(
   xvfb              # a virtual X server for the end-to-end test
   xauth             # ... which xvfb-run needs
   x11-utils         # xwininfo: the test waits for the window
+  xdotool           # ... and clicks into it
   imagemagick       # the test's screenshot and its colour checks
 )
 

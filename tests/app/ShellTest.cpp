@@ -13,6 +13,8 @@
 #include <QStandardPaths>
 #include <QStatusTipEvent>
 #include <QTemporaryDir>
+#include <QFileInfo>
+#include <QPrinter>
 #include <QTimer>
 #include <QtTest>
 #include <functional>
@@ -24,11 +26,13 @@
 #include "InfoPanes.h"
 #include "MainFrame.h"
 #include "OrvexApp.h"
+#include "Printing.h"
 #include "RecentFiles.h"
 #include "SampleData.h"
 #include "SpinArrows.h"
 #include "ViewWidget.h"
 #include "document/COrvexDoc.h"
+#include "view/COrvexView.h"
 #include "platform/BatchUi.h"
 
 using namespace orvex;
@@ -289,6 +293,75 @@ private slots:
         app->Commands().Dispatch(32911);
         QTRY_COMPARE(calls, 5);
         app->m_fitScheduler = nullptr;
+    }
+
+    void cursorDrawnTwiceRestoresThePictureExactly() {
+        CViewWidget* w = Frame()->View();
+        w->RedrawNow();
+        const QImage before = w->BackBuffer().copy();
+        for (int p : {0, 10, 77}) {
+            app->View().DrawCursor(p, false);
+            QVERIFY(w->BackBuffer() != before);
+            app->View().DrawCursor(p, false);
+            QCOMPARE(w->BackBuffer(), before);
+        }
+    }
+
+    void keysReachTheViewAsVirtualKeys() {
+        struct Case {
+            int key;
+            Qt::KeyboardModifiers mods;
+            int vk;
+        };
+        const Case cases[] = {{Qt::Key_Return, Qt::NoModifier, 13}, {Qt::Key_Enter, Qt::KeypadModifier, 13},
+                              {Qt::Key_Plus, Qt::KeypadModifier, 107}, {Qt::Key_Plus, Qt::NoModifier, 0},
+                              {Qt::Key_Minus, Qt::KeypadModifier, 109}, {Qt::Key_PageUp, Qt::NoModifier, 33},
+                              {Qt::Key_Y, Qt::NoModifier, 89}, {Qt::Key_V, Qt::NoModifier, 86},
+                              {Qt::Key_A, Qt::NoModifier, 0}};
+        for (const Case& c : cases) {
+            QKeyEvent e(QEvent::KeyPress, c.key, c.mods);
+            QCOMPARE(CViewWidget::VirtualKey(e), c.vk);
+        }
+    }
+
+    void heldArrowKeyMovesTheCursorWithoutFullRedraws() {
+        CViewWidget* w = Frame()->View();
+        w->setFocus();
+        w->RedrawNow();
+        const int redraws = w->Redraws();
+        QTest::keyClick(w, Qt::Key_Return);
+        QCOMPARE(app->Doc().m_bCursorSet, 1);
+        // A held key: the X server sends auto-repeated presses with
+        // auto-repeated releases between them; only the last release is real.
+        QKeyEvent first(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+        QApplication::sendEvent(w, &first);
+        for (int i = 0; i < 3; ++i) {
+            QKeyEvent up(QEvent::KeyRelease, Qt::Key_Right, Qt::NoModifier, QString(), true);
+            QApplication::sendEvent(w, &up);
+            QKeyEvent down(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier, QString(), true);
+            QApplication::sendEvent(w, &down);
+        }
+        QCOMPARE(app->Doc().m_2DPrevPoint, 1 + 2 + 3 + 4);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Right, Qt::NoModifier);
+        QApplication::sendEvent(w, &release);
+        QCOMPARE(app->View().m_cursorStep, 1);
+        QCOMPARE(w->Redraws(), redraws);
+        // A click on the plot sets the cursor there.
+        QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(w->width() / 6 + w->width() / 3, w->height() / 2));
+        QCOMPARE(app->Doc().m_2DPrevPoint, 100);
+    }
+
+    void printingDrawsThePageWithTheView() {
+        QTemporaryDir dir;
+        QPrinter printer(QPrinter::ScreenResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath(QStringLiteral("page.pdf")));
+        PrintView(app->View(), printer);
+        QFileInfo pdf(dir.filePath(QStringLiteral("page.pdf")));
+        QVERIFY(pdf.exists());
+        QVERIFY(pdf.size() > 1000);
+        QVERIFY(app->Commands().IsServed(57607));
+        QVERIFY(app->Commands().IsServed(57609));
     }
 
     void recentFilesKeepFourNewestFirst() {

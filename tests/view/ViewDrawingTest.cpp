@@ -1,0 +1,392 @@
+// Geometry, axes and labels, the 2D display, the 3D curves, the contour map
+// and the heating curve, checked on a recording surface.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "ViewTestUtil.h"
+#include "document/HeaderLayout.h"
+#include "view/ColourRamp.h"
+
+namespace orvex {
+namespace {
+
+using test::CRecordingSurface;
+using test::CViewFixture;
+
+TEST(ViewGeometry, PlotAndOriginFollowTheWindow) {
+    const CPlotGeometry g = ComputePlotGeometry(900, 600);
+    EXPECT_EQ(g.plotW, 600);
+    EXPECT_EQ(g.plotH, 480);
+    EXPECT_EQ(g.ox, 150);
+    EXPECT_EQ(g.oy, 520);
+    CViewFixture f;
+    f.AddCurve(100, [](int i) { return i; });
+    f.Redraw();
+    EXPECT_EQ(f.surface.ox, 150);
+    EXPECT_EQ(f.surface.oy, 520);
+    const auto& axis = f.surface.lines[1];
+    EXPECT_EQ(axis.x1, 0);
+    EXPECT_EQ(axis.y1, -1);
+    EXPECT_EQ(axis.x2, 600);
+    EXPECT_EQ(axis.y2, -1);
+    EXPECT_EQ(f.surface.fills[0].colour, f.doc->m_bkColor);
+    EXPECT_TRUE(f.surface.fills[0].device);
+    // The label font of the redraw: bold Times New Roman, 16 pixels on a
+    // 1080-pixel screen.
+    EXPECT_EQ(f.view.m_font.stockFixed, true);
+}
+
+TEST(ViewAxes, LinearLimitsAndLabels) {
+    CViewFixture f;
+    f.AddCurve(3, [](int i) { return i == 0 ? -7 : 100; });
+    f.doc->m_bXAsChannel = 0;
+    // Stored temperatures 25 ... 397: the axis runs from 20 to 400.
+    f.doc->m_2DX[0][0] = 25;
+    f.doc->m_2DX[0][1] = 397;
+    f.doc->m_2DX[0][2] = 200;
+    f.doc->UpdateRanges();
+    f.Redraw();
+    EXPECT_EQ(f.view.m_xMin, 20.0f);
+    EXPECT_EQ(f.view.m_xMax, 400.0f);
+    EXPECT_EQ(f.view.m_yMin, 0.0f);  // -7 / 10 rounds toward zero
+    EXPECT_EQ(f.view.m_yMax, 110.0f);
+    const auto labels = f.surface.TextsAtY(-10);
+    ASSERT_EQ(labels.size(), 11u);
+    EXPECT_EQ(labels[0], "20");
+    EXPECT_EQ(labels[1], "58");
+    EXPECT_EQ(labels[2], "96");
+    EXPECT_EQ(labels[10], "400");
+    // Y labels end 15 pixels left of the axis and are centred on their tick.
+    const auto& y0 = f.surface.texts[11];
+    EXPECT_EQ(y0.x, -15 - static_cast<int>(y0.text.size()) * 8);
+    EXPECT_EQ(y0.y, 8);
+}
+
+TEST(ViewAxes, LogarithmicAxesAndTheirEdgeCases) {
+    CViewFixture f;
+    f.AddCurve(3, [](int i) { return i; });
+    f.doc->m_bXAsChannel = 0;
+    f.doc->m_bLogX = 1;
+    f.doc->m_2DX[0][0] = 25;
+    f.doc->m_2DX[0][1] = 397;
+    f.doc->m_2DX[0][2] = 100;
+    f.doc->UpdateRanges();
+    f.Redraw();
+    EXPECT_FLOAT_EQ(f.view.m_xMin, std::log10(25.0f));
+    EXPECT_FLOAT_EQ(f.view.m_xMax, std::log10(397.0f) + 1);
+    EXPECT_EQ(f.view.m_xDivisions, 2);
+    const auto labels = f.surface.TextsAtY(-10);
+    ASSERT_EQ(labels.size(), 3u);
+    EXPECT_EQ(labels[0], "25");
+    EXPECT_EQ(labels[1], "250");
+    EXPECT_EQ(labels[2], "2500");
+    // After switching it off the linear axis keeps two divisions.
+    f.doc->m_bLogX = 0;
+    f.Redraw();
+    EXPECT_EQ(f.view.m_xDivisions, 2);
+    EXPECT_EQ(f.surface.TextsAtY(-10).size(), 3u);
+
+    // A lower limit of 0 (counts often start there) and a maximum below the
+    // minimum: the loops end and the axis spans at least one decade.
+    struct Case {
+        int lo, hi;
+        float expectMin, expectMax;
+    };
+    const Case cases[] = {{0, 1000, 0, 4}, {-5, 0, std::log10(5.0f), std::log10(5.0f) + 1}, {-100, 10, 2, 3}};
+    for (const auto& c : cases) {
+        CViewFixture g;
+        g.AddCurve(2, [&](int i) { return i == 0 ? c.lo : c.hi; });
+        g.doc->m_bLogY = 1;
+        g.Redraw();
+        EXPECT_FLOAT_EQ(g.view.m_yMin, c.expectMin) << c.lo << " " << c.hi;
+        EXPECT_FLOAT_EQ(g.view.m_yMax, c.expectMax) << c.lo << " " << c.hi;
+        EXPECT_GE(g.view.m_yDivisions, 1);
+        EXPECT_LE(g.surface.texts.size(), 40u);
+    }
+}
+
+TEST(ViewAxes, YLabelTexts) {
+    EXPECT_EQ(YLabelText(1e6), "1.00e+06");
+    EXPECT_EQ(YLabelText(0.00005), "5.00e-05");
+    EXPECT_EQ(YLabelText(0), "0.00e+00");
+    EXPECT_EQ(YLabelText(42.5), "    42.50");
+}
+
+TEST(View2D, EmptyRegionIsRepairedToTheWholeCurve) {
+    CViewFixture f;
+    f.AddCurve(40, [](int i) { return i; });
+    f.doc->m_2DStartPoint = f.doc->m_2DEndPoint = 7;
+    f.Redraw();
+    EXPECT_EQ(f.doc->m_2DStartPoint, 0);
+    EXPECT_EQ(f.doc->m_2DEndPoint, 39);
+}
+
+TEST(View2D, PointsShowTheRegion) {
+    CViewFixture f;
+    // No stored curve: nothing is drawn, whatever the working copy holds.
+    f.doc->m_points = 30;
+    for (int i = 0; i < 30; ++i) f.doc->m_y[i] = 5.0f;
+    f.Redraw();
+    EXPECT_TRUE(f.surface.pixels.empty());
+
+    f.AddCurve(30, [](int i) { return i == 29 ? 0 : 50; });
+    f.doc->m_2DStartPoint = 10;
+    f.doc->m_2DEndPoint = 20;
+    f.Redraw();
+    const int y = 50 * 480 / 60;  // Y axis 0..60
+    auto xOf = [](int g) { return g * 600 / 30; };
+    EXPECT_EQ(f.surface.PixelAt(xOf(10) - 1, y)->colour, RGB(255, 255, 255));
+    EXPECT_EQ(f.surface.PixelAt(xOf(20), y + 1)->colour, RGB(255, 255, 255));
+    EXPECT_EQ(f.surface.PixelAt(xOf(21), y)->colour, RGB(180, 180, 180));
+    EXPECT_EQ(f.surface.PixelAt(xOf(0), y), nullptr);  // channel 0 gets no marker
+    // The region status while no peak exists: the curve index counts from 0.
+    EXPECT_EQ(f.doc->m_strStatus1, "已打开1条曲线\t当前曲线：0\t选定区域面积550 ");
+}
+
+TEST(View2D, FittedPeaksAndTheirPens) {
+    CViewFixture f;
+    f.AddCurve(60, [](int i) { return i; });
+    f.doc->m_fitFunc = 3;  // Gaussians
+    f.doc->m_fitpeaknum = 2;
+    const double a[2][4] = {{0, 50, 320, 5}, {0, 80, 340, 8}};
+    for (int p = 0; p < 2; ++p)
+        for (int k = 0; k < 4; ++k) f.doc->m_a[p * 10 + k] = a[p][k];
+    f.doc->m_fitCurPeak = 1;
+    f.doc->m_strStatus1 = "old";
+    f.Redraw();
+    const int segments = 59;  // one line per channel step of the region
+    EXPECT_EQ(f.surface.LinesWithPen(f.doc->m_penCurve), segments);  // peak 0
+    EXPECT_EQ(f.surface.LinesWithPen(f.doc->m_penRed), segments);    // the selected peak 1
+    EXPECT_GE(f.surface.LinesWithPen(f.doc->m_penAxis), segments);   // the sum, with the axes
+    EXPECT_EQ(f.doc->m_strStatus1, "old");  // no region status while peaks exist
+}
+
+TEST(View2D, ShowAllDrawsTheOtherCurvesInTheirColours) {
+    CViewFixture f;
+    f.AddCurve(10, [](int) { return 25; });
+    f.AddCurve(10, [](int i) { return 20 + i; });
+    f.doc->m_bShowAll2D = 1;
+    f.Redraw();
+    // Curve 0 (not current) in colour index (0 + 1) * 62 / 4 = 15.
+    const COLORREF c0 = RGB(0, 83 * 3, 83 * 3);
+    int coloured = 0;
+    for (const auto& p : f.surface.pixels) coloured += p.colour == c0;
+    EXPECT_EQ(coloured, 10);
+}
+
+TEST(View3D, VerticalScaleAndRegionPens) {
+    struct Case {
+        float max;
+        int halvings;
+        float yMax;
+    };
+    const Case cases[] = {{5, 0, 21}, {5, 1, 11}, {100, 0, 111}, {1000, 0, 1101}};
+    for (const auto& c : cases) {
+        CViewFixture f;
+        f.doc->m_b3D = 1;
+        f.doc->m_3DRows = 1;
+        f.doc->m_3DCols = 300;
+        f.doc->m_3DData[0][7] = c.max;
+        f.view.m_3DHalvings = c.halvings;
+        f.Redraw();
+        EXPECT_EQ(f.view.m_yMax, c.yMax) << c.max;
+    }
+    CViewFixture f;
+    f.doc->m_b3D = 1;
+    f.doc->m_3DRows = 1;
+    f.doc->m_3DCols = 300;
+    f.doc->m_3DRegionStart = 100;
+    f.doc->m_3DRegionEnd = 200;
+    f.Redraw();
+    int axisSegments = 0;
+    for (const auto& l : f.surface.lines)
+        if (l.pen.colour == f.doc->m_penAxis.colour && l.x2 - l.x1 == 2 && l.y1 == l.y2 && l.y1 == 0) ++axisSegments;
+    EXPECT_EQ(axisSegments, 100);  // columns 100 ... 199 start a region segment
+}
+
+TEST(View3D, ContourColoursLimitsAndLabels) {
+    CViewFixture f;
+    f.doc->m_b3D = 1;
+    f.doc->m_bContour = 1;
+    f.doc->m_3DRows = 1;
+    f.doc->m_3DCols = 5;
+    const float values[5] = {49.9f, 100, 101, -1, -2};
+    for (int c = 0; c < 5; ++c) f.doc->m_3DData[0][c] = values[c];
+    f.Redraw();
+    ASSERT_EQ(f.surface.images.size(), 1u);
+    const auto& img = f.surface.images[0];
+    ASSERT_EQ(img.w, 5);
+    EXPECT_EQ(img.pixels[0], ContourRampColour(50));
+    EXPECT_EQ(img.pixels[1], ContourRampColour(100));
+    EXPECT_EQ(img.pixels[2], RGB(255, 255, 255));
+    EXPECT_EQ(img.pixels[3], ContourRampColour(0));
+    EXPECT_EQ(img.pixels[4], RGB(0, 0, 0));
+    EXPECT_EQ(f.window.controls[1133], "-2-101");
+    // A range narrower than 10 is widened.
+    f.window.controls[1132] = "50";
+    f.window.controls[1134] = "55";
+    f.view.OnApplyContourLimits();
+    f.Redraw();
+    EXPECT_EQ(f.window.controls[1134], "60");
+    EXPECT_EQ(f.window.controls[1132], "50");
+    // The colour bar's labels for 0 ... 1000.
+    f.window.controls[1132] = "0";
+    f.window.controls[1134] = "1000";
+    f.view.OnApplyContourLimits();
+    f.Redraw();
+    EXPECT_EQ(f.window.controls[1142], "0");
+    EXPECT_EQ(f.window.controls[1143], "250");
+    EXPECT_EQ(f.window.controls[1145], "500");
+    EXPECT_EQ(f.window.controls[1144], "750");
+    EXPECT_EQ(f.window.controls[1146], "1000");
+    // A box without a number keeps its limit; full range takes the extremes.
+    f.window.controls[1134] = "abc";
+    f.view.OnApplyContourLimits();
+    EXPECT_EQ(f.view.m_contourRangeMax, 1000);
+    f.view.OnFullContourRange();
+    EXPECT_EQ(f.view.m_contourRangeMax, 101);
+    EXPECT_EQ(f.view.m_contourRangeMin, -2);
+}
+
+TEST(View3D, ContourOfAMatrixLargerThanThePlotKeepsNarrowPeaks) {
+    CViewFixture f;
+    f.window.size = {300, 250};  // plot 200 x 130
+    f.doc->m_b3D = 1;
+    f.doc->m_bContour = 1;
+    f.doc->m_3DRows = 1000;
+    f.doc->m_3DCols = 2000;
+    f.doc->m_3DData[777][1333] = 90;  // one cell
+    f.Redraw();
+    const auto& img = f.surface.images.at(0);
+    EXPECT_EQ(img.w, 200);
+    EXPECT_EQ(img.h, 130);
+    int hot = 0;
+    for (COLORREF c : img.pixels) hot += c == ContourRampColour(90);
+    EXPECT_EQ(hot, 1);
+    EXPECT_EQ(img.pixels[static_cast<std::size_t>(777 * 130 / 1000) * 200 + 1333 * 200 / 2000], ContourRampColour(90));
+    // The last labels name the last column and row.
+    f.doc->m_3DXAxis[1999] = 798;
+    f.Redraw();
+    EXPECT_EQ(f.surface.TextsAtY(-10).back(), "798.0 ");
+}
+
+TEST(ViewHeating, LinearHeatingCurveAndItsFit) {
+    CViewFixture f;
+    f.AddCurve(36, [](int) { return 10; });
+    for (int g = 0; g < 36; ++g) f.doc->m_x[g] = 150.0f + 10.0f * g;  // 150 ... 500
+    f.doc->m_bShowHeatCurve = 1;
+    f.Redraw();
+    const auto& first = f.surface.lines.at(2);  // after the two axis lines
+    EXPECT_EQ(first.pen.colour, f.doc->m_penRed.colour);
+    EXPECT_EQ(first.x1, 0);
+    EXPECT_EQ(first.y1, 480 * 50 / 700);
+    int lastX = 0, lastY = 0;
+    for (const auto& l : f.surface.lines)
+        if (l.pen.colour == f.doc->m_penRed.colour) {
+            lastX = l.x2;
+            lastY = l.y2;
+        }
+    EXPECT_EQ(lastX, 600 * 35 / 36);
+    EXPECT_EQ(lastY, static_cast<int>(480 * (500.0 - 100) / 700));
+
+    // With the fit: a green line through all red points; accepting keeps
+    // the channels outside the region.
+    f.doc->m_bTempFit = 1;
+    f.doc->m_x[5] = 210.0f;  // off the line
+    f.doc->m_2DStartPoint = 2;
+    f.doc->m_2DEndPoint = 30;
+    f.Redraw();
+    EXPECT_EQ(f.surface.LinesWithPen(CPen{1, RGB(100, 255, 0)}), 1);
+    f.view.OnAcceptFittedTemperature();
+    EXPECT_NEAR(f.doc->m_x[5], 200.0f, 1.5f);
+    EXPECT_EQ(f.doc->m_x[0], 150.0f);
+    EXPECT_EQ(f.doc->m_x[35], 500.0f);
+    float intercept = 0, slope = 0;
+    const float xs[3] = {0, 1, 2}, ys[3] = {5, 7, 9};
+    COrvexView::FitLine(3, xs, ys, intercept, slope);
+    EXPECT_FLOAT_EQ(intercept, 5);
+    EXPECT_FLOAT_EQ(slope, 2);
+    // A one-channel region: the level of that temperature.
+    COrvexView::FitLine(1, xs + 1, ys + 1, intercept, slope);
+    EXPECT_EQ(slope, 0.0f);
+    EXPECT_EQ(intercept, 7.0f);
+    // With the fit display off, accepting only redraws.
+    f.doc->m_bTempFit = 0;
+    const float before = f.doc->m_x[3];
+    f.view.OnAcceptFittedTemperature();
+    EXPECT_EQ(f.doc->m_x[3], before);
+}
+
+TEST(ViewHeating, NoTemperatureAxisInTheWavelengthOrientation) {
+    CViewFixture f;
+    f.doc->m_b3D = 1;
+    f.doc->m_3DRows = 2;
+    f.doc->m_3DCols = 2;
+    f.doc->m_bShowHeatCurve = 1;
+    f.Redraw();
+    f.Redraw();
+    const std::string message = "\r\n无法在该模式下显示升温曲线。请将X轴切换为温度后再试。";
+    EXPECT_EQ(f.doc->m_strInfo, message + message);
+}
+
+TEST(ViewDocumentCommands, TogglesColoursAndTransposition) {
+    CViewFixture f;
+    f.doc->OnToggleDisplay(32883);
+    EXPECT_EQ(f.doc->m_bLogX, 1);
+    f.doc->OnToggleDisplay(32900);
+    EXPECT_EQ(f.doc->m_bXAsChannel, 0);
+    f.doc->m_bCursorSet = 1;
+    f.doc->OnViewRedraw();
+    EXPECT_EQ(f.doc->m_bCursorSet, 0);
+    f.ui.colourAnswers = {std::nullopt, RGB(1, 2, 3)};
+    f.doc->OnChooseColour(32798);
+    EXPECT_EQ(f.doc->m_axisColor, 0x00FF00u);  // cancelled
+    f.doc->OnChooseColour(32798);
+    EXPECT_EQ(f.doc->m_axisColor, RGB(1, 2, 3));
+    EXPECT_EQ(f.doc->m_penAxis.colour, RGB(1, 2, 3));
+    EXPECT_EQ(f.doc->m_penAxis.width, 2);
+
+    f.doc->m_b3D = 1;
+    f.doc->m_3DRows = 3;
+    f.doc->m_3DCols = 2;
+    f.doc->m_3DData[2][1] = 7;
+    f.doc->m_3DYAxis[2] = 320;
+    f.doc->m_3DRegionEnd = 1;
+    f.doc->Transpose3D();
+    EXPECT_EQ(f.doc->m_3DData[1][2], 7.0f);
+    EXPECT_EQ(f.doc->m_3DXAxis[2], 320.0f);
+    EXPECT_EQ(f.doc->m_3DRows, 2);
+    EXPECT_EQ(f.doc->m_3DCols, 3);
+    EXPECT_EQ(f.doc->m_bXIsTemp, 1);
+    EXPECT_EQ(f.doc->m_3DRegionEndY, 1);
+    f.doc->Transpose3D();
+    EXPECT_EQ(f.doc->m_3DData[2][1], 7.0f);
+    EXPECT_EQ(f.doc->m_bXIsTemp, 0);
+    // More than 2048 rows cannot become columns: refused, nothing changes.
+    f.doc->m_3DRows = 3000;
+    f.doc->m_3DData[2500][1] = 4;
+    f.doc->Transpose3D();
+    EXPECT_EQ(f.doc->m_bXIsTemp, 0);
+    EXPECT_EQ(f.doc->m_3DRows, 3000);
+    EXPECT_EQ(f.doc->m_3DData[2500][1], 4.0f);
+    EXPECT_EQ(f.ui.errorSounds, 1);
+}
+
+TEST(ViewPlayback, TransposesOnlyWhenTheAxisMustChange) {
+    CViewFixture f;
+    f.doc->m_b3D = 1;
+    f.doc->m_3DRows = 4;
+    f.doc->m_3DCols = 3;
+    f.view.PlayBack3D(false);  // X already wavelength
+    EXPECT_EQ(f.doc->m_bXIsTemp, 0);
+    EXPECT_EQ(f.view.m_bWholeMatrixScale, 0);
+    // All rows drawn on the live surface; the status names the last row.
+    EXPECT_NE(f.doc->m_strStatus1.find("曲线数: 4"), std::string::npos);
+    f.view.PlayBack3D(true);
+    EXPECT_EQ(f.doc->m_bXIsTemp, 1);
+    EXPECT_EQ(f.doc->m_3DRows, 3);
+}
+
+}  // namespace
+}  // namespace orvex
