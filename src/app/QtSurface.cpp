@@ -3,13 +3,20 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QImage>
+#include <algorithm>
 #include <cstdlib>
 
 namespace orvex {
 
 QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
 
-CQtSurface::CQtSurface(QImage& image) : m_painter(&image), m_image(&image) { Setup(); }
+CQtSurface::CQtSurface(QImage& image) : m_painter(&image), m_image(&image) {
+    m_bits = reinterpret_cast<QRgb*>(image.bits());
+    m_width = image.width();
+    m_height = image.height();
+    m_stride = static_cast<int>(image.bytesPerLine() / 4);
+    Setup();
+}
 
 CQtSurface::CQtSurface(QPaintDevice& device) : m_painter(&device) { Setup(); }
 
@@ -22,7 +29,53 @@ void CQtSurface::Setup() {
     SelectPen(m_pen);
 }
 
-void CQtSurface::Touch(const QRect& r) { m_touched = m_touched.united(r.normalized()); }
+void CQtSurface::Touch(const QRect& r) {
+    const QRect n = r.normalized();
+    Touch(n.left(), n.top());
+    Touch(n.right(), n.bottom());
+}
+
+void CQtSurface::Touch(int x, int y) {
+    m_left = std::min(m_left, x);
+    m_top = std::min(m_top, y);
+    m_right = std::max(m_right, x);
+    m_bottom = std::max(m_bottom, y);
+}
+
+QRect CQtSurface::Touched() const {
+    if (m_left > m_right) return QRect();
+    return QRect(QPoint(m_left, m_top), QPoint(m_right, m_bottom));
+}
+
+void CQtSurface::Plot(int x, int y, QRgb colour) {
+    if (x < 0 || y < 0 || x >= m_width || y >= m_height) return;
+    QRgb& p = m_bits[static_cast<std::ptrdiff_t>(y) * m_stride + x];
+    p = m_invert ? (p ^ 0x00FFFFFFu) : colour;
+}
+
+void CQtSurface::RasterLine(QPoint from, QPoint to) {
+    const QRgb colour = qRgb(GetRValue(m_pen.colour), GetGValue(m_pen.colour), GetBValue(m_pen.colour));
+    int x = from.x(), y = from.y();
+    const int dx = std::abs(to.x() - x), dy = -std::abs(to.y() - y);
+    const int sx = x < to.x() ? 1 : -1, sy = y < to.y() ? 1 : -1;
+    const bool wide = m_pen.width >= 2, steep = -dy > dx;
+    int err = dx + dy;
+    while (x != to.x() || y != to.y()) {
+        Plot(x, y, colour);
+        if (wide) Plot(steep ? x + 1 : x, steep ? y : y + 1, colour);
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y += sy;
+        }
+    }
+    Touch(std::min(from.x(), to.x()), std::min(from.y(), to.y()));
+    Touch(std::max(from.x(), to.x()) + 1, std::max(from.y(), to.y()) + 1);
+}
 
 void CQtSurface::SetOrigin(int ox, int oy) {
     Flush();
@@ -60,7 +113,9 @@ void CQtSurface::MoveTo(int x, int y) {
 
 void CQtSurface::LineTo(int x, int y) {
     const QPoint to = Device(x, y);
-    if (m_invert) {
+    if (m_image != nullptr) {
+        RasterLine(m_pos, to);
+    } else if (m_invert) {
         // Inverted lines are drawn one by one, so that a pixel shared by two
         // lines is inverted twice, as with any inverting line drawing.
         m_painter.drawLine(m_pos, to);
@@ -83,11 +138,11 @@ void CQtSurface::Flush() {
 void CQtSurface::SetPixel(int x, int y, COLORREF colour) {
     const QPoint d = Device(x, y);
     if (m_image != nullptr) {
-        if (d.x() < 0 || d.y() < 0 || d.x() >= m_image->width() || d.y() >= m_image->height()) return;
-        Flush();
-        reinterpret_cast<QRgb*>(m_image->scanLine(d.y()))[d.x()] =
+        if (d.x() < 0 || d.y() < 0 || d.x() >= m_width || d.y() >= m_height) return;
+        if (!m_path.isEmpty()) Flush();
+        m_bits[static_cast<std::ptrdiff_t>(d.y()) * m_stride + d.x()] =
             qRgb(GetRValue(colour), GetGValue(colour), GetBValue(colour));
-        Touch(QRect(d, QSize(1, 1)));
+        Touch(d.x(), d.y());
         return;
     }
     Flush();

@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QPainter>
 #include <QPolygon>
+#include <climits>
 
 #include "platform/Surface.h"
 
@@ -18,7 +19,7 @@ public:
     ~CQtSurface() override;
 
     // Device rectangle touched since construction (for partial updates).
-    QRect Touched() const { return m_touched; }
+    QRect Touched() const;
 
     void SetOrigin(int ox, int oy) override;
     void FillDeviceRect(int left, int top, int right, int bottom, COLORREF colour) override;
@@ -40,16 +41,24 @@ private:
     void Flush();
     QPoint Device(int x, int y) const { return QPoint(m_ox + x, m_oy - y); }
     void Touch(const QRect& r);
+    void Touch(int x, int y);
+    // Lines and pixels on the back buffer are set directly: a Bresenham line
+    // one or two pixels wide, without its end point, as the instrument's
+    // drawing does; inverting flips the colour bits.
+    void Plot(int x, int y, QRgb colour);
+    void RasterLine(QPoint from, QPoint to);
 
     QPainter m_painter;
     QImage* m_image = nullptr;
+    QRgb* m_bits = nullptr;  // the image's pixels, row after row
+    int m_width = 0, m_height = 0, m_stride = 0;
     int m_ox = 0, m_oy = 0;
     CPen m_pen{1, 0};
     QPoint m_pos;
     QPolygon m_path;  // pending polyline from m_pos on
     bool m_invert = false;
     QColor m_text, m_background;
-    QRect m_touched;
+    int m_left = INT_MAX, m_top = INT_MAX, m_right = INT_MIN, m_bottom = INT_MIN;
 };
 
 QColor ToQColor(COLORREF c);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "document/COrvexDoc.h"
@@ -20,33 +21,59 @@ int TruncToInt(float v) {
 }
 
 // Each scan starts from its first element and replaces the running value
-// only by a strictly smaller (larger) one.  The scan runs in eight
-// independent lanes, all starting from the first element, so the compiler
-// can vectorise it; the result is the same as one sequential scan.
-constexpr int kLanes = 8;
+// only by a strictly smaller (larger) one.  The scans run in independent
+// lanes of four (vectors of the compiler's own vector extension), all
+// starting from the first element; the result is that of one sequential
+// scan.
+using F4 = float __attribute__((vector_size(16)));
 
+inline F4 Load(const float* p) {
+    F4 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+inline void Store(float* p, F4 v) { std::memcpy(p, &v, sizeof v); }
+inline F4 Lower(F4 v, F4 m) { return v < m ? v : m; }
+inline F4 Higher(F4 v, F4 m) { return v > m ? v : m; }
 inline float Lower(float v, float m) { return v < m ? v : m; }
 inline float Higher(float v, float m) { return v > m ? v : m; }
 
 void ScanRange(const float* v, int n, float& outMin, float& outMax) {
-    float mn[kLanes], mx[kLanes];
-    for (int l = 0; l < kLanes; ++l) mn[l] = mx[l] = v[0];
+    const F4 first = {v[0], v[0], v[0], v[0]};
+    F4 mn0 = first, mn1 = first, mx0 = first, mx1 = first;
     int i = 1;
-    for (; i + kLanes <= n; i += kLanes) {
-        for (int l = 0; l < kLanes; ++l) {
-            mn[l] = Lower(v[i + l], mn[l]);
-            mx[l] = Higher(v[i + l], mx[l]);
-        }
+    for (; i + 8 <= n; i += 8) {
+        const F4 a = Load(v + i), b = Load(v + i + 4);
+        mn0 = Lower(a, mn0);
+        mn1 = Lower(b, mn1);
+        mx0 = Higher(a, mx0);
+        mx1 = Higher(b, mx1);
+    }
+    float mn = v[0], mx = v[0];
+    for (int l = 0; l < 4; ++l) {
+        mn = Lower(Lower(mn1[l], mn0[l]), mn);
+        mx = Higher(Higher(mx1[l], mx0[l]), mx);
     }
     for (; i < n; ++i) {
-        mn[0] = Lower(v[i], mn[0]);
-        mx[0] = Higher(v[i], mx[0]);
+        mn = Lower(v[i], mn);
+        mx = Higher(v[i], mx);
     }
-    outMin = mn[0];
-    outMax = mx[0];
-    for (int l = 1; l < kLanes; ++l) {
-        outMin = Lower(mn[l], outMin);
-        outMax = Higher(mx[l], outMax);
+    outMin = mn;
+    outMax = mx;
+}
+
+// Column ranges: each column's running values take the row's value where it
+// is smaller (larger).
+void UpdateColumnRanges(const float* row, float* lo, float* hi, int cols) {
+    int c = 0;
+    for (; c + 4 <= cols; c += 4) {
+        const F4 v = Load(row + c);
+        Store(lo + c, Lower(v, Load(lo + c)));
+        Store(hi + c, Higher(v, Load(hi + c)));
+    }
+    for (; c < cols; ++c) {
+        lo[c] = Lower(row[c], lo[c]);
+        hi[c] = Higher(row[c], hi[c]);
     }
 }
 
@@ -65,27 +92,22 @@ void COrvexDoc::UpdateRanges() {
     const int rows = std::clamp(m_3DRows, 0, kMaxRows);
     const int cols = std::clamp(m_3DCols, 0, kMaxCols);
 
-    // Columns are scanned row by row (same order of values per column as a
-    // column scan, but in memory order).
+    // One pass over the rows in memory order gives the row ranges and, in
+    // the same order of values per column as a column scan, the column
+    // ranges.
     {
         std::vector<float> cmin(m_3DData[0], m_3DData[0] + kMaxCols);
         std::vector<float> cmax(cmin);
-        for (int r = 1; r < rows; ++r) {
+        for (int r = 0; r < rows; ++r) {
             const float* row = m_3DData[r];
-            float* lo = cmin.data();
-            float* hi = cmax.data();
-            for (int c = 0; c < cols; ++c) {
-                lo[c] = Lower(row[c], lo[c]);
-                hi[c] = Higher(row[c], hi[c]);
-            }
+            RangeOf(row, cols, m_3DArrA[r], m_3DArrB[r]);
+            if (r > 0) UpdateColumnRanges(row, cmin.data(), cmax.data(), cols);
         }
         for (int c = 0; c < cols; ++c) {
             m_3DArrC[c] = TruncToInt(cmin[c]);
             m_3DArrD[c] = TruncToInt(cmax[c]);
         }
     }
-    for (int r = 0; r < rows; ++r) RangeOf(m_3DData[r], cols, m_3DArrA[r], m_3DArrB[r]);
-
     m_3DRangeZMin = m_3DArrA[0];
     m_3DRangeZMax = m_3DArrB[0];
     for (int r = 1; r < rows; ++r) {

@@ -111,13 +111,15 @@ std::vector<COLORREF> COrvexView::ContourImage(int& w, int& h, int maxW, int max
     w = std::clamp(maxW, 1, cols);
     h = std::clamp(maxH, 1, rows);
     std::vector<float> top(static_cast<std::size_t>(w) * h, -3.4e38f);
+    std::vector<int> column(static_cast<std::size_t>(cols));
+    for (int c = 0; c < cols; ++c) column[static_cast<std::size_t>(c)] = static_cast<int>(static_cast<long long>(c) * w / cols);
     for (int r = 0; r < rows; ++r) {
         const int pr = static_cast<int>(static_cast<long long>(r) * h / rows);
         float* line = top.data() + static_cast<std::size_t>(pr) * w;
         const float* data = m_doc.m_3DData[r];
         for (int c = 0; c < cols; ++c) {
-            const int pc = static_cast<int>(static_cast<long long>(c) * w / cols);
-            if (data[c] > line[pc]) line[pc] = data[c];
+            float& cell = line[column[static_cast<std::size_t>(c)]];
+            if (data[c] > cell) cell = data[c];
         }
     }
     const double lo = m_contourRangeMin, span = static_cast<double>(m_contourRangeMax) - m_contourRangeMin;
