@@ -35,13 +35,6 @@ void CQtSurface::Touch(const QRect& r) {
     Touch(n.right(), n.bottom());
 }
 
-void CQtSurface::Touch(int x, int y) {
-    m_left = std::min(m_left, x);
-    m_top = std::min(m_top, y);
-    m_right = std::max(m_right, x);
-    m_bottom = std::max(m_bottom, y);
-}
-
 QRect CQtSurface::Touched() const {
     if (m_left > m_right) return QRect();
     return QRect(QPoint(m_left, m_top), QPoint(m_right, m_bottom));

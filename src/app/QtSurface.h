@@ -41,7 +41,12 @@ private:
     void Flush();
     QPoint Device(int x, int y) const { return QPoint(m_ox + x, m_oy - y); }
     void Touch(const QRect& r);
-    void Touch(int x, int y);
+    void Touch(int x, int y) {
+        if (x < m_left) m_left = x;
+        if (x > m_right) m_right = x;
+        if (y < m_top) m_top = y;
+        if (y > m_bottom) m_bottom = y;
+    }
     // Lines and pixels on the back buffer are set directly: a Bresenham line
     // one or two pixels wide, without its end point, as the instrument's
     // drawing does; inverting flips the colour bits.

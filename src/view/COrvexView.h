@@ -4,6 +4,7 @@
 // texts, and handles the keys and the mouse.
 #pragma once
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,27 @@ CPlotGeometry ComputePlotGeometry(int w, int h);
 // The text of a Y label value: "%.2e" for very large and very small
 // magnitudes (and 0), "%9.2f" otherwise.
 std::string YLabelText(double v);
+
+// The mapping of data values onto one plot axis.
+struct CAxisMap {
+    bool logScale;
+    float lo, hi;
+    int extent;
+    // A value's plot coordinate, truncated toward zero; -1 for a value a
+    // logarithmic axis cannot show; values far off the plot stay far off.
+    int operator()(double v) const {
+        double t;
+        if (logScale) {
+            if (v <= 0) return -1;
+            t = (std::log10(v) - lo) * extent / (hi - lo);
+        } else {
+            t = extent * (v - lo) / (hi - lo);
+        }
+        if (!(t > -1e9)) return -1;
+        if (t > 1e9) return 1000000000;
+        return static_cast<int>(t);
+    }
+};
 
 // Virtual-key codes the view handles.
 namespace vk {
@@ -85,8 +107,12 @@ private:
     void XLabel(Surface& s, int x, const std::string& text);
     void YLabel(Surface& s, int y, const std::string& text);
     void Draw2DLabels(Surface& s);
-    int MapX(double v) const;
-    int MapY(double v) const;
+    CAxisMap XMap() const { return {LogX(), m_xMin, m_xMax, m_plotW}; }
+    CAxisMap YMap() const { return {LogY(), m_yMin, m_yMax, m_plotH}; }
+    bool LogX() const;
+    bool LogY() const;
+    int MapX(double v) const { return XMap()(v); }
+    int MapY(double v) const { return YMap()(v); }
     void ClearAndRedrawRow(Surface& s);
     // The contour colour map at no more than maxW x maxH pixels.
     std::vector<COLORREF> ContourImage(int& w, int& h, int maxW, int maxH) const;

@@ -1,6 +1,7 @@
 // The 2D display (points with the data region, other curves, background,
 // fitted peaks) and the inverting cursor with its status texts.
 #include <algorithm>
+#include <vector>
 
 #include "document/COrvexDoc.h"
 #include "platform/Format.h"
@@ -22,6 +23,7 @@ void COrvexView::Draw2D(Surface& s, int c, int plotW, int plotH) {
     m_plotH = plotH;
     Draw2DLabels(s);
     m_doc.RefreshFitCurves();
+    const CAxisMap mapX = XMap(), mapY = YMap();
 
     const int start = std::max(m_doc.m_2DStartPoint, 0);
     const int end = std::min(m_doc.m_2DEndPoint, kMaxPoints - 1);
@@ -38,7 +40,7 @@ void COrvexView::Draw2D(Surface& s, int c, int plotW, int plotH) {
             s.SelectPen(f == peaks ? m_doc.m_penAxis : f == m_doc.m_fitCurPeak ? m_doc.m_penRed : m_doc.m_penCurve);
             int px = -1, py = -1;
             for (int h = start; h <= end; ++h) {
-                const int x = MapX(xOf(m_doc.m_x, h)), y = MapY(curve[h]);
+                const int x = mapX(xOf(m_doc.m_x, h)), y = mapY(curve[h]);
                 if ((y >= 0 && py < 0) || (x >= 0 && px < 0))
                     s.MoveTo(x, y);
                 else if (x >= 0 && y >= 0)
@@ -57,12 +59,19 @@ void COrvexView::Draw2D(Surface& s, int c, int plotW, int plotH) {
     }
 
     const int files = std::clamp(m_doc.m_2DFiles, 0, kMaxCurves);
+    // With channel numbers on the X axis every curve's points share their
+    // X positions, mapped once.
+    std::vector<int> channelX;
+    if (channels && m_doc.m_bShowAll2D != 0) {
+        channelX.resize(static_cast<std::size_t>(points));
+        for (int g = 0; g < points; ++g) channelX[static_cast<std::size_t>(g)] = mapX(g);
+    }
     auto inside = [&](int x, int y) { return x >= 0 && x < m_plotW && y >= 0 && y < m_plotH; };
     for (int f = 0; f < files; ++f) {
         if (m_doc.m_bShowAll2D == 0 && f != c) continue;
         if (f == c) {
             for (int g = 0; g < points; ++g) {
-                const int x = MapX(xOf(m_doc.m_x, g)), y = MapY(m_doc.m_y[g]);
+                const int x = mapX(xOf(m_doc.m_x, g)), y = mapY(m_doc.m_y[g]);
                 if (g == 0) {
                     s.MoveTo(x, y);
                     continue;
@@ -74,7 +83,7 @@ void COrvexView::Draw2D(Surface& s, int c, int plotW, int plotH) {
                     s.SetPixel(x + 1, y, white);
                     s.SetPixel(x, y - 1, white);
                     s.SetPixel(x, y + 1, white);
-                    const int by = MapY(m_doc.m_2DBackground[g]);
+                    const int by = mapY(m_doc.m_2DBackground[g]);
                     if (by >= 0) s.SetPixel(x, by, RGB(0, 150, 0));
                 } else {
                     s.SetPixel(x, y, RGB(180, 180, 180));
@@ -84,7 +93,8 @@ void COrvexView::Draw2D(Surface& s, int c, int plotW, int plotH) {
             const int o = (f + 1) * 62 / (files + 2);
             const COLORREF colour = RGB((83 * (o / 16)) % 256, (83 * ((o / 4) % 4)) % 256, (83 * (o % 4)) % 256);
             for (int g = 0; g < points; ++g) {
-                const int x = MapX(xOf(m_doc.m_2DX[f], g)), y = MapY(m_doc.m_2DY[f][g]);
+                const int x = channels ? channelX[static_cast<std::size_t>(g)] : mapX(m_doc.m_2DX[f][g]);
+                const int y = mapY(m_doc.m_2DY[f][g]);
                 if (inside(x, y)) s.SetPixel(x, y, colour);
             }
         }

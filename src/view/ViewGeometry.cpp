@@ -117,26 +117,7 @@ void COrvexView::Draw2DLabels(Surface& s) {
     DrawYTicks(s);
 }
 
-namespace {
-
-int MapValue(double v, bool logScale, float lo, float hi, int extent) {
-    double t;
-    if (logScale) {
-        if (v <= 0) return -1;
-        t = (std::log10(v) - lo) * extent / (hi - lo);
-    } else {
-        t = extent * (v - lo) / (hi - lo);
-    }
-    // Values far off the plot stay far off; no integer overflows.
-    if (!(t > -1e9)) return -1;
-    if (t > 1e9) return 1000000000;
-    return static_cast<int>(t);
-}
-
-}  // namespace
-
-int COrvexView::MapX(double v) const { return MapValue(v, m_doc.m_bLogX != 0, m_xMin, m_xMax, m_plotW); }
-
-int COrvexView::MapY(double v) const { return MapValue(v, m_doc.m_bLogY != 0, m_yMin, m_yMax, m_plotH); }
+bool COrvexView::LogX() const { return m_doc.m_bLogX != 0; }
+bool COrvexView::LogY() const { return m_doc.m_bLogY != 0; }
 
 }  // namespace orvex
