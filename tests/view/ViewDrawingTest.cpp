@@ -318,6 +318,20 @@ TEST(ViewHeating, LinearHeatingCurveAndItsFit) {
     EXPECT_EQ(f.doc->m_x[3], before);
 }
 
+TEST(ViewHeating, CurveStartsAtItsFirstPointOnTheScale) {
+    CViewFixture f;
+    f.AddCurve(10, [](int) { return 10; });
+    for (int g = 0; g < 10; ++g) f.doc->m_x[g] = 50.0f + 30.0f * g;  // 50, 80 below the scale
+    f.doc->m_bShowHeatCurve = 1;
+    f.Redraw();
+    std::vector<CRecordingSurface::Line> heat;
+    for (const auto& l : f.surface.lines)
+        if (l.pen.colour == f.doc->m_penRed.colour) heat.push_back(l);
+    ASSERT_EQ(heat.size(), 7u);  // channels 2 ... 9 joined
+    EXPECT_EQ(heat[0].x1, 600 * 2 / 10);
+    EXPECT_EQ(heat[0].y1, 480 * 10 / 700);
+}
+
 TEST(ViewHeating, NoTemperatureAxisInTheWavelengthOrientation) {
     CViewFixture f;
     f.doc->m_b3D = 1;
