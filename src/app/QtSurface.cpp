@@ -158,13 +158,13 @@ void CQtSurface::SetTextColours(COLORREF text, COLORREF background) {
     m_painter.setBackground(m_background);
 }
 
-void CQtSurface::SelectFont(const CFontSpec& spec) {
-    QFont f = spec.stockFixed ? QFontDatabase::systemFont(QFontDatabase::FixedFont)
-                              : QFont(QString::fromStdString(spec.face));
-    if (!spec.stockFixed) {
-        f.setFamilies({QString::fromStdString(spec.face), QStringLiteral("Noto Sans CJK SC")});
-        if (spec.height > 0) f.setPixelSize(spec.height);
-        f.setWeight(spec.weight >= 700 ? QFont::Bold : QFont::Normal);
+void CQtSurface::SelectFont(const CFontSpec& wanted) {
+    QFont f = wanted.stockFixed ? QFontDatabase::systemFont(QFontDatabase::FixedFont)
+                              : QFont(QString::fromStdString(wanted.face));
+    if (!wanted.stockFixed) {
+        f.setFamilies({QString::fromStdString(wanted.face), QStringLiteral("Noto Sans CJK SC")});
+        if (wanted.height > 0) f.setPixelSize(wanted.height);
+        f.setWeight(wanted.weight >= 700 ? QFont::Bold : QFont::Normal);
     }
     m_painter.setFont(f);
 }
