@@ -19,14 +19,25 @@ struct KineticsTerms {
     double F;      // temperature integral
 };
 
-KineticsTerms Kinetics(double x, double energy, double log10s) {
+KineticsTerms Kinetics(double x, double energy, double s) {
     KineticsTerms t{};
-    t.s = std::pow(10.0, log10s);
+    t.s = s;
     const double d = x / energy / kKelvinPerEv;
     t.boltz = std::exp(-1.0 / d);
     const double d2 = d * d, d3 = d2 * d, d4 = d3 * d, d5 = d4 * d;
     t.F = x * t.boltz * (d - 2 * d2 + 6 * d3 - 24 * d4 + 120 * d5);
     return t;
+}
+
+// A kinetics peak (model 0 general order, 1 first order) whose frequency
+// factor s = 10^a1 has been computed by the caller.
+double KineticsPeak(int model, const double* a, double beta, double s, double x) {
+    const KineticsTerms t = Kinetics(x, a[0], s);
+    if (model == 0) {
+        const double b = a[3];
+        return a[2] * t.s * t.boltz * std::pow(1.0 + (b - 1.0) * (t.s / beta) * t.F, -b / (b - 1.0));
+    }
+    return a[2] * t.s * t.boltz * std::exp(-(t.s / beta) * t.F);
 }
 
 double FormulaOp(int op, double a, double b) {
@@ -60,15 +71,9 @@ double COrvexDoc::EvaluatePeak(double x, int p) const {
     const double* a = m_a + p * 10;
     const double beta = m_heatRate;
     switch (m_fitFunc) {
-    case 0: {
-        const KineticsTerms t = Kinetics(x, a[0], a[1]);
-        const double b = a[3];
-        return a[2] * t.s * t.boltz * std::pow(1.0 + (b - 1.0) * (t.s / beta) * t.F, -b / (b - 1.0));
-    }
-    case 1: {
-        const KineticsTerms t = Kinetics(x, a[0], a[1]);
-        return a[2] * t.s * t.boltz * std::exp(-(t.s / beta) * t.F);
-    }
+    case 0:
+    case 1:
+        return KineticsPeak(m_fitFunc, a, beta, std::pow(10.0, a[1]), x);
     case 2: {
         const double e = std::exp(-x / a[1]);
         return a[0] * (1.0 - e - (1.0 - a[2]) * (x / a[1]) * e);
@@ -105,13 +110,21 @@ double COrvexDoc::EvaluateFormula(double x, int p) const {
 void COrvexDoc::RefreshFitCurves() {
     const int n = std::clamp(m_points, 0, kMaxPoints);
     const int peaks = std::clamp(m_fitpeaknum, 0, kMaxPeaks);
+    // Peak by peak: the kinetics models' frequency factor is computed once
+    // per peak, which gives the values EvaluatePeak gives point by point.
+    for (int k = 0; k < peaks; ++k) {
+        float* out = m_fitPeakY[k];
+        if (m_fitFunc == 0 || m_fitFunc == 1) {
+            const double* a = m_a + k * 10;
+            const double s = std::pow(10.0, a[1]);
+            for (int i = 0; i < n; ++i) out[i] = static_cast<float>(KineticsPeak(m_fitFunc, a, m_heatRate, s, m_x[i]));
+        } else {
+            for (int i = 0; i < n; ++i) out[i] = static_cast<float>(EvaluatePeak(m_x[i], k));
+        }
+    }
     for (int i = 0; i < n; ++i) {
         float sum = 0.0f;
-        for (int k = 0; k < peaks; ++k) {
-            const float v = static_cast<float>(EvaluatePeak(m_x[i], k));
-            m_fitPeakY[k][i] = v;
-            sum += v;
-        }
+        for (int k = 0; k < peaks; ++k) sum += m_fitPeakY[k][i];
         m_fitY[i] = sum;
         for (int k = peaks; k < kMaxPeaks; ++k) m_fitPeakY[k][i] = 0.0f;
     }

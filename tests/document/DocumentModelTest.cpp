@@ -173,6 +173,24 @@ TEST_F(DocumentModel, FittedCurvesAreThePeaksAndTheirFloatSum) {
     EXPECT_FLOAT_EQ(doc->m_fitPeakY[1][2], 50.0f);
     EXPECT_EQ(doc->m_fitY[1], doc->m_fitPeakY[0][1] + doc->m_fitPeakY[1][1]);
     EXPECT_EQ(doc->m_fitPeakY[5][1], 0.0f);
+
+    // The kinetics models, refreshed peak by peak, give exactly the values of
+    // EvaluatePeak.
+    for (int model : {0, 1}) {
+        doc->m_fitFunc = model;
+        doc->m_points = 50;
+        for (int i = 0; i < 50; ++i) doc->m_x[i] = 350.0f + 5.0f * i;
+        for (int p = 0; p < 2; ++p) {
+            doc->m_a[p * 10] = 1.0 + 0.2 * p;
+            doc->m_a[p * 10 + 1] = 11.0 + p;
+            doc->m_a[p * 10 + 2] = 5e4;
+            doc->m_a[p * 10 + 3] = 1.4;
+        }
+        doc->RefreshFitCurves();
+        for (int p = 0; p < 2; ++p)
+            for (int i = 0; i < 50; ++i)
+                ASSERT_EQ(doc->m_fitPeakY[p][i], static_cast<float>(doc->EvaluatePeak(doc->m_x[i], p))) << model;
+    }
 }
 
 }  // namespace
