@@ -74,8 +74,9 @@ public:
     // How the Open command fared with one selected file.
     enum class OpenOutcome { Read, NotRead, Abort };
     // Reads one file of a selection as the Open command does; `position` is
-    // its index in the selection.
-    OpenOutcome OpenDataFile(const std::string& path, int position);
+    // its index in the selection.  With othersAsRecords, a path of any other
+    // extension is read as a record instead of only naming a slot.
+    OpenOutcome OpenDataFile(const std::string& path, int position, bool othersAsRecords = false);
     // Reads a tab-separated text file: 0 nothing read, 1 a spectrum, 2 a
     // glow curve into slot m_2DPrevCurve.
     int ReadTextData(CTextFileReader& file);

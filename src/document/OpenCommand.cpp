@@ -54,8 +54,9 @@ void COrvexDoc::HandleReadResult(int result, const std::string& path) {
     }
 }
 
-COrvexDoc::OpenOutcome COrvexDoc::OpenDataFile(const std::string& path, int position) {
-    const FileKind kind = KindOf(path);
+COrvexDoc::OpenOutcome COrvexDoc::OpenDataFile(const std::string& path, int position, bool othersAsRecords) {
+    FileKind kind = KindOf(path);
+    if (othersAsRecords && (kind == FileKind::Skip || kind == FileKind::Other)) kind = FileKind::Record;
     if (kind == FileKind::Skip) return OpenOutcome::NotRead;
 
     int result = 0;
@@ -154,7 +155,10 @@ int COrvexDoc::OnOpenDocument(const std::string& path) {
     }
     StoreCurve();
     TakeUndoSnapshot();
-    const OpenOutcome outcome = OpenDataFile(path, 0);
+    // A named file of any other extension is read as a record, as the
+    // framework reads the files it opens; it is refused with the record's
+    // messages when it is none.
+    const OpenOutcome outcome = OpenDataFile(path, 0, true);
     m_bChanged = 0;
     UpdateRanges();
     if (outcome == OpenOutcome::Abort) return 0;

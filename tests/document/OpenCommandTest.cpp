@@ -258,6 +258,15 @@ TEST_F(OpenCommand, NamedFileJoinsTheStoreWithItsName) {
 
     EXPECT_EQ(doc->OnOpenDocument(dir.File("nothing.orx")), 0);
     EXPECT_EQ(doc->m_2DFiles, 2);
+
+    // Any other name is read as a record: a text file is refused with the
+    // format message, a record under another name is read.
+    EXPECT_EQ(doc->OnOpenDocument(Text("notes.txt", "not a record at all")), 0);
+    EXPECT_EQ(ui.Messages().back().rfind("文件格式错误！", 0), 0u);
+    const std::string renamed = dir.File("curve.data");
+    test::WriteAll(renamed, test::ReadAll(a));
+    EXPECT_EQ(doc->OnOpenDocument(renamed), 1);
+    EXPECT_EQ(doc->m_2DFiles, 3);
 }
 
 }  // namespace
