@@ -122,8 +122,8 @@ void CCommandBinder::FillMenu(QMenu* menu, const std::vector<CMenuEntry>& items)
         }
         case CMenuEntry::Kind::RecentFiles:
             m_recentMenu = menu;
-            m_recentPlaceholder = menu->addAction(QString::fromUtf8(e.text));
-            m_recentPlaceholder->setEnabled(false);
+            m_recentEmptyItem = menu->addAction(QString::fromUtf8(e.text));
+            m_recentEmptyItem->setEnabled(false);
             for (int i = 0; i < kRecentFileCount; ++i) menu->addAction(Action(kFirstRecentFile + i));
             SetRecentFiles(m_recentFiles);
             break;
@@ -156,7 +156,7 @@ void CCommandBinder::SetRecentFiles(const QStringList& files) {
         a->setVisible(used);
         if (used) a->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(files[i]));
     }
-    if (m_recentPlaceholder != nullptr) m_recentPlaceholder->setVisible(files.isEmpty());
+    if (m_recentEmptyItem != nullptr) m_recentEmptyItem->setVisible(files.isEmpty());
 }
 
 }  // namespace orvex

@@ -53,7 +53,7 @@ private:
     std::map<int, std::function<void()>> m_shellHandlers;
     std::map<int, std::function<bool()>> m_shellChecks;
     QMenu* m_recentMenu = nullptr;
-    QAction* m_recentPlaceholder = nullptr;
+    QAction* m_recentEmptyItem = nullptr;
     QStringList m_recentFiles;
 };
 
