@@ -38,8 +38,14 @@ CCommandBinder::CCommandBinder(CCommandContext& context, QMainWindow* window)
     // Keys bound to numbers nothing handles: taken by the window, doing
     // nothing (text boxes still get their own copy and paste keys).
     for (const char* keys : InertAccelerators())
-        for (const QKeySequence& seq : KeySequences(keys)) new QShortcut(seq, window);
+        for (const QKeySequence& seq : KeySequences(keys)) {
+            new QShortcut(seq, window);
+            m_accelerators << seq;
+        }
+    for (const CCommandInfo& info : CommandTable()) m_accelerators << KeySequences(info.keys);
 }
+
+bool CCommandBinder::IsAccelerator(QKeyCombination key) const { return m_accelerators.contains(QKeySequence(key)); }
 
 QAction* CCommandBinder::CreateAction(const CCommandInfo& info) {
     auto* a = new QAction(this);

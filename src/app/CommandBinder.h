@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QObject>
+#include <QKeySequence>
 #include <QStringList>
 #include <functional>
 #include <map>
@@ -39,6 +40,9 @@ public:
     void Dispatch(int id);
     // Evaluates every enable and check rule.
     void UpdateCommandUi();
+    // Whether a key with its modifiers is one of the accelerators (served or
+    // not): such keys are commands and never reach the view.
+    bool IsAccelerator(QKeyCombination key) const;
 
 signals:
     void Dispatched(int id);
@@ -55,6 +59,7 @@ private:
     QMenu* m_recentMenu = nullptr;
     QAction* m_recentEmptyItem = nullptr;
     QStringList m_recentFiles;
+    QList<QKeySequence> m_accelerators;
 };
 
 // Qt key sequences of a table entry's keys ("<" and ">" also with Shift,

@@ -47,6 +47,7 @@ bool COrvexApp::InitInstance(const QStringList& files) {
     if (!m_frame->Create(*m_commands, screenHeight)) return false;
     m_view = std::make_unique<COrvexView>(*m_doc, *m_frame->View());
     m_frame->View()->AttachView(m_view.get());
+    m_frame->View()->SetAcceleratorTest([this](QKeyCombination k) { return m_commands->IsAccelerator(k); });
     m_context->view = m_view.get();
     BindAppCommands();
     m_commands->SetRecentFiles(m_recent.Files());

@@ -126,6 +126,10 @@ int CViewWidget::VirtualKey(const QKeyEvent& e) {
 }
 
 void CViewWidget::keyPressEvent(QKeyEvent* event) {
+    if (m_isAccelerator && m_isAccelerator(event->keyCombination())) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
     const int key = VirtualKey(*event);
     if (m_view != nullptr && key != 0) m_view->OnKeyDown(key);
     QWidget::keyPressEvent(event);

@@ -22,6 +22,8 @@ public:
     explicit CViewWidget(QWidget* parent);
     ~CViewWidget() override;
     void AttachView(COrvexView* view) { m_view = view; }
+    // Keys that are accelerators are commands, not view keys.
+    void SetAcceleratorTest(std::function<bool(QKeyCombination)> test) { m_isAccelerator = std::move(test); }
     // Finds the fit dialog bar's controls for their texts.
     void SetControlLookup(std::function<QWidget*(int)> lookup) { m_controls = std::move(lookup); }
 
@@ -56,6 +58,7 @@ private:
 
     COrvexView* m_view = nullptr;
     std::function<QWidget*(int)> m_controls;
+    std::function<bool(QKeyCombination)> m_isAccelerator;
     QImage m_buffer;
     std::unique_ptr<CQtSurface> m_live;
     bool m_dirty = true;

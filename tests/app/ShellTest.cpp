@@ -342,6 +342,12 @@ private slots:
             QApplication::sendEvent(w, &down);
         }
         QCOMPARE(app->Doc().m_2DPrevPoint, 1 + 2 + 3 + 4);
+        // Alt+PgUp is an accelerator (not served yet): it never reaches the
+        // view as Page Up.
+        const float yMax = app->View().m_yMax;
+        QTest::keyClick(w, Qt::Key_PageUp, Qt::AltModifier);
+        QCOMPARE(app->View().m_yMax, yMax);
+        QCOMPARE(app->Doc().m_bKeyFlag, 0);
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_Right, Qt::NoModifier);
         QApplication::sendEvent(w, &release);
         QCOMPARE(app->View().m_cursorStep, 1);
