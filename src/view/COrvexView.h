@@ -95,6 +95,10 @@ public:
     int m_bFitMany = 0, m_bFitCurrent = 0;
     double m_fitNorm = 0;
     bool m_bFirstRedraw = true;
+    // While a key is handled, the cursor drawings leave the data summary to
+    // the key handler's own refresh at its end: nothing can show the texts
+    // in between, and each refresh rescans every range.
+    bool m_bInKeyHandler = false;
 
 private:
     // Geometry of the window now; only the height is taken over unless

@@ -162,7 +162,7 @@ void COrvexView::DrawCursor(int p, bool status) {
     m_doc.m_strStatus1.clear();
     s.SelectPen(previous);
     m_window.EndLiveDrawing();
-    m_doc.ShowDataSummary();
+    if (!m_bInKeyHandler) m_doc.ShowDataSummary();
 }
 
 }  // namespace orvex

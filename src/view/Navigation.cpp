@@ -14,6 +14,7 @@ void COrvexView::ClearAndRedrawRow(Surface& s) {
 }
 
 void COrvexView::OnKeyDown(int key) {
+    m_bInKeyHandler = true;
     COrvexDoc& d = m_doc;
     const bool is3D = d.m_b3D != 0;
     Ui& ui = d.GetUi();
@@ -121,6 +122,7 @@ void COrvexView::OnKeyDown(int key) {
             }
         }
     }
+    m_bInKeyHandler = false;
     d.ShowDataSummary();
 }
 
