@@ -2,7 +2,6 @@
 
 #include <QCloseEvent>
 #include <QDockWidget>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
 #include <QScrollArea>
@@ -17,7 +16,6 @@
 #include "KeyIndicators.h"
 #include "ShellLayout.h"
 #include "ViewWidget.h"
-#include "document/COrvexDoc.h"
 #include "platform/Ui.h"
 
 namespace orvex {
@@ -26,7 +24,7 @@ namespace {
 const char kReady[] = "Ready";  // the status bar's idle text
 }
 
-CMainFrame::CMainFrame(COrvexDoc& doc, Ui& ui) : m_doc(doc), m_ui(ui) {
+CMainFrame::CMainFrame(Ui& ui) : m_ui(ui) {
     setObjectName(QStringLiteral("MainFrame"));
     setWindowIcon(QIcon(QPixmap::fromImage(LoadBitmapResource(128))));
 }

@@ -17,13 +17,12 @@ class CFitDialogBar;
 class CInfoPane;
 class CTrueColorToolBar;
 class CViewWidget;
-class COrvexDoc;
 class Ui;
 
 class CMainFrame : public QMainWindow {
     Q_OBJECT
 public:
-    CMainFrame(COrvexDoc& doc, Ui& ui);
+    explicit CMainFrame(Ui& ui);
     // The window-creation steps; false when a bar could not be created.
     bool Create(CCommandBinder& commands, int screenHeight);
 
@@ -48,7 +47,6 @@ protected:
 private:
     QDockWidget* MakeDock(QWidget* content, const QString& title, Qt::DockWidgetArea area);
 
-    COrvexDoc& m_doc;
     Ui& m_ui;
     CTrueColorToolBar* m_toolBar = nullptr;
     QLabel* m_messagePane = nullptr;

@@ -33,7 +33,7 @@ COrvexApp::~COrvexApp() {
 bool COrvexApp::InitInstance(const QStringList& files) {
     m_doc = std::make_unique<COrvexDoc>(m_ui);
     m_context = std::make_unique<CCommandContext>(CCommandContext{*m_doc});
-    m_frame = std::make_unique<CMainFrame>(*m_doc, m_ui);
+    m_frame = std::make_unique<CMainFrame>(m_ui);
     m_commands = new CCommandBinder(*m_context, m_frame.get());
     m_ui.Attach(m_frame.get());
     m_ui.SetRecentFileSink([this](const std::string& path) {
