@@ -29,7 +29,8 @@ std::string OpenFailedMessage(const std::string& path) { return "打开 " + path
 }  // namespace
 
 const std::string& COrvexDoc::CurrentDataName() const {
-    return m_b3D != 0 ? m_strTitle3D : m_2DFileName[CurrentSlot()];
+    if (m_b3D != 0) return m_strTitle3D;
+    return m_2DFileName[CurrentSlot()];
 }
 
 void COrvexDoc::HandleReadResult(int result, const std::string& path) {
