@@ -104,6 +104,9 @@ public:
     double EvaluateFormula(double x, int p) const;
     void InitFitDefaults();
 
+    // Sum of the counts over the data region, in single precision.
+    float RegionArea() const;
+
     // Slot of the current curve for reading, kept inside the store even
     // while m_2DPrevCurve points at the free slot of a full store.
     int CurrentSlot() const;
@@ -254,6 +257,8 @@ public:
 private:
     void WriteRecord(CArchive& ar);
     void HandleReadResult(int result, const std::string& path);
+    // Model, weights and counts of the fit into slot s.
+    void StoreFitSettings(int s);
     // LoadCurve without its range update, for loops that update the ranges
     // once at their end.
     void LoadCurveKeepingRanges(int index);

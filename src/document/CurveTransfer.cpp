@@ -53,17 +53,29 @@ void COrvexDoc::StoreCurve() {
     m_2DEndPoints[s] = m_2DEndPoint;
     for (int p = 0; p < kMaxPeaks; ++p)
         for (int k = 0; k < kMaxParams; ++k) m_2DFitPara[s][p][k] = static_cast<float>(m_a[p * 10 + k]);
+    StoreFitSettings(s);
+    for (int p = 0; p < kMaxPeaks; ++p) {
+        m_2DPeakPos[s][p] = static_cast<float>(m_peakPos[p]);
+        m_2DPeakHeight[s][p] = static_cast<float>(m_peakHeight[p]);
+        m_2DPeakArea[s][p] = static_cast<float>(m_peakArea[p]);
+    }
+}
+
+void COrvexDoc::StoreFitSettings(int s) {
     m_2DFitParaNum[s] = m_fitparanum;
     m_2DFitPeakNum[s] = m_fitpeaknum;
     m_2DFitR[s] = static_cast<float>(m_fitR);
     m_2DWeightVar[s] = m_weightVar;
     m_2DFitFunc[s] = m_fitFunc;
     m_2DWeightExp[s] = m_weightExp;
-    for (int p = 0; p < kMaxPeaks; ++p) {
-        m_2DPeakPos[s][p] = static_cast<float>(m_peakPos[p]);
-        m_2DPeakHeight[s][p] = static_cast<float>(m_peakHeight[p]);
-        m_2DPeakArea[s][p] = static_cast<float>(m_peakArea[p]);
-    }
+}
+
+float COrvexDoc::RegionArea() const {
+    float area = 0.0f;
+    const int first = std::max(m_2DStartPoint, 0);
+    const int last = std::min(m_2DEndPoint, kMaxPoints - 1);
+    for (int i = first; i <= last; ++i) area += m_y[i];
+    return area;
 }
 
 void COrvexDoc::CommitCurve() {
@@ -81,12 +93,7 @@ void COrvexDoc::CommitCurve() {
     std::memcpy(m_2DX[s], m_x, sizeof(float) * static_cast<std::size_t>(n));
     m_2DStartPoints[s] = m_2DStartPoint;
     m_2DEndPoints[s] = m_2DEndPoint;
-    m_2DFitR[s] = static_cast<float>(m_fitR);
-    m_2DWeightVar[s] = m_weightVar;
-    m_2DWeightExp[s] = m_weightExp;
-    m_2DFitFunc[s] = m_fitFunc;
-    m_2DFitPeakNum[s] = m_fitpeaknum;
-    m_2DFitParaNum[s] = m_fitparanum;
+    StoreFitSettings(s);
     UpdateRanges();
 }
 

@@ -25,10 +25,7 @@ void COrvexDoc::ShowDataSummary() {
         s += Format("当前曲线%d范围：%d-%d\r\n", m_3DCurRow, m_3DArrA[row], m_3DArrB[row]);
         s += Format("当前点%d范围：%d-%d\r\n", m_3DCurCol, m_3DArrC[col], m_3DArrD[col]);
     } else {
-        float area = 0.0f;
-        const int first = std::max(m_2DStartPoint, 0);
-        const int last = std::min(m_2DEndPoint, kMaxPoints - 1);
-        for (int i = first; i <= last; ++i) area += m_y[i];
+        const float area = RegionArea();
         s = Format("发光曲线第%d条，总计%d条，文件名：%s     \r\n", m_2DPrevCurve, m_2DFiles,
                    m_2DFileName[CurrentSlot()].c_str());
         s += Format("数据点：%d，当前数据点：%d。    感兴趣区第%d-%d点，面积%g。 \r\n", m_points, m_2DPrevPoint,

@@ -88,24 +88,21 @@ COrvexDoc::OpenOutcome COrvexDoc::OpenDataFile(const std::string& path, int posi
             return OpenOutcome::Abort;
         }
         HandleReadResult(result, path);
-    } else if (kind == FileKind::Text) {
-        CTextFileReader file;
-        if (!file.Open(path)) {
-            m_ui.ErrorSound();
-            m_ui.MessageBox(OpenFailedMessage(path));
-            return OpenOutcome::Abort;
-        }
-        m_2DPrevCurve = m_2DFiles;
-        result = ReadTextData(file);
-        HandleReadResult(result, path);
     } else {
+        // Text data, or a name only: the file must open in text mode.
         CTextFileReader file;
         if (!file.Open(path)) {
             m_ui.ErrorSound();
             m_ui.MessageBox(OpenFailedMessage(path));
             return OpenOutcome::Abort;
         }
-        if (position >= 0 && position < kMaxCurves) m_2DFileName[position] = path;
+        if (kind == FileKind::Text) {
+            m_2DPrevCurve = m_2DFiles;
+            result = ReadTextData(file);
+            HandleReadResult(result, path);
+        } else if (position >= 0 && position < kMaxCurves) {
+            m_2DFileName[position] = path;
+        }
     }
     UpdateTitle();
     m_bChanged = 1;

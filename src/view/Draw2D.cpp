@@ -51,9 +51,8 @@ void COrvexView::Draw2D(Surface& s, int c, int plotW, int plotH) {
         }
         s.SelectPen(previous);
     } else {
-        float area = 0;
-        for (int h = start; h <= end; ++h) area += m_doc.m_y[h];
-        m_doc.m_strStatus1 = Format("已打开%d条曲线\t当前曲线：%d\t选定区域面积%g ", m_doc.m_2DFiles, c, area);
+        m_doc.m_strStatus1 = Format("已打开%d条曲线\t当前曲线：%d\t选定区域面积%g ", m_doc.m_2DFiles, c,
+                                    static_cast<double>(m_doc.RegionArea()));
         m_doc.m_strStatus2 = kHelp2D;
         m_doc.RefreshInfoPane(1);
     }

@@ -22,6 +22,7 @@
 #include "CommandBinder.h"
 #include "FitDialogBar.h"
 #include "FormDialog.h"
+#include "FormFixtures.h"
 #include "ImageSets.h"
 #include "InfoPanes.h"
 #include "MainFrame.h"
@@ -244,24 +245,8 @@ private slots:
     }
 
     void formDialogRefusesOutOfRangeEntries() {
-        float exponent = 0;
-        int variable = 1;
-        DialogForm form;
-        form.caption = "拟合权重因子";
-        DialogField radio;
-        radio.id = 1064;
-        radio.kind = FieldKind::Radio;
-        radio.choices = {"X", "Y"};
-        radio.intValue = &variable;
-        DialogField edit;
-        edit.id = 1024;
-        edit.kind = FieldKind::Float;
-        edit.label = "n:";
-        edit.hasRange = true;
-        edit.minValue = -3;
-        edit.maxValue = 3;
-        edit.floatValue = &exponent;
-        form.fields = {radio, edit};
+        test::CWeightValues v;
+        DialogForm form = test::WeightForm(v);
         CFormDialog dlg(form, nullptr);
         dlg.Edit(1024)->setText(QStringLiteral("5"));
         QString refusal;
@@ -272,13 +257,14 @@ private slots:
         dlg.accept();
         QCOMPARE(refusal, QString::fromUtf8("请输入一个介于 -3 和 3 之间的数字。"));
         QCOMPARE(dlg.result(), int(QDialog::Rejected));
-        QCOMPARE(exponent, 0.0f);
+        QCOMPARE(v.exponent, 0.0f);
         dlg.Edit(1024)->setText(QStringLiteral("-1.5"));
         dlg.Radio(1064)->button(0)->setChecked(true);
         dlg.accept();
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
-        QCOMPARE(exponent, -1.5f);
-        QCOMPARE(variable, 0);
+        QCOMPARE(v.exponent, -1.5f);
+        QCOMPARE(v.var, 0);
+        QCOMPARE(v.count, 3);
     }
 
     void idleCallsRunOnlyWhileTheSchedulerAsks() {

@@ -1,41 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "FormFixtures.h"
 #include "platform/DialogForm.h"
 
 namespace orvex {
 namespace {
 
-struct WeightValues {
-    int var = 1;
-    float exponent = 0;
-    int count = 3;
-};
-
-DialogForm WeightForm(WeightValues& v) {
-    DialogForm f;
-    f.caption = "拟合权重因子";
-    DialogField radio;
-    radio.id = 1064;
-    radio.kind = FieldKind::Radio;
-    radio.choices = {"X", "Y"};
-    radio.intValue = &v.var;
-    DialogField exp;
-    exp.id = 1024;
-    exp.kind = FieldKind::Float;
-    exp.hasRange = true;
-    exp.minValue = -3;
-    exp.maxValue = 3;
-    exp.floatValue = &v.exponent;
-    DialogField count;
-    count.id = 1030;
-    count.kind = FieldKind::Int;
-    count.hasRange = true;
-    count.minValue = 1;
-    count.maxValue = 10;
-    count.intValue = &v.count;
-    f.fields = {radio, exp, count};
-    return f;
-}
+using test::CWeightValues;
+using test::WeightForm;
 
 TEST(DialogForm, RefusesOutOfRangeOrUnparsableEntriesAndChangesNothing) {
     struct Case {
@@ -50,7 +22,7 @@ TEST(DialogForm, RefusesOutOfRangeOrUnparsableEntriesAndChangesNothing) {
         {"1", "", "请输入一个整数。", 1030},
     };
     for (const auto& c : cases) {
-        WeightValues v;
+        CWeightValues v;
         DialogForm f = WeightForm(v);
         auto msg = ValidateForm(f, {{1064, "", 0}, {1024, c.exponent, 0}, {1030, c.count, 0}});
         ASSERT_TRUE(msg.has_value()) << c.exponent << " " << c.count;
@@ -63,7 +35,7 @@ TEST(DialogForm, RefusesOutOfRangeOrUnparsableEntriesAndChangesNothing) {
 }
 
 TEST(DialogForm, AcceptedEntriesAreWrittenThroughTheBindings) {
-    WeightValues v;
+    CWeightValues v;
     DialogForm f = WeightForm(v);
     EXPECT_FALSE(ValidateForm(f, {{1064, "", 0}, {1024, " -3 ", 0}, {1030, "10", 0}}).has_value());
     EXPECT_EQ(v.var, 0);

@@ -8,6 +8,7 @@ void CRecordingSurface::Clear() {
     pixels.clear();
     fills.clear();
     images.clear();
+    fonts.clear();
 }
 
 void CRecordingSurface::LineTo(int x, int y) {

@@ -43,7 +43,7 @@ public:
     std::vector<Fill> fills;
     std::vector<Image> images;
     int ox = 0, oy = 0;
-    CFontSpec font;
+    std::vector<CFontSpec> fonts;  // every font selected, in order
 
     void Clear();
     std::vector<std::string> TextsAtY(int y) const;
@@ -66,7 +66,7 @@ public:
     void SetPixel(int x, int y, COLORREF c) override { pixels.push_back({x, y, c}); }
     void SetInvert(bool on) override { m_invert = on; }
     void SetTextColours(COLORREF, COLORREF) override {}
-    void SelectFont(const CFontSpec& f) override { font = f; }
+    void SelectFont(const CFontSpec& f) override { fonts.push_back(f); }
     // Texts measure 8 pixels a character and 16 high.
     void TextOut(int x, int y, const std::string& t) override { texts.push_back({x, y, t}); }
     CTextSize TextExtent(const std::string& t) override { return {static_cast<int>(t.size()) * 8, 16}; }

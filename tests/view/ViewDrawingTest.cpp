@@ -32,9 +32,14 @@ TEST(ViewGeometry, PlotAndOriginFollowTheWindow) {
     EXPECT_EQ(axis.y2, -1);
     EXPECT_EQ(f.surface.fills[0].colour, f.doc->m_bkColor);
     EXPECT_TRUE(f.surface.fills[0].device);
-    // The label font of the redraw: bold Times New Roman, 16 pixels on a
-    // 1080-pixel screen.
-    EXPECT_EQ(f.view.m_font.stockFixed, true);
+    // The labels are written in bold Times New Roman, 16 pixels high on a
+    // 1080-pixel screen; the redraw ends with the view's fixed-pitch font.
+    ASSERT_GE(f.surface.fonts.size(), 2u);
+    const auto& label = f.surface.fonts[1];
+    EXPECT_EQ(label.face, "Times New Roman");
+    EXPECT_EQ(label.height, 16);
+    EXPECT_EQ(label.weight, 700);
+    EXPECT_TRUE(f.surface.fonts.back().stockFixed);
 }
 
 TEST(ViewAxes, LinearLimitsAndLabels) {
