@@ -40,6 +40,7 @@ inline constexpr int kExciteLast1 = 352;     // uint16 x3, last excitation point
 inline constexpr int kDetectorTemp = 372;    // int32
 inline constexpr int kTubeVoltage = 384;     // int32
 inline constexpr int kTubeCurrent = 388;     // int32
+inline constexpr int kOwnAxisMark = 392;     // 8 bytes, see MarkWithoutHeatingProgram
 inline constexpr int kInstrumentFile = 404;  // text up to the end of the header
 
 inline std::uint8_t U8(const std::uint8_t* h, int off) { return h[off]; }
@@ -73,6 +74,22 @@ inline void SetF32(std::uint8_t* h, int off, float f) {
     std::int32_t bits;
     std::memcpy(&bits, &f, 4);
     SetI32(h, off, bits);
+}
+
+// A curve read from text has no heating program: its header gets empty
+// segments and this mark in bytes the instrument leaves unused, so that its
+// own temperatures are kept when its record is read back.  A header with any
+// segment points always has its temperatures computed from the program.
+inline constexpr char kOwnAxisText[8] = {'T', 'X', 'T', 'A', 'X', 'I', 'S', '\0'};
+
+inline void MarkWithoutHeatingProgram(std::uint8_t* h) {
+    for (int k = 0; k < 3; ++k) SetU16(h, kSegPoints1 + 2 * k, 0);
+    std::memcpy(h + kOwnAxisMark, kOwnAxisText, sizeof kOwnAxisText);
+}
+
+inline bool HasHeatingProgram(const std::uint8_t* h) {
+    const bool noSegments = U16(h, kSegPoints1) == 0 && U16(h, kSegPoints1 + 2) == 0 && U16(h, kSegPoints1 + 4) == 0;
+    return !(noSegments && std::memcmp(h + kOwnAxisMark, kOwnAxisText, sizeof kOwnAxisText) == 0);
 }
 
 }  // namespace orvex::hdr

@@ -16,6 +16,7 @@ namespace {
 
 constexpr std::int32_t kLeadingWords[3] = {32, 1831, 105};
 constexpr int kFitBlockTrailer = 512;
+constexpr std::uint32_t kMinRecordLength = 20 + kHeaderSize;  // preamble and header
 
 std::int64_t Length2D(std::int64_t points) { return 8 * points + 2584; }
 std::int64_t Length3D(std::int64_t cols, std::int64_t rows) { return 4 * (cols + rows + rows * cols) + 1520; }
@@ -167,13 +168,21 @@ int COrvexDoc::ReadRecord(CArchive& ar) {
         m_ui.MessageBox(Format("文件长度=%lld,记录=%d!打开失败！", static_cast<long long>(F), L));
         return 0;
     }
-    if (static_cast<std::uint32_t>(L) < 1550) {
+    // A record must hold its preamble and header.  Below 1550 bytes only a
+    // spectrum of one to three cells is whole, and it is known by its counts.
+    const auto length = static_cast<std::uint32_t>(L);
+    if (length < kMinRecordLength) {
         m_ui.MessageBox(Format("文件长度太短！filelength=%d ", L));
         return 0;
     }
     std::uint8_t header[kHeaderSize];
     ar.ReadBytes(header, kHeaderSize);
     if (!ar.Ok()) return 0;
+    if (length < 1550 &&
+        (kind == 0 || Length3D(hdr::U16(header, hdr::kColumns), hdr::U16(header, hdr::kPoints)) != F)) {
+        m_ui.MessageBox(Format("文件长度太短！filelength=%d ", L));
+        return 0;
+    }
     if (kind != 0) return Read3DRecord(ar, kind, F, header);
     return Read2DRecord(ar, F, header);
 }
@@ -255,20 +264,28 @@ int COrvexDoc::Read2DRecord(CArchive& ar, std::int64_t F, const std::uint8_t* he
     }
     ar.Skip(kFitBlockTrailer);
     if (!ar.Ok()) return 0;
-    if (fb.peakNum < 0 || fb.peakNum > kMaxPeaks || fb.paraNum < 0 || fb.paraNum > kMaxParams ||
-        fb.start < 0 || fb.start >= kMaxPoints || fb.end < 0 || fb.end >= kMaxPoints) {
+    // Peak and parameter counts index the fit arrays: counts that cannot be
+    // held refuse the record.  The region is kept as written whenever it is
+    // one the program can produce (point indices, or 0..-1 for a curve
+    // without points); anything else is brought into that range.
+    if (fb.peakNum < 0 || fb.peakNum > kMaxPeaks || fb.paraNum < 0 || fb.paraNum > kMaxParams) {
         m_ui.MessageBox(Format("拟合数据错误！峰数=%d,参数=%d,数据区=%d-%d,打开失败！ ", fb.peakNum, fb.paraNum,
                                fb.start, fb.end));
         return 0;
     }
+    fb.start = std::clamp(fb.start, -1, kMaxPoints - 1);
+    fb.end = std::clamp(fb.end, -1, kMaxPoints - 1);
 
     std::memcpy(m_2DHeader[s], header, kHeaderSize);
     m_b3D = 0;
     m_2DPoints[s] = n;
     m_heatRate = static_cast<float>(hdr::U8(header, hdr::kRate2) / 10.0);
     ComputeHeatingAxis(header);
+    // A curve without a heating program of its own (read from text) keeps
+    // the temperatures it was written with.
+    const bool ownX = !hdr::HasHeatingProgram(header);
     for (int i = 0; i < n; ++i) {
-        m_2DX[s][i] = m_heatTemp[i];
+        m_2DX[s][i] = ownX ? pairs[2 * static_cast<std::size_t>(i)] : m_heatTemp[i];
         m_2DY[s][i] = pairs[2 * static_cast<std::size_t>(i) + 1];
     }
     m_2DFitPeakNum[s] = fb.peakNum;

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cctype>
 #include <functional>
+#include <sys/stat.h>
 
 #include "document/COrvexDoc.h"
 #include "document/HeaderLayout.h"
+#include "document/SaveAllNames.h"
 #include "document/TextExport.h"
 #include "platform/Format.h"
 #include "platform/PathNames.h"
@@ -116,18 +118,35 @@ void COrvexDoc::OnFileSaveAll2D() {
     if (m_b3D != 0) return;  // the command serves glow curves only
     const int current = m_2DPrevCurve;
     const int files = std::clamp(m_2DFiles, 0, kMaxCurves);
+    const std::vector<std::string> names(m_2DFileName.begin(), m_2DFileName.begin() + files);
+    // Curves that were never saved have no folder: the user chooses where
+    // they go and under which name.
+    std::string untitledTarget;
+    if (std::any_of(names.begin(), names.end(), IsUntitledName)) {
+        FileDialogOptions options;
+        options.filter = "Orx files(*.orx)|*.orx||";
+        options.defaultExt = "orx";
+        options.initialName = "无标题.orx";
+        if (const std::optional<std::string> chosen = m_ui.SaveFileDialog(options)) untitledTarget = *chosen;
+    }
+    const std::vector<std::string> paths = SaveAllPaths(names, untitledTarget, [](const std::string& p) {
+        struct stat st {};
+        return lstat(p.c_str(), &st) == 0;
+    });
+    std::vector<std::string> written;
     for (int j = 0; j < files; ++j) {
-        const std::string path = WithoutExtension(m_2DFileName[j]) + ".orx";
+        const std::string& path = paths[static_cast<std::size_t>(j)];
+        if (path.empty()) continue;
         m_2DFileName[j] = path;
         // The current curve is written as Save as would write it, from the
         // working copy; every other curve from its own stored fields.
-        if (j == current)
-            SaveRecord(m_ui, path, [this](CArchive& ar) { Serialize(ar); });
-        else
-            SaveRecord(m_ui, path, [this, j](CArchive& ar) { WriteStoredCurve(ar, j); });
+        const bool ok = j == current ? SaveRecord(m_ui, path, [this](CArchive& ar) { Serialize(ar); })
+                                     : SaveRecord(m_ui, path, [this, j](CArchive& ar) { WriteStoredCurve(ar, j); });
+        if (ok) written.push_back(path);
     }
     m_2DPrevCurve = current;
-    m_strInfo = Format("已将%d条二维曲线保存为ORX文件!", m_2DFiles);
+    m_strInfo = Format("已将%d条二维曲线保存为ORX文件!", static_cast<int>(written.size()));
+    for (const std::string& path : written) m_strInfo += "\r\n" + path;
     RefreshInfoPane(0);
 }
 

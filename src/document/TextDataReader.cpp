@@ -3,23 +3,34 @@
 // line containing "Wavelength", then wavelength, temperature and intensity,
 // grouped by temperature).
 #include <algorithm>
-#include <cstdio>
+#include <cstdlib>
 
 #include "document/COrvexDoc.h"
+#include "document/HeaderLayout.h"
 #include "platform/Format.h"
 
 namespace orvex {
 
 namespace {
 
-// Reads up to n floats in the C-locale "%f\t%f..." form; a field that cannot
-// be read keeps its previous value, as do all fields after it.
+// Reads n fields in the C-locale "%f\t%f..." form: each number may be
+// preceded by white space.  A field that cannot be read keeps its previous
+// value and costs only itself: reading goes on after the next tab.
 void ParseFields(const std::string& line, float* v, int n) {
     CLocaleScope c;
-    if (n == 2)
-        std::sscanf(line.c_str(), "%f\t%f", &v[0], &v[1]);
-    else
-        std::sscanf(line.c_str(), "%f\t%f\t%f", &v[0], &v[1], &v[2]);
+    const char* p = line.c_str();
+    for (int k = 0; k < n; ++k) {
+        while (*p == ' ' || (*p >= '\t' && *p <= '\r')) ++p;
+        if (*p == '\0') return;
+        char* end = nullptr;
+        const float value = std::strtof(p, &end);
+        if (end != p) {
+            v[k] = value;
+            p = end;
+            continue;
+        }
+        while (*p != '\0' && *p != '\t') ++p;
+    }
 }
 
 }  // namespace
@@ -49,6 +60,8 @@ int COrvexDoc::ReadTextData(CTextFileReader& file) {
         m_2DPoints[s] = k;
         m_2DStartPoints[s] = 0;
         m_2DEndPoints[s] = k - 1;
+        // Its temperatures are its own, not those of a heating program.
+        hdr::MarkWithoutHeatingProgram(m_2DHeader[s]);
         return 2;
     }
 

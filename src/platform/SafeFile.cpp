@@ -1,7 +1,7 @@
 #include "SafeFile.h"
 
 #include <cerrno>
-#include <cstdlib>
+#include <climits>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,54 +11,98 @@ namespace orvex {
 
 namespace {
 
-// Mode for the new file: that of the file it replaces, otherwise what a
-// plain create would give under the current umask.
-mode_t TargetMode(const std::string& target) {
-    struct stat st {};
-    if (stat(target.c_str(), &st) == 0) return st.st_mode & 07777;
-    mode_t mask = umask(0);
+std::string FolderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The file a path finally names, following symbolic links one by one so
+// that a link whose target does not exist yet names that target.  False
+// (errno set) for a loop of links.
+bool ResolveLinks(std::string& path) {
+    for (int depth = 0; depth < 40; ++depth) {
+        struct stat st {};
+        if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+        char buf[PATH_MAX];
+        const ssize_t n = readlink(path.c_str(), buf, sizeof buf - 1);
+        if (n < 0) return false;
+        const std::string link(buf, static_cast<std::size_t>(n));
+        path = !link.empty() && link.front() == '/' ? link : FolderOf(path) + "/" + link;
+    }
+    errno = ELOOP;
+    return false;
+}
+
+mode_t DefaultMode() {
+    const mode_t mask = umask(0);
     umask(mask);
     return 0666 & ~mask;
 }
 
+// Fsyncs a folder so that a rename in it reaches the disk too; a folder that
+// cannot be opened for this is left to the system.
+void SyncFolder(const std::string& folder) {
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    static_cast<void>(fsync(fd));
+    close(fd);
+}
+
 }  // namespace
 
-// A target that is a symbolic link is written through: the file it points
-// to is replaced, the link stays.
-CSafeFileWriter::CSafeFileWriter(std::string target) : m_target(std::move(target)) {
-    struct stat st {};
-    if (lstat(m_target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        if (char* real = realpath(m_target.c_str(), nullptr)) {
-            m_target = real;
-            std::free(real);
-        }
-    }
-}
+CSafeFileWriter::CSafeFileWriter(std::string target) : m_target(std::move(target)) {}
 
 CSafeFileWriter::~CSafeFileWriter() { Discard(); }
 
+bool CSafeFileWriter::Fail(int error) {
+    m_error = std::strerror(error);
+    return false;
+}
+
 bool CSafeFileWriter::Open() {
+    if (!ResolveLinks(m_target)) return Fail(errno);
     // An existing target that is not a regular file (a folder, a device) is
-    // never replaced.
+    // never replaced; one the user may not write is refused, as a plain
+    // create would refuse it.
     struct stat st {};
-    if (stat(m_target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-        m_error = std::strerror(EISDIR);
-        return false;
+    const bool exists = stat(m_target.c_str(), &st) == 0;
+    int fd = -1;
+    if (exists) {
+        if (!S_ISREG(st.st_mode)) return Fail(EISDIR);
+        fd = open(m_target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) return Fail(errno);
     }
-    std::string pattern = m_target + ".XXXXXX";
-    int fd = mkstemp(pattern.data());
-    if (fd < 0) {
-        m_error = std::strerror(errno);
-        return false;
+    // Several names for one file: replacing one of them would split them.
+    m_inPlace = exists && st.st_nlink > 1;
+    if (!m_inPlace) {
+        std::string pattern = m_target + ".XXXXXX";
+        const int tfd = mkstemp(pattern.data());
+        if (tfd >= 0) {
+            if (fd >= 0) close(fd);
+            fd = tfd;
+            m_temp = pattern;
+            if (exists) {
+                // The owner can be kept only by a privileged user; the group
+                // by any user who belongs to it.
+                if (fchown(fd, st.st_uid, st.st_gid) != 0)
+                    static_cast<void>(fchown(fd, static_cast<uid_t>(-1), st.st_gid));
+            }
+            static_cast<void>(fchmod(fd, exists ? st.st_mode & 07777 : DefaultMode()));
+        } else if (exists && (errno == EACCES || errno == EPERM)) {
+            m_inPlace = true;  // the folder takes no new file, the target may be written
+        } else {
+            const int error = errno;
+            if (fd >= 0) close(fd);
+            return Fail(error);
+        }
     }
-    m_temp = pattern;
     m_file = fdopen(fd, "wb");
     if (m_file == nullptr) {
-        m_error = std::strerror(errno);
+        const int error = errno;
         close(fd);
-        unlink(m_temp.c_str());
-        m_temp.clear();
-        return false;
+        Discard();
+        return Fail(error);
     }
     static_cast<void>(setvbuf(m_file, nullptr, _IOFBF, 1 << 16));
     return true;
@@ -66,21 +110,30 @@ bool CSafeFileWriter::Open() {
 
 bool CSafeFileWriter::Commit() {
     if (m_file == nullptr) return false;
+    const int fd = fileno(m_file);
     bool ok = std::fflush(m_file) == 0 && !std::ferror(m_file);
-    if (ok) ok = fchmod(fileno(m_file), TargetMode(m_target)) == 0;
-    if (ok) ok = fsync(fileno(m_file)) == 0;
-    if (!ok) m_error = std::strerror(errno);
+    if (ok && m_inPlace) {
+        const off_t written = ftello(m_file);
+        ok = written >= 0 && ftruncate(fd, written) == 0;
+    }
+    if (ok) ok = fsync(fd) == 0;
+    int error = ok ? 0 : errno;
     if (std::fclose(m_file) != 0 && ok) {
         ok = false;
-        m_error = std::strerror(errno);
+        error = errno;
     }
     m_file = nullptr;
-    if (ok && std::rename(m_temp.c_str(), m_target.c_str()) != 0) {
-        ok = false;
-        m_error = std::strerror(errno);
+    if (ok && !m_inPlace) {
+        if (std::rename(m_temp.c_str(), m_target.c_str()) == 0) {
+            m_temp.clear();
+            SyncFolder(FolderOf(m_target));
+        } else {
+            ok = false;
+            error = errno;
+        }
     }
-    if (!ok) unlink(m_temp.c_str());
-    m_temp.clear();
+    Discard();
+    if (!ok) Fail(error != 0 ? error : EIO);
     return ok;
 }
 

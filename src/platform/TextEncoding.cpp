@@ -37,12 +37,12 @@ private:
 };
 
 CConverter& GbkDecoder() {
-    static CConverter c("UTF-8", "GBK");
+    static CConverter c("UTF-8", "CP936");
     return c;
 }
 
 CConverter& GbkEncoder() {
-    static CConverter c("GBK", "UTF-8");
+    static CConverter c("CP936", "UTF-8");
     return c;
 }
 
@@ -68,15 +68,19 @@ std::string GbkToUtf8(std::string_view gbk) {
             ++i;
             continue;
         }
-        if (i + 1 < gbk.size()) {
+        // A lead byte with a trail byte is one character, also where the code
+        // page assigns none to the pair: then it is one replacement character.
+        if (b >= 0x81 && b <= 0xFE && i + 1 < gbk.size()) {
             auto t = static_cast<unsigned char>(gbk[i + 1]);
-            bool trail = t >= 0x40 && t <= 0xFE && t != 0x7F;
-            if (b >= 0x81 && b <= 0xFE && trail && GbkDecoder().Convert(gbk.data() + i, 2, out)) {
+            if (t >= 0x40 && t <= 0xFE && t != 0x7F) {
+                if (!GbkDecoder().Convert(gbk.data() + i, 2, out)) out += kReplacement;
                 i += 2;
                 continue;
             }
         }
-        out += kReplacement;
+        // A single byte: 0x80 is the euro sign; 0xFF and a lead byte without
+        // its trail are one replacement character.
+        if (!(b == 0x80 && GbkDecoder().Convert(gbk.data() + i, 1, out))) out += kReplacement;
         ++i;
     }
     return out;

@@ -2,6 +2,7 @@
 // of data values onto the plot.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "document/COrvexDoc.h"
 #include "platform/Format.h"
@@ -42,6 +43,11 @@ void LogLimits(int vmin, int vmax, float& lo, float& hi, int& divisions) {
     divisions = std::max(1, static_cast<int>(hi - lo));
 }
 
+// The linear limits: the range rounded to tens toward zero, the upper one
+// then raised by ten.  Worked in 64 bits, so that no range overflows.
+float TensBelow(int v) { return static_cast<float>(static_cast<std::int64_t>(v) / 10 * 10); }
+float TensAbove(int v) { return static_cast<float>((static_cast<std::int64_t>(v) / 10 + 1) * 10); }
+
 }  // namespace
 
 void COrvexView::ComputeXLimits() {
@@ -51,8 +57,8 @@ void COrvexView::ComputeXLimits() {
     } else if (m_doc.m_bLogX != 0) {
         LogLimits(m_doc.m_2DViewXMin, m_doc.m_2DViewXMax, m_xMin, m_xMax, m_xDivisions);
     } else {
-        m_xMax = static_cast<float>((m_doc.m_2DViewXMax / 10) * 10 + 10);
-        m_xMin = static_cast<float>((m_doc.m_2DViewXMin / 10) * 10);
+        m_xMax = TensAbove(m_doc.m_2DViewXMax);
+        m_xMin = TensBelow(m_doc.m_2DViewXMin);
     }
 }
 
@@ -61,8 +67,8 @@ void COrvexView::ComputeYLimits() {
     if (m_doc.m_bLogY != 0) {
         LogLimits(m_doc.m_2DViewYMin, m_doc.m_2DViewYMax, m_yMin, m_yMax, m_yDivisions);
     } else {
-        m_yMax = static_cast<float>((m_doc.m_2DViewYMax / 10 + 1) * 10);
-        m_yMin = static_cast<float>((m_doc.m_2DViewYMin / 10) * 10);
+        m_yMax = TensAbove(m_doc.m_2DViewYMax);
+        m_yMin = TensBelow(m_doc.m_2DViewYMin);
     }
 }
 

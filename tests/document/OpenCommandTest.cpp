@@ -184,14 +184,16 @@ TEST_F(OpenCommand, BadInputs) {
         EXPECT_EQ(doc->m_y[3], 36.0f);
     }
 
-    // Unparsable fields keep the previous line's values; reading a line
-    // stops at its first unparsable field.
-    Open({Text("p.prn", "Temperature\tCounts\n300\t5\nabc\t7\n302\txyz\n")});
-    EXPECT_EQ(doc->m_points, 3);
-    EXPECT_EQ(doc->m_x[1], 300.0f);
-    EXPECT_EQ(doc->m_y[1], 5.0f);
-    EXPECT_EQ(doc->m_x[2], 302.0f);
-    EXPECT_EQ(doc->m_y[2], 5.0f);
+    // An unparsable field keeps the previous line's value and costs only
+    // itself: the fields after it are still read.  Any white space between
+    // numbers separates them, as before.
+    Open({Text("p.prn", "Temperature\tCounts\n300\t5\nabc\t7\n302\txyz\n-\t 8\n303 9\n")});
+    EXPECT_EQ(doc->m_points, 5);
+    const float expectX[] = {300, 300, 302, 302, 303}, expectY[] = {5, 7, 7, 8, 9};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(doc->m_x[i], expectX[i]) << i;
+        EXPECT_EQ(doc->m_y[i], expectY[i]) << i;
+    }
 
     // A group of 2100 cells keeps its first 2048; counts stay within capacity.
     Open({Text("wide.prn", wideGroup)});

@@ -188,10 +188,10 @@ TEST_F(RecordFormat, RefusedRecordsChangeNothing) {
     }
     test::FitBlockValues badPeaks;
     badPeaks.peaks = 11;
-    test::FitBlockValues badRegion;
-    badRegion.end = 9000;
-    test::FitBlockValues negRegion;
-    negRegion.start = -1;
+    test::FitBlockValues badParas;
+    badParas.paras = 11;
+    test::FitBlockValues negPeaks;
+    negPeaks.peaks = -1;
 
     struct Case {
         const char* name;
@@ -211,9 +211,8 @@ TEST_F(RecordFormat, RefusedRecordsChangeNothing) {
         {"more columns than the spectrum holds", tooManyCols,
          "三维数据行数=1,列数=2100,超过最大值8192×2048!打开失败！ "},
         {"eleven peaks", test::SmallCurve(4, badPeaks), "拟合数据错误！峰数=11,参数=3,数据区=1-4,打开失败！ "},
-        {"region beyond the arrays", test::SmallCurve(4, badRegion),
-         "拟合数据错误！峰数=2,参数=3,数据区=1-9000,打开失败！ "},
-        {"negative region", test::SmallCurve(4, negRegion), "拟合数据错误！峰数=2,参数=3,数据区=-1-4,打开失败！ "},
+        {"eleven parameters", test::SmallCurve(4, badParas), "拟合数据错误！峰数=2,参数=11,数据区=1-4,打开失败！ "},
+        {"negative peak count", test::SmallCurve(4, negPeaks), "拟合数据错误！峰数=-1,参数=3,数据区=1-4,打开失败！ "},
         {"nothing after the leading words", truncated(curve, 12), ""},
         {"empty", Bytes(), ""},
     };

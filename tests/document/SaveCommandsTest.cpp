@@ -116,12 +116,13 @@ TEST_F(SaveCommands, FailedSavesKeepThePreviousFileAndSaySo) {
 TEST_F(SaveCommands, SaveAllWritesEveryCurveUnderItsOwnName) {
     AddCurve("a.1.orx", 3, 1.0f);
     AddCurve("a.2.orx", 4, 2.0f);
+    std::remove(dir.File("a.2.orx").c_str());
     doc->m_2DFileName[1] = dir.File("a.2.prn");  // a text curve gets the .orx name
     doc->m_y[0] = 99.0f;  // the current curve's unsaved change is not in its store row
     doc->m_2DEndPoint = 2;
     doc->m_bChanged = 1;
     doc->OnFileSaveAll2D();
-    EXPECT_EQ(doc->m_strInfo, "已将2条二维曲线保存为ORX文件!");
+    EXPECT_EQ(doc->m_strInfo, "已将2条二维曲线保存为ORX文件!\r\n" + dir.File("a.1.orx") + "\r\n" + dir.File("a.2.orx"));
     EXPECT_EQ(ui.messageLog, doc->m_strInfo);
     EXPECT_EQ(doc->m_2DFileName[1], dir.File("a.2.orx"));
     EXPECT_EQ(doc->m_bChanged, 1);
@@ -138,13 +139,72 @@ TEST_F(SaveCommands, SaveAllWritesEveryCurveUnderItsOwnName) {
     EXPECT_EQ(test::GetI32(second, 1520 + 8 * 4 + 12), 2);     // region end from the working copy
 }
 
-TEST_F(SaveCommands, SaveAllReportsTheCountEvenWhenAWriteFails) {
+// Two curves never go into one file, and no file is overwritten that is not
+// the curve's own.
+TEST_F(SaveCommands, SaveAllGivesEveryCurveAFileOfItsOwn) {
+    AddCurve("a.orx", 3, 1.0f);
+    AddCurve("b.orx", 3, 2.0f);
+    AddCurve("c.orx", 3, 3.0f);
+    AddCurve("d.orx", 3, 4.0f);
+    doc->m_2DFileName[1] = dir.File("a.prn");   // same stem as curve 0
+    doc->m_2DFileName[3] = dir.File("a.orx");   // the same file opened twice
+    test::WriteAll(dir.File("e.orx"), std::string("not a curve of the store"));
+    doc->m_2DFileName[2] = dir.File("e.prn");   // e.orx on disk is someone else's
+    test::WriteAll(dir.File("e_2.orx"), std::string("nor this"));
+    doc->OnFileSaveAll2D();
+
+    const std::string expected[] = {dir.File("a.orx"), dir.File("a_2.orx"), dir.File("e_3.orx"), dir.File("a_3.orx")};
+    std::string info = "已将4条二维曲线保存为ORX文件!";
+    for (int j = 0; j < 4; ++j) {
+        EXPECT_EQ(doc->m_2DFileName[j], expected[j]);
+        const Bytes b = test::ReadAll(expected[j]);
+        ASSERT_EQ(b.size(), 8u * 3 + 2584) << expected[j];
+        EXPECT_EQ(test::GetF32(b, 1524 + 8 * 1), static_cast<float>(j + 1)) << expected[j];
+        info += "\r\n" + expected[j];
+    }
+    EXPECT_EQ(doc->m_strInfo, info);
+    EXPECT_EQ(AsText(test::ReadAll(dir.File("e.orx"))), "not a curve of the store");
+    EXPECT_EQ(AsText(test::ReadAll(dir.File("e_2.orx"))), "nor this");
+    EXPECT_TRUE(ui.Messages().empty());
+}
+
+// Curves that were never saved go where the user says, each to a file of
+// its own; without an answer they are not written and not counted.
+TEST_F(SaveCommands, SaveAllAsksWhereTheUntitledCurvesGo) {
+    AddCurve("a.orx", 3, 1.0f);
+    AddCurve("b.orx", 3, 2.0f);
+    AddCurve("c.orx", 3, 3.0f);
+    doc->m_2DFileName[0] = "无标题.orx";
+    doc->m_2DFileName[2] = "无标题";
+    test::WriteAll(dir.File("run.orx"), std::string("keep"));
+    ui.ClearRecords();
+    ui.saveAnswers.push_back(dir.File("run.orx"));
+    doc->OnFileSaveAll2D();
+    ASSERT_EQ(ui.calls.size(), 1u);  // asked once
+    EXPECT_EQ(ui.calls[0].kind, "save");
+    EXPECT_EQ(ui.calls[0].options.initialName, "无标题.orx");
+    EXPECT_FALSE(ui.calls[0].options.overwritePrompt);
+    EXPECT_EQ(doc->m_2DFileName[0], dir.File("run_2.orx"));
+    EXPECT_EQ(doc->m_2DFileName[2], dir.File("run_3.orx"));
+    EXPECT_EQ(AsText(test::ReadAll(dir.File("run.orx"))), "keep");
+    EXPECT_EQ(test::GetF32(test::ReadAll(dir.File("run_3.orx")), 1524 + 8), 3.0f);
+
+    // Cancelled: only the named curve is written and reported.
+    ui.ClearRecords();
+    doc->m_2DFileName[0] = "无标题.orx";
+    ui.saveAnswers.push_back(std::nullopt);
+    doc->OnFileSaveAll2D();
+    EXPECT_EQ(doc->m_strInfo, "已将2条二维曲线保存为ORX文件!\r\n" + dir.File("b.orx") + "\r\n" + dir.File("run_3.orx"));
+    EXPECT_EQ(doc->m_2DFileName[0], "无标题.orx");
+}
+
+TEST_F(SaveCommands, SaveAllReportsOnlyTheFilesWritten) {
     AddCurve("a.orx", 3, 1.0f);
     AddCurve("b.orx", 3, 1.0f);
     doc->m_2DFileName[0] = dir.File("missing/a.orx");
     doc->OnFileSaveAll2D();
     EXPECT_EQ(ui.Messages().size(), 1u);
-    EXPECT_EQ(doc->m_strInfo, "已将2条二维曲线保存为ORX文件!");
+    EXPECT_EQ(doc->m_strInfo, "已将1条二维曲线保存为ORX文件!\r\n" + dir.File("b.orx"));
 }
 
 TEST_F(SaveCommands, FrameworkSaveAsksOnceThenUsesThePath) {

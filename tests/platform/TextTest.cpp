@@ -26,9 +26,31 @@ TEST(TextEncoding, DamagedPairCostsOneReplacementCharacter) {
         {"\xD3 x", "\xEF\xBF\xBD x"},
         {"ab\xD3", "ab\xEF\xBF\xBD"},              // lead byte at the very end
         {"\xFF\xD3\xC3", "\xEF\xBF\xBD用"},        // invalid byte, then a good pair
-        {"\x80x", "\xEF\xBF\xBDx"},
+        {"\xFFx", "\xEF\xBF\xBDx"},
+        // A well-formed pair the code page leaves unassigned is one
+        // character: the text after it stays.
+        {"\xA2\xA0" "ab", "\xEF\xBF\xBD" "ab"},
+        {"\xA2\xA0\xFF" "x", "\xEF\xBF\xBD\xEF\xBF\xBD" "x"},
     };
     for (const auto& c : cases) EXPECT_EQ(GbkToUtf8(c.gbk), c.utf8);
+}
+
+// The Windows Chinese code page: 0x80 is the euro sign, and trail bytes
+// reach down to 0x40, below the ASCII letters.
+TEST(TextEncoding, ReadsTheWindowsChineseCodePage) {
+    const struct {
+        std::string gbk, utf8;
+    } cases[] = {
+        {"\x80", "€"},
+        {"5\x80x", "5€x"},
+        {"\x95\x4E\x81\x40", "昇丂"},   // trail bytes 0x4E and 0x40
+        {"\xFE\x4F", "\xEF\xA8\xA9"},  // the highest lead byte, U+FA29
+        {"\xA1\xA1", "\xE3\x80\x80"},  // ideographic space
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(GbkToUtf8(c.gbk), c.utf8) << c.utf8;
+        EXPECT_EQ(Utf8ToGbk(c.utf8), c.gbk) << c.utf8;
+    }
 }
 
 TEST(TextEncoding, UnencodableCharactersBecomeQuestionMarks) {

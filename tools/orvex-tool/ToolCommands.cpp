@@ -6,6 +6,7 @@
 #include "SampleData.h"
 #include "document/COrvexDoc.h"
 #include "platform/BatchUi.h"
+#include "platform/PathNames.h"
 
 namespace orvex {
 
@@ -58,11 +59,14 @@ int ToolConvert(const std::string& in, const std::string& outPath, std::FILE* er
         std::fprintf(err, "orvex-tool: %s: not read\n", in.c_str());
         return 1;
     }
+    // A name without extension gets the default one, as the save dialog
+    // gives it.
+    const std::string target = Extension(outPath).empty() ? outPath + ".orx" : outPath;
     const int messagesBefore = ui.MessageCount();
-    ui.QueueSavePath(outPath);
+    ui.QueueSavePath(target);
     doc->OnFileSaveAs();
     if (ui.MessageCount() != messagesBefore) {
-        std::fprintf(err, "orvex-tool: %s: not written\n", outPath.c_str());
+        std::fprintf(err, "orvex-tool: %s: not written\n", target.c_str());
         return 1;
     }
     return 0;

@@ -11,7 +11,7 @@ namespace {
 const char kUsage[] =
     "usage: orvex-tool info FILE...      print file information and data summary of each file\n"
     "       orvex-tool convert IN OUT    write IN (.orx or .prn) as OUT; OUT's extension selects\n"
-    "                                    the format (.orx record, .csv or .txt text)\n"
+    "                                    the format (.orx record, .csv or .txt text; none: .orx)\n"
     "       orvex-tool samples DIR       write the synthetic sample files into DIR\n"
     "       orvex-tool --help\n";
 
