@@ -34,6 +34,7 @@ packages=(
   x11-utils         # xwininfo: the test waits for the window
   xdotool           # ... and clicks into it
   imagemagick       # the test's screenshot and its colour checks
+  locales           # locale sources: a test proves a decimal-comma locale changes no number
 )
 
 install_missing() {

@@ -207,6 +207,41 @@ TEST_F(OpenCommand, BadInputs) {
     EXPECT_EQ(doc->m_3DData[8191][0], 8191.0f);
 }
 
+// The text limits hold at the limit itself: at most 8191 points of a text
+// curve, at most 2048 cells in any temperature group (also a later one),
+// and nothing written beyond them.
+TEST_F(OpenCommand, TextLimitsHoldAtTheLimit) {
+    const struct {
+        int lines, points;
+    } curves[] = {{8190, 8190}, {8191, 8191}, {8192, 8191}, {8300, 8191}};
+    for (const auto& c : curves) {
+        std::string text = "Temperature\tCounts\n";
+        for (int i = 0; i < c.lines; ++i) text += std::to_string(i) + "\t" + std::to_string(i + 1) + "\n";
+        Open({Text("c.prn", text)});
+        const int s = doc->m_2DPrevCurve;
+        EXPECT_EQ(doc->m_points, c.points) << c.lines;
+        EXPECT_EQ(doc->m_2DEndPoints[s], c.points - 1) << c.lines;
+        EXPECT_EQ(doc->m_2DY[s][c.points - 1], static_cast<float>(c.points)) << c.lines;
+        EXPECT_EQ(doc->m_2DY[s][8191], 0.0f) << c.lines;
+    }
+
+    // Groups of 2, 2100 and 3 cells: the wide one is cut at 2048 cells and
+    // writes nothing into the next row or past the wavelength axis.
+    std::string text = "Wavelength\tTemperature\tIntensity\n";
+    for (int w = 0; w < 2; ++w) text += std::to_string(w) + "\t300\t1\n";
+    for (int w = 0; w < 2100; ++w) text += std::to_string(w) + "\t310\t" + std::to_string(w + 1) + "\n";
+    for (int w = 0; w < 3; ++w) text += std::to_string(w) + "\t320\t-5\n";
+    Open({Text("wide2.prn", text)});
+    EXPECT_EQ(doc->m_3DCols, 2048);
+    EXPECT_EQ(doc->m_3DRows, 3);
+    EXPECT_EQ(doc->m_3DData[1][2047], 2048.0f);
+    EXPECT_EQ(doc->m_3DData[2][2], -5.0f);
+    for (int c = 3; c < 60; ++c) ASSERT_EQ(doc->m_3DData[2][c], 0.0f) << c;
+    EXPECT_EQ(doc->m_3DXAxis[2047], 2047.0f);
+    const float temps[] = {300, 310, 320};
+    for (int r = 0; r < 3; ++r) EXPECT_EQ(doc->m_3DYAxis[r], temps[r]);
+}
+
 TEST_F(OpenCommand, SecondOfThreeCannotBeOpened) {
     const std::string first = Curve("a.orx", 4);
     const std::string third = Curve("c.orx", 4);

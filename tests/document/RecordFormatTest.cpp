@@ -240,6 +240,25 @@ TEST_F(RecordFormat, FullStoreRefusesACurve) {
     EXPECT_EQ(ui.Messages()[0], "二维数据区已满，请稍后再试！1024");
 }
 
+// Counts at the capacity are read, one beyond is refused.
+TEST_F(RecordFormat, CountsAtTheCapacity) {
+    ASSERT_EQ(test::ReadRecordBytes(*doc, test::SmallCurve(kMaxPoints)), 2);
+    EXPECT_EQ(doc->m_2DPoints[0], kMaxPoints);
+    EXPECT_EQ(doc->m_2DY[0][kMaxPoints - 1], 10.0f * kMaxPoints);
+    EXPECT_EQ(test::ReadRecordBytes(*doc, test::SmallCurve(kMaxPoints + 1)), 0);
+
+    const std::vector<float> one = {1.0f};
+    std::vector<float> wide(kMaxCols + 1, 2.0f);
+    Bytes fits = test::Make3DRecord(test::MakeHeader(1), one, std::vector<float>(kMaxCols, 3.0f),
+                                    std::vector<float>(kMaxCols, 4.0f));
+    ASSERT_EQ(test::ReadRecordBytes(*doc, fits), 1);
+    EXPECT_EQ(doc->m_3DCols, kMaxCols);
+    EXPECT_EQ(doc->m_3DData[0][kMaxCols - 1], 4.0f);
+    EXPECT_EQ(test::ReadRecordBytes(*doc, test::Make3DRecord(test::MakeHeader(1), one, wide, wide)), 0);
+    EXPECT_EQ(ui.Messages(), (std::vector<std::string>{"数据点数=8193,超过最大值8192!打开失败！ ",
+                                                       "三维数据行数=1,列数=2049,超过最大值8192×2048!打开失败！ "}));
+}
+
 TEST_F(RecordFormat, LargestSpectrumFitsExactly) {
     const int rows = kMaxRows, cols = kMaxCols;
     doc->m_b3D = 1;

@@ -1,10 +1,13 @@
 // Save as, the text exports, F2 and saving every stored curve.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "AsUser.h"
 #include "DocTestUtil.h"
 #include "TempDir.h"
 
@@ -95,16 +98,20 @@ TEST_F(SaveCommands, FailedSavesKeepThePreviousFileAndSaySo) {
     EXPECT_EQ(ui.Messages().back(), "Create " + dir.File("missing/x.orx") + "failed!");
     EXPECT_EQ(doc->m_2DFileName[0], dir.File("a.orx"));
 
-    // A folder that refuses the temporary file: the old file stays whole.
-    if (geteuid() != 0) {
-        const std::string ro = dir.File("ro");
-        mkdir(ro.c_str(), 0755);
-        test::WriteAll(ro + "/old.csv", std::string("old"));
-        chmod(ro.c_str(), 0555);
-        SaveAs(ro + "/old.csv");
-        chmod(ro.c_str(), 0755);
-        EXPECT_EQ(AsText(test::ReadAll(ro + "/old.csv")), "old");
-        EXPECT_EQ(ui.Messages().back(), "Create " + ro + "/old.csv" + "failed!");
+    // A target the user may not write is refused, also in a folder that
+    // takes new files, and stays whole.
+    {
+        const test::COrdinaryUser user = test::COrdinaryUser::Get();
+        user.Own(dir.Path(), 0755);
+        const std::string ro = dir.File("old.csv");
+        test::WriteAll(ro, std::string("old"));
+        user.Own(ro, 0444);
+        test::CAsUser as(user);
+        SaveAs(ro);
+        EXPECT_EQ(AsText(test::ReadAll(ro)), "old");
+        EXPECT_EQ(ui.Messages().back(), "Create " + ro + "failed!");
+        EXPECT_EQ(doc->OnSaveDocument(ro), 0);
+        EXPECT_EQ(ui.Messages().back(), "保存文件 " + ro + " 失败：" + std::strerror(EACCES));
     }
     // A full disk: the write fails after the file was created.
     if (access("/dev/full", W_OK) == 0) {

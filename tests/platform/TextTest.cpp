@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdio>
+#include <cstdlib>
+
+#include "TempDir.h"
 
 #include "platform/Format.h"
 #include "platform/TextEncoding.h"
@@ -63,11 +67,29 @@ TEST(Format, UsesCFormatsWhateverTheLocale) {
     EXPECT_EQ(Format("%g", 2.5), "2.5");
     const std::string longText(2000, 'x');
     EXPECT_EQ(Format("%s!", longText.c_str()), longText + "!");
-    // A locale with a decimal comma, where the machine has one.
-    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr) {
-        EXPECT_EQ(Format("%g", 2.5), "2.5");
-        std::setlocale(LC_NUMERIC, "C");
-    }
+}
+
+// Makes a locale with a decimal comma current: the system's, or one compiled
+// for the test into a temporary folder.  False when neither can be had.
+bool UseDecimalCommaLocale(const test::CTempDir& dir) {
+    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr) return true;
+    const std::string command =
+        "localedef -i de_DE -f UTF-8 '" + dir.File("de_DE.UTF-8") + "' >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0) return false;
+    setenv("LOCPATH", dir.Path().c_str(), 1);
+    return std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+}
+
+TEST(Format, DecimalCommaLocaleChangesNothing) {
+    test::CTempDir dir;
+    if (!UseDecimalCommaLocale(dir)) GTEST_SKIP() << "no de_DE locale, and localedef could not make one";
+    char plain[16];
+    std::snprintf(plain, sizeof plain, "%g", 2.5);
+    EXPECT_STREQ(plain, "2,5");  // the locale is in force for plain printf
+    EXPECT_EQ(Format("%g", 2.5), "2.5");
+    EXPECT_EQ(Format("%-8.2f,%8.2f", 25.5, -1.25), "25.50   ,   -1.25");
+    std::setlocale(LC_NUMERIC, "C");
+    unsetenv("LOCPATH");
 }
 
 }  // namespace
