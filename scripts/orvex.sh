@@ -5,6 +5,8 @@
 #   scripts/orvex.sh run        install, build, write the samples and start the program
 #   scripts/orvex.sh test       install, build and run every test
 #   scripts/orvex.sh sanitize   the core's tests again, built with AddressSanitizer and UBSan
+#   scripts/orvex.sh fuzz [SECONDS]  every fuzz target for SECONDS in all (default 60), with clang's
+#                               libFuzzer, AddressSanitizer and UBSan; a finding fails the command
 #
 # apt-get runs through sudo when the script is not run as root.
 set -euo pipefail
@@ -37,9 +39,14 @@ packages=(
   locales           # locale sources: a test proves a decimal-comma locale changes no number
 )
 
-install_missing() {
+# Only for `fuzz`: clang with its libFuzzer and sanitizer runtimes.
+fuzz_packages=(clang libclang-rt-dev)
+
+install_missing() {  # install_missing [PACKAGE...]: the list above, or the ones named
   local missing=() p
-  for p in "${packages[@]}"; do
+  local wanted=("${packages[@]}")
+  [ $# -gt 0 ] && wanted=("$@")
+  for p in "${wanted[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
@@ -83,8 +90,33 @@ case "${1:-}" in
     ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
       ctest --test-dir "$root/build-sanitize" --output-on-failure -j"$jobs"
     ;;
+  fuzz)
+    seconds=${2:-60}
+    install_missing "${packages[@]:0:2}" "${fuzz_packages[@]}" || true
+    if ! command -v clang++ >/dev/null 2>&1; then
+      echo "Fuzzing skipped: clang is not installed."
+      exit 0
+    fi
+    build "$root/build-fuzz" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DORVEX_FUZZ=ON \
+      -DORVEX_BUILD_TESTS=OFF -DORVEX_BUILD_BENCH=OFF -DORVEX_BUILD_SHELL=OFF
+    targets=(orx_open prn_open header_texts formula)
+    each=$(( seconds / ${#targets[@]} ))
+    [ "$each" -lt 1 ] && each=1
+    forks=$(( jobs < 8 ? jobs : 8 ))  # parallel fuzzing processes
+    for t in "${targets[@]}"; do
+      # The corpus grows in the build folder; the repository keeps the seeds.
+      work="$root/build-fuzz/fuzz-corpus/$t"
+      findings="$root/build-fuzz/fuzz-findings"
+      mkdir -p "$work" "$findings"
+      echo "Fuzzing $t for ${each}s"
+      ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+        "$root/build-fuzz/fuzz/fuzz_$t" -fork="$forks" -max_total_time="$each" -max_len=16384 -timeout=30 \
+        -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix="$findings/$t-" \
+        "$work" "$root/fuzz/corpus/$t" "$root/fuzz/regressions/$t"
+    done
+    ;;
   *)
-    sed -n '2,9p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'
+    sed -n '2,11p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'
     exit 2
     ;;
 esac

@@ -9,14 +9,26 @@
 
 namespace orvex {
 
+#ifdef ORVEX_GUARDED_STORAGE
+// Fuzz builds: every block is mapped on its own, ending right before an
+// inaccessible page and starting after one, so that a step past either end
+// faults at once; the sanitizer has no shadow to prepare for such a block,
+// which keeps a fresh document cheap for every input.
+void* AllocateGuarded(std::size_t bytes);
+void FreeGuarded(void* block, std::size_t bytes);
+#endif
+
 template <typename T>
 class CZeroedArray {
 public:
-    explicit CZeroedArray(std::size_t count)
-        : m_data(static_cast<T*>(std::calloc(count, sizeof(T)))), m_count(count) {
+    explicit CZeroedArray(std::size_t count) : m_data(Allocate(count)), m_count(count) {
         if (m_data == nullptr) throw std::bad_alloc();
     }
+#ifdef ORVEX_GUARDED_STORAGE
+    ~CZeroedArray() { FreeGuarded(m_data, m_count * sizeof(T)); }
+#else
     ~CZeroedArray() { std::free(m_data); }
+#endif
     CZeroedArray(const CZeroedArray&) = delete;
     CZeroedArray& operator=(const CZeroedArray&) = delete;
 
@@ -27,6 +39,14 @@ public:
     const T& operator[](std::size_t i) const { return m_data[i]; }
 
 private:
+    static T* Allocate(std::size_t count) {
+#ifdef ORVEX_GUARDED_STORAGE
+        return static_cast<T*>(AllocateGuarded(count * sizeof(T)));
+#else
+        return static_cast<T*>(std::calloc(count, sizeof(T)));
+#endif
+    }
+
     T* m_data;
     std::size_t m_count;
 };

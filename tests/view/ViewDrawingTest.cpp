@@ -68,6 +68,40 @@ TEST(ViewAxes, LinearLimitsAndLabels) {
     EXPECT_EQ(y0.y, 8);
 }
 
+// Values a reader accepts never overflow the limits: 3e9 counts or degrees
+// saturate their integer range, and the limits are worked out in 64 bits.
+// NaN and infinite values are drawn off the plot.
+TEST(ViewAxes, HugeNanAndInfiniteValuesKeepTheLimitsFinite) {
+    const struct {
+        float x, y;
+        float xMax, yMax;
+    } cases[] = {
+        {300, 3e9f, 310, 2147483650.0f},
+        {3e9f, 7, 2147483650.0f, 10},
+        {-3e9f, -3e9f, -2147483630.0f, -2147483630.0f},
+    };
+    for (const auto& c : cases) {
+        CViewFixture f;
+        f.AddCurve(1, [&](int) { return c.y; });
+        f.doc->m_2DX[0][0] = c.x;
+        f.doc->m_bXAsChannel = 0;
+        f.doc->LoadCurve(0);
+        f.Redraw();
+        EXPECT_EQ(f.view.m_xMax, c.xMax) << c.x;
+        EXPECT_EQ(f.view.m_yMax, c.yMax) << c.y;
+    }
+    CViewFixture f;
+    const float odd[] = {std::nanf(""), INFINITY, -INFINITY, 5};
+    f.AddCurve(4, [&](int i) { return odd[i]; });
+    for (int i = 0; i < 4; ++i) f.doc->m_2DX[0][i] = odd[3 - i];
+    f.doc->m_bXAsChannel = 0;
+    f.doc->LoadCurve(0);
+    f.Redraw();
+    f.doc->m_bLogX = f.doc->m_bLogY = 1;
+    f.Redraw();
+    for (const auto& p : f.surface.pixels) EXPECT_TRUE(p.x >= -1 && p.y >= -1) << p.x << "," << p.y;
+}
+
 TEST(ViewAxes, LogarithmicAxesAndTheirEdgeCases) {
     CViewFixture f;
     f.AddCurve(3, [](int i) { return i; });

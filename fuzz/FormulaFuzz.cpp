@@ -1,0 +1,60 @@
+// The peak models and the user formula's interpreter on any compiled
+// program and any parameters: operands may name any parameter or earlier
+// result, in range or not, and any value may be NaN or infinite.
+#include <cstdint>
+#include <cstring>
+#include <memory>
+
+#include "document/COrvexDoc.h"
+#include "platform/BatchUi.h"
+
+namespace {
+
+// Takes bytes from the input in order; zeros once it is used up.
+class CBytes {
+public:
+    CBytes(const std::uint8_t* data, std::size_t size) : m_data(data), m_size(size) {}
+    std::uint8_t Byte() { return m_pos < m_size ? m_data[m_pos++] : 0; }
+    int Small() { return static_cast<std::int8_t>(Byte()); }
+    float Float() {
+        std::uint32_t bits = 0;
+        for (int k = 0; k < 4; ++k) bits |= static_cast<std::uint32_t>(Byte()) << (8 * k);
+        float f;
+        std::memcpy(&f, &bits, sizeof f);
+        return f;
+    }
+
+private:
+    const std::uint8_t* m_data;
+    std::size_t m_size, m_pos = 0;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace orvex;
+    CBytes in(data, size);
+    CBatchUi ui(nullptr);
+    auto doc = std::make_unique<COrvexDoc>(ui);
+    doc->m_fitFunc = in.Byte() % 6;  // the four models, the formula, and an unknown number
+    doc->m_exprCount = in.Small();
+    for (int i = 0; i < kMaxExpr; ++i) {
+        doc->m_exprOp[i] = in.Small();
+        doc->m_exprAKind[i] = in.Small();
+        doc->m_exprBKind[i] = in.Small();
+        doc->m_exprAPar[i] = in.Small();
+        doc->m_exprBPar[i] = in.Small();
+        doc->m_exprATemp[i] = in.Small();
+        doc->m_exprBTemp[i] = in.Small();
+        doc->m_exprAConst[i] = in.Float();
+        doc->m_exprBConst[i] = in.Float();
+    }
+    for (double& a : doc->m_a) a = in.Float();
+    doc->m_heatRate = in.Float();
+    doc->m_fitpeaknum = in.Small();
+    doc->m_points = in.Small() * 64;
+    for (int i = 0; i < 64; ++i) doc->m_x[i] = in.Float();
+    for (int p = 0; p < kMaxPeaks; ++p) static_cast<void>(doc->EvaluatePeak(doc->m_x[p], p));
+    doc->RefreshFitCurves();
+    return 0;
+}

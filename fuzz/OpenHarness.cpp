@@ -1,0 +1,116 @@
+#include "OpenHarness.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "NullView.h"
+#include "document/COrvexDoc.h"
+#include "platform/BatchUi.h"
+#include "view/COrvexView.h"
+
+namespace orvex::fuzz {
+
+namespace {
+
+// A folder for the input files, made once per process.
+const std::string& WorkFolder() {
+    static const std::string folder = [] {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/orvex-fuzz-XXXXXX";
+        if (mkdtemp(pattern.data()) == nullptr) std::abort();
+        return pattern;
+    }();
+    return folder;
+}
+
+void Check(bool promise, const char* what) {
+    if (promise) return;
+    std::fprintf(stderr, "broken promise: %s\n", what);
+    std::abort();
+}
+
+// The current data as Undo must give them back, compared bit for bit (a NaN
+// stays the same NaN).
+std::vector<std::uint8_t> CurrentData(const COrvexDoc& d) {
+    std::vector<std::uint8_t> out;
+    auto add = [&out](const void* p, std::size_t n) {
+        const auto* b = static_cast<const std::uint8_t*>(p);
+        out.insert(out.end(), b, b + n);
+    };
+    add(&d.m_b3D, sizeof d.m_b3D);
+    if (d.m_b3D == 0) {
+        const std::size_t n = static_cast<std::size_t>(d.m_points);
+        add(&d.m_points, sizeof d.m_points);
+        add(&d.m_2DStartPoint, sizeof d.m_2DStartPoint);
+        add(&d.m_2DEndPoint, sizeof d.m_2DEndPoint);
+        add(&d.m_fitpeaknum, sizeof d.m_fitpeaknum);
+        add(&d.m_fitparanum, sizeof d.m_fitparanum);
+        add(&d.m_fitFunc, sizeof d.m_fitFunc);
+        add(d.m_x, sizeof(float) * n);
+        add(d.m_y, sizeof(float) * n);
+        for (double a : d.m_a) {
+            const float f = static_cast<float>(a);
+            add(&f, sizeof f);
+        }
+        return out;
+    }
+    add(&d.m_3DRows, sizeof d.m_3DRows);
+    add(&d.m_3DCols, sizeof d.m_3DCols);
+    add(d.m_3DXAxis, sizeof(float) * static_cast<std::size_t>(d.m_3DCols));
+    add(d.m_3DYAxis, sizeof(float) * static_cast<std::size_t>(d.m_3DRows));
+    for (int r = 0; r < d.m_3DRows; ++r) add(d.m_3DData[r], sizeof(float) * static_cast<std::size_t>(d.m_3DCols));
+    return out;
+}
+
+}  // namespace
+
+void RunOpen(const std::uint8_t* data, std::size_t size, const char* extension) {
+    const std::string path = WorkFolder() + "/input." + extension;
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (f == nullptr) std::abort();
+    if (size > 0 && std::fwrite(data, 1, size, f) != size) std::abort();
+    std::fclose(f);
+
+    CBatchUi ui(nullptr);
+    auto doc = std::make_unique<COrvexDoc>(ui);
+    CNullWindow window;
+    COrvexView view(*doc, window);
+    CNullSurface surface;
+
+    ui.QueueOpenPaths({path});
+    doc->OnFileOpen();
+    Check(doc->m_2DFiles >= 0 && doc->m_2DFiles <= kMaxCurves, "curve count within the store");
+    Check(doc->m_points >= 0 && doc->m_points <= kMaxPoints, "point count within the arrays");
+    Check(doc->m_3DRows >= 0 && doc->m_3DRows <= kMaxRows && doc->m_3DCols >= 0 && doc->m_3DCols <= kMaxCols,
+          "spectrum within the arrays");
+
+    // The redraws a user can ask for: plain with the cursor; logarithmic
+    // with temperatures on the X axis, all curves and the heating curve with
+    // its fit; the contour map of a spectrum.
+    view.Redraw(surface);
+    view.DrawCursor(doc->m_b3D != 0 ? doc->m_3DCurCol : doc->m_2DPrevPoint, true);
+    doc->m_bLogX = doc->m_bLogY = 1;
+    doc->m_bXAsChannel = 0;
+    doc->m_bShowAll2D = 1;
+    doc->m_bShowHeatCurve = doc->m_bTempFit = 1;
+    view.Redraw(surface);
+    doc->m_bShowHeatCurve = 0;
+    if (doc->m_b3D != 0) {
+        doc->m_bContour = 1;
+        view.Redraw(surface);
+    }
+
+    // Snapshot and Undo: the record written for the current data reads back.
+    const std::vector<std::uint8_t> before = CurrentData(*doc);
+    const int messages = ui.MessageCount();
+    doc->TakeUndoSnapshot();
+    doc->OnEditUndo();
+    Check(ui.MessageCount() == messages, "Undo reads the snapshot without a message");
+    Check(CurrentData(*doc) == before, "Undo gives the current data back unchanged");
+}
+
+}  // namespace orvex::fuzz

@@ -1,0 +1,7 @@
+// An .orx file opened by the user.
+#include "OpenHarness.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    orvex::fuzz::RunOpen(data, size, "orx");
+    return 0;
+}
