@@ -14,7 +14,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace orvex;
     std::uint8_t header[kHeaderSize] = {};
-    std::memcpy(header, data, size < sizeof header ? size : sizeof header);
+    if (size > 0) std::memcpy(header, data, size < sizeof header ? size : sizeof header);
 
     CBatchUi ui(nullptr);
     auto doc = std::make_unique<COrvexDoc>(ui);
