@@ -1,6 +1,8 @@
 // orvex-tool as a user runs it: exit status, standard output and error.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -83,6 +85,16 @@ TEST_F(Tool, SamplesInfoAndConvert) {
     const ToolRun back = Exec({"info", dir.File("c.orx")});
     EXPECT_EQ(back.status, 0) << back.err;
     EXPECT_NE(back.out.find("数据点：3，"), std::string::npos);
+
+    // An output name without extension gets ".orx", as the save dialog
+    // gives it; the text curve's temperatures come back as written.
+    test::WriteAll(dir.File("t.prn"), std::string("Temperature\tCounts\n25\t1\n26\t4\n29\t9\n"));
+    ASSERT_EQ(Exec({"convert", dir.File("t.prn"), dir.File("plain")}).status, 0);
+    EXPECT_FALSE(std::filesystem::exists(dir.File("plain")));
+    ASSERT_EQ(Exec({"convert", dir.File("plain.orx"), dir.File("plain.csv")}).status, 0);
+    const auto csv = test::ReadAll(dir.File("plain.csv"));
+    EXPECT_EQ(std::string(csv.begin(), csv.end()),
+              "ORX 2D data\r\n25.00   ,1.00        \r\n26.00   ,4.00        \r\n29.00   ,9.00        \r\n");
 }
 
 TEST_F(Tool, UnreadableAndMalformedFilesFail) {
