@@ -97,7 +97,7 @@ case "${1:-}" in
       echo "Fuzzing skipped: clang is not installed."
       exit 0
     fi
-    build "$root/build-fuzz" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DORVEX_FUZZ=ON \
+    build "$root/build-fuzz" -DCMAKE_CXX_COMPILER=clang++ -DORVEX_FUZZ=ON \
       -DORVEX_BUILD_TESTS=OFF -DORVEX_BUILD_BENCH=OFF -DORVEX_BUILD_SHELL=OFF
     targets=(orx_open prn_open header_texts formula)
     each=$(( seconds / ${#targets[@]} ))
@@ -110,7 +110,8 @@ case "${1:-}" in
       mkdir -p "$work" "$findings"
       echo "Fuzzing $t for ${each}s"
       ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-        "$root/build-fuzz/fuzz/fuzz_$t" -fork="$forks" -max_total_time="$each" -max_len=16384 -timeout=30 \
+        "$root/build-fuzz/fuzz/fuzz_$t" -fork="$forks" -ignore_crashes=0 -ignore_timeouts=0 -ignore_ooms=0 \
+        -max_total_time="$each" -max_len=16384 -timeout=30 \
         -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix="$findings/$t-" \
         "$work" "$root/fuzz/corpus/$t" "$root/fuzz/regressions/$t"
     done

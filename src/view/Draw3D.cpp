@@ -126,7 +126,7 @@ std::vector<COLORREF> COrvexView::ContourImage(int& w, int& h, int maxW, int max
     std::vector<COLORREF> image(top.size());
     for (std::size_t i = 0; i < top.size(); ++i) {
         const double t = (top[i] + 0.1 - lo) / span * 100;
-        const int k = t > 1e6 ? 101 : t < -1e6 ? -1 : static_cast<int>(t);
+        const int k = t > 1e6 ? 101 : !(t >= -1e6) ? -1 : static_cast<int>(t);  // NaN: below the scale
         image[i] = k > 100 ? RGB(255, 255, 255) : k < 0 ? RGB(0, 0, 0) : ContourRampColour(k);
     }
     return image;
