@@ -129,9 +129,14 @@ TEST_F(RoundTrip, EveryReachableStateReadsBack) {
          [](RoundTrip& t) { t.OpenText("t.prn", "Temperature\tCounts\n25\t1\n26\t4\n29\t9\n"); }},
         {"one-cell spectrum", [](RoundTrip& t) { t.OpenText("s1.prn", "Wavelength\tTemperature\tI\n400\t300\t5\n"); }},
         {"three-cell spectrum",
-         [](RoundTrip& t) { t.OpenText("s3.prn", "Wavelength\tTemperature\tI\n400\t300\t5\n410\t300\t6\n420\t300\t7\n"); }},
+         [](RoundTrip& t) {
+             t.OpenText("s3.prn", "Wavelength\tTemperature\tI\n400\t300\t5\n410\t300\t6\n420\t300\t7\n");
+         }},
         {"four-cell spectrum",
-         [](RoundTrip& t) { t.OpenText("s4.prn", "Wavelength\tTemperature\tI\n400\t300\t5\n410\t300\t6\n400\t301\t7\n410\t301\t8\n"); }},
+         [](RoundTrip& t) {
+             t.OpenText("s4.prn", "Wavelength\tTemperature\tI\n400\t300\t5\n410\t300\t6\n400\t301\t7\n"
+                                  "410\t301\t8\n");
+         }},
         {"full store, last curve current",
          [](RoundTrip& t) {
              t.doc->m_2DFiles = kMaxCurves - 1;

@@ -101,7 +101,8 @@ TEST_F(SafeFileAsUser, ReadOnlyTargetIsRefused) {
 }
 
 TEST_F(SafeFileAsUser, KeepsOwnerGroupAndMode) {
-    if (user.extraGroup == static_cast<gid_t>(-1)) GTEST_SKIP() << "the user running the test belongs to one group only";
+    if (user.extraGroup == static_cast<gid_t>(-1))
+        GTEST_SKIP() << "the user running the test belongs to one group only";
     const std::string path = Make("g.orx", "old", 0640);
     ASSERT_EQ(lchown(path.c_str(), static_cast<uid_t>(-1), user.extraGroup), 0);
     ASSERT_TRUE(Save(path, "new"));
