@@ -1,4 +1,5 @@
-// Opening 1,000 glow-curve records in one selection, and exporting a
+// Opening 1,000 fitted full-size glow-curve records in one selection and
+// one by one, and exporting a
 // 2048 x 2048 spectrum as a cell list beside plain fprintf of the same lines.
 #include <chrono>
 #include <cstdio>
@@ -25,13 +26,23 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(dir);
     orvex::CBatchUi ui(stderr);
 
-    // 1,000 records of 250 points, written once through the program.
+    // 1,000 records of 8,192 points with 10 fitted first-order peaks,
+    // written once through the program; opened in one selection and one by
+    // one as from the command line.
     std::vector<std::string> paths;
     {
         auto doc = std::make_unique<orvex::COrvexDoc>(ui);
-        for (int i = 0; i < 250; ++i) doc->m_2DY[0][i] = static_cast<float>(i % 37);
-        doc->m_points = 250;
-        doc->m_2DEndPoint = 249;
+        for (int i = 0; i < orvex::kMaxPoints; ++i) doc->m_2DY[0][i] = static_cast<float>(i % 37);
+        doc->m_points = orvex::kMaxPoints;
+        doc->m_2DEndPoint = orvex::kMaxPoints - 1;
+        doc->m_fitFunc = 1;
+        doc->m_fitpeaknum = 10;
+        doc->m_fitparanum = 3;
+        for (int p = 0; p < 10; ++p) {
+            doc->m_a[p * 10] = 1.0 + 0.05 * p;
+            doc->m_a[p * 10 + 1] = 11.5;
+            doc->m_a[p * 10 + 2] = 1e4;
+        }
         for (int i = 0; i < 1000; ++i) {
             paths.push_back(dir + "/c" + std::to_string(i) + ".orx");
             doc->OnSaveDocument(paths.back());
@@ -43,7 +54,17 @@ int main(int argc, char** argv) {
         const auto t0 = Clock::now();
         const int read = doc->OnFileOpen();
         const auto t1 = Clock::now();
-        std::printf("open 1000 glow-curve records in one selection: %.1f ms (%d read)\n", Ms(t0, t1), read);
+        std::printf("open 1000 fitted 8192-point records in one selection: %.1f ms (%d read)\n", Ms(t0, t1), read);
+    }
+    {
+        // The command line's path: one OnOpenDocument per file.
+        auto doc = std::make_unique<orvex::COrvexDoc>(ui);
+        ui.SetQuestionAnswer(orvex::MsgResult::No);
+        const auto t0 = Clock::now();
+        int read = 0;
+        for (const auto& p : paths) read += doc->OnOpenDocument(p);
+        const auto t1 = Clock::now();
+        std::printf("open the same 1000 records one by one (command line): %.1f ms (%d read)\n", Ms(t0, t1), read);
     }
 
     // The 2048 x 2048 spectrum as a cell list.

@@ -179,6 +179,17 @@ public:
     double m_step[kMaxPeaks * kMaxParams] = {};
     double m_alamda = 0;
 
+    // What the fitted curves were last computed from; RefreshFitCurves
+    // computes them again only when one of these differs.
+    struct CFitCurveInputs {
+        bool valid = false;
+        int points = 0, peaks = 0, func = 0;
+        float heatRate = 0;
+        double a[kMaxPeaks * kMaxParams] = {};
+        float x[kMaxPoints] = {};
+    };
+    CFitCurveInputs m_fitCurveInputs;
+
     // Compiled user formula (operand kinds: 1 parameter, 2 earlier result,
     // 3 abscissa, 4 constant).
     int m_exprCount = 0;
@@ -259,9 +270,12 @@ private:
     void HandleReadResult(int result, const std::string& path);
     // Model, weights and counts of the fit into slot s.
     void StoreFitSettings(int s);
-    // LoadCurve without its range update, for loops that update the ranges
-    // once at their end.
-    void LoadCurveKeepingRanges(int index);
+    // LoadCurve without the fitted curves and the ranges, for loops that
+    // compute them once at their end (EndOfOpen).
+    void CopyToWorkingCopy(int index);
+    // What every way of opening ends with: the fitted curves of the curve
+    // that ended up current, and the ranges.
+    void EndOfOpen();
     // Name of the current data: the spectrum's or the current curve's.
     const std::string& CurrentDataName() const;
     int Read3DRecord(CArchive& ar, std::int32_t kind, std::int64_t fileLength, const std::uint8_t* header);

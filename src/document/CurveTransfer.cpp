@@ -9,11 +9,12 @@ namespace orvex {
 
 void COrvexDoc::LoadCurve(int index) {
     if (index < 0 || index >= kMaxCurves) return;
-    LoadCurveKeepingRanges(index);
+    CopyToWorkingCopy(index);
+    RefreshFitCurves();
     UpdateRanges();
 }
 
-void COrvexDoc::LoadCurveKeepingRanges(int index) {
+void COrvexDoc::CopyToWorkingCopy(int index) {
     std::memcpy(m_x, m_2DX[index], sizeof m_x);
     std::memcpy(m_y, m_2DY[index], sizeof m_y);
     m_points = m_2DPoints[index];
@@ -36,7 +37,6 @@ void COrvexDoc::LoadCurveKeepingRanges(int index) {
     }
     m_2DPrevPoint = 0;
     m_heatRate = static_cast<float>(hdr::U8(m_2DHeader[index], hdr::kRate2) / 10.0);
-    RefreshFitCurves();
 }
 
 void COrvexDoc::StoreCurve() {

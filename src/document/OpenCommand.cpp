@@ -46,9 +46,10 @@ void COrvexDoc::HandleReadResult(int result, const std::string& path) {
         m_2DFiles += 1;
         m_2DFileName[m_2DPrevCurve] = path;
         BuildFileInfo(m_2DPrevCurve);
-        // The ranges are updated once when the command ends (also when it
-        // ends early), which gives the same ranges as updating them here.
-        LoadCurveKeepingRanges(m_2DPrevCurve);
+        // The fitted curves and the ranges are computed once when the
+        // command ends (also when it ends early), for the curve that is
+        // current then: the same result as computing them here.
+        CopyToWorkingCopy(m_2DPrevCurve);
     } else {
         m_strInfo = "No Data.";
         RefreshInfoPane(0);
@@ -123,14 +124,19 @@ int COrvexDoc::OnFileOpen() {
     for (std::size_t i = 0; i < paths.size(); ++i) {
         const OpenOutcome outcome = OpenDataFile(paths[i], static_cast<int>(i));
         if (outcome == OpenOutcome::Abort) {
-            UpdateRanges();  // no redraw: the command ends here
+            EndOfOpen();  // no redraw: the command ends here
             return read;
         }
         if (outcome == OpenOutcome::Read) ++read;
     }
-    UpdateRanges();
+    EndOfOpen();
     m_ui.RedrawAllViews();
     return read;
+}
+
+void COrvexDoc::EndOfOpen() {
+    RefreshFitCurves();
+    UpdateRanges();
 }
 
 // A named file joins the store as the Open command would add it, so that a
@@ -158,7 +164,7 @@ int COrvexDoc::OnOpenDocument(const std::string& path) {
     // messages when it is none.
     const OpenOutcome outcome = OpenDataFile(path, 0, true);
     m_bChanged = 0;
-    UpdateRanges();
+    EndOfOpen();
     if (outcome == OpenOutcome::Abort) return 0;
     m_ui.RedrawAllViews();
     if (outcome != OpenOutcome::Read) return 0;

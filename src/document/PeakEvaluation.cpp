@@ -2,6 +2,7 @@
 // interpreter, and the fitted curves of the current curve.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "document/COrvexDoc.h"
 
@@ -110,6 +111,25 @@ double COrvexDoc::EvaluateFormula(double x, int p) const {
 void COrvexDoc::RefreshFitCurves() {
     const int n = std::clamp(m_points, 0, kMaxPoints);
     const int peaks = std::clamp(m_fitpeaknum, 0, kMaxPeaks);
+    // The curves depend on the parameters, the abscissae, the counts, the
+    // model and the heating rate; while none of them changed they stand.
+    // The user formula's program lives outside these inputs, so its curves
+    // are always computed afresh.
+    CFitCurveInputs& in = m_fitCurveInputs;
+    const bool builtInModel = m_fitFunc >= 0 && m_fitFunc <= 3;
+    const std::size_t xBytes = sizeof(float) * static_cast<std::size_t>(n);
+    if (in.valid && builtInModel && in.points == n && in.peaks == peaks && in.func == m_fitFunc &&
+        std::memcmp(&in.heatRate, &m_heatRate, sizeof m_heatRate) == 0 && std::memcmp(in.a, m_a, sizeof m_a) == 0 &&
+        std::memcmp(in.x, m_x, xBytes) == 0)
+        return;
+    in.valid = builtInModel;
+    in.points = n;
+    in.peaks = peaks;
+    in.func = m_fitFunc;
+    in.heatRate = m_heatRate;
+    std::memcpy(in.a, m_a, sizeof m_a);
+    std::memcpy(in.x, m_x, xBytes);
+
     // Peak by peak: the kinetics models' frequency factor is computed once
     // per peak, which gives the values EvaluatePeak gives point by point.
     for (int k = 0; k < peaks; ++k) {

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <string>
 
 #include "DocTestUtil.h"
 
@@ -96,6 +98,72 @@ TEST_F(PeakEvaluation, EmptyFormulaIsTheZeroPeak) {
     doc->m_fitFunc = 4;
     doc->m_exprCount = 0;
     EXPECT_EQ(doc->EvaluatePeak(300, 0), 0.0);
+}
+
+}  // namespace
+}  // namespace orvex
+
+namespace orvex {
+namespace {
+
+// The fitted curves are computed again exactly when one of their inputs
+// changed: a value planted into them survives a refresh with the same
+// inputs and is replaced after any change.
+TEST(FitCurveCache, RecomputesExactlyWhenAnInputChanges) {
+    test::CFakeUi ui;
+    auto doc = std::make_unique<COrvexDoc>(ui);
+    auto setUp = [&] {
+        doc->m_points = 40;
+        for (int i = 0; i < 40; ++i) doc->m_x[i] = 350.0f + 5.0f * static_cast<float>(i);
+        doc->m_fitFunc = 1;
+        doc->m_fitpeaknum = 2;
+        doc->m_heatRate = 5.0f;
+        for (int p = 0; p < 2; ++p) {
+            doc->m_a[p * 10] = 1.1 + 0.1 * p;
+            doc->m_a[p * 10 + 1] = 12;
+            doc->m_a[p * 10 + 2] = 1000;
+        }
+    };
+    const struct {
+        const char* name;
+        std::function<void(COrvexDoc&)> change;
+    } cases[] = {
+        {"nothing", [](COrvexDoc&) {}},
+        {"a parameter", [](COrvexDoc& d) { d.m_a[11] = 12.5; }},
+        {"a point", [](COrvexDoc& d) { d.m_x[7] += 1.0f; }},
+        {"the point count", [](COrvexDoc& d) { d.m_points = 39; }},
+        {"the peak count", [](COrvexDoc& d) { d.m_fitpeaknum = 1; }},
+        {"the model", [](COrvexDoc& d) { d.m_fitFunc = 0; d.m_a[3] = d.m_a[13] = 1.5; }},
+        {"the heating rate", [](COrvexDoc& d) { d.m_heatRate = 2.5f; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        setUp();
+        doc->RefreshFitCurves();
+        doc->m_fitY[7] = -1.0f;  // planted
+        doc->m_fitPeakY[0][7] = -1.0f;
+        c.change(*doc);
+        doc->RefreshFitCurves();
+        if (std::string(c.name) == "nothing") {
+            EXPECT_EQ(doc->m_fitY[7], -1.0f);
+            continue;
+        }
+        const float p0 = static_cast<float>(doc->EvaluatePeak(doc->m_x[7], 0));
+        const float p1 = doc->m_fitpeaknum > 1 ? static_cast<float>(doc->EvaluatePeak(doc->m_x[7], 1)) : 0.0f;
+        EXPECT_EQ(doc->m_fitPeakY[0][7], p0);
+        EXPECT_EQ(doc->m_fitY[7], p0 + p1);
+    }
+
+    // A curve loaded from the store shows its own fitted curves, also when
+    // the working copy it replaces had the same parameters.
+    setUp();
+    doc->RefreshFitCurves();
+    doc->StoreCurve();
+    doc->m_2DX[0][7] = 400.0f;
+    doc->m_fitY[7] = -1.0f;
+    doc->LoadCurve(0);
+    EXPECT_EQ(doc->m_fitY[7], static_cast<float>(doc->EvaluatePeak(400.0, 0)) +
+                                  static_cast<float>(doc->EvaluatePeak(400.0, 1)));
 }
 
 }  // namespace
