@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "document/COrvexDoc.h"
+#include "platform/VectorState.h"
 
 namespace orvex {
 
@@ -89,6 +90,7 @@ void RangeOf(const float* v, int n, int& lo, int& hi) {
 }  // namespace
 
 void COrvexDoc::UpdateRanges() {
+    ClearUpperVectorState();
     const int rows = std::clamp(m_3DRows, 0, kMaxRows);
     const int cols = std::clamp(m_3DCols, 0, kMaxCols);
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "document/COrvexDoc.h"
+#include "platform/VectorState.h"
 
 namespace orvex {
 
@@ -129,6 +130,7 @@ void COrvexDoc::RefreshFitCurves() {
     in.heatRate = m_heatRate;
     std::memcpy(in.a, m_a, sizeof m_a);
     std::memcpy(in.x, m_x, xBytes);
+    ClearUpperVectorState();
 
     // Peak by peak: the kinetics models' frequency factor is computed once
     // per peak, which gives the values EvaluatePeak gives point by point.

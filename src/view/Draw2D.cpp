@@ -5,6 +5,7 @@
 
 #include "document/COrvexDoc.h"
 #include "platform/Format.h"
+#include "platform/VectorState.h"
 #include "view/COrvexView.h"
 
 namespace orvex {
@@ -17,6 +18,7 @@ const char kHelpHeat[] = "用鼠标点击绘图区或压下Enter键可以设置�
 }  // namespace
 
 void COrvexView::Draw2D(Surface& s, int c, int plotW, int plotH) {
+    ClearUpperVectorState();
     c = std::clamp(c, 0, kMaxCurves - 1);
     m_doc.m_bContour = 0;
     m_plotW = plotW;

@@ -6,6 +6,7 @@
 
 #include "document/COrvexDoc.h"
 #include "platform/Format.h"
+#include "platform/VectorState.h"
 #include "view/COrvexView.h"
 #include "view/ColourRamp.h"
 
@@ -104,6 +105,7 @@ void COrvexView::OnToggleContour() {
 }
 
 std::vector<COLORREF> COrvexView::ContourImage(int& w, int& h, int maxW, int maxH) const {
+    ClearUpperVectorState();
     const int rows = std::clamp(m_doc.m_3DRows, 1, kMaxRows), cols = std::clamp(m_doc.m_3DCols, 1, kMaxCols);
     // One pixel per cell; a matrix larger than the plot is reduced so that
     // each pixel shows the largest value of the cells that fall on it, and
