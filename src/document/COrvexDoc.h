@@ -64,7 +64,17 @@ public:
     void LoadCurve(int index);
     void StoreCurve();
     void CommitCurve();
+    // Every range from the data.
     void UpdateRanges();
+    // The ranges of what may have changed since they were last kept: the
+    // spectrum's once it was marked changed, the current curve's, and the
+    // view ranges.  Curves that are read or loaded keep their ranges as they
+    // arrive, so this gives what UpdateRanges gives wherever the data
+    // changed through the document's own operations.
+    void UpdateChangedRanges();
+    // Every change of the spectrum that does not end with UpdateRanges
+    // marks its ranges out of date.
+    void MarkSpectrumChanged() { m_b3DRangesStale = true; }
     void RefreshFitCurves();
 
     // Reads the record after the three leading words: 0 failed (a message was
@@ -267,6 +277,10 @@ public:
 
 private:
     void WriteRecord(CArchive& ar);
+    void UpdateSpectrumRanges();
+    void UpdateCurveRanges(int j);
+    void CopyViewRanges();
+    bool m_b3DRangesStale = true;
     void HandleReadResult(int result, const std::string& path);
     // Model, weights and counts of the fit into slot s.
     void StoreFitSettings(int s);

@@ -11,7 +11,10 @@ void COrvexDoc::LoadCurve(int index) {
     if (index < 0 || index >= kMaxCurves) return;
     CopyToWorkingCopy(index);
     RefreshFitCurves();
-    UpdateRanges();
+    // The curve stored last (still the current one) and the loaded one may
+    // have new data; nothing else changed.
+    if (index < m_2DFiles) UpdateCurveRanges(index);
+    UpdateChangedRanges();
 }
 
 void COrvexDoc::CopyToWorkingCopy(int index) {
@@ -46,8 +49,10 @@ void COrvexDoc::StoreCurve() {
         return;
     }
     const int s = m_2DPrevCurve;
-    std::memcpy(m_2DX[s], m_x, sizeof m_x);
-    std::memcpy(m_2DY[s], m_y, sizeof m_y);
+    // The whole row, without mapping the untouched zero pages of a short
+    // curve's row.
+    CopyKeepingZeroPages(m_2DX[s], m_x, sizeof m_x);
+    CopyKeepingZeroPages(m_2DY[s], m_y, sizeof m_y);
     m_2DPoints[s] = m_points;
     m_2DStartPoints[s] = m_2DStartPoint;
     m_2DEndPoints[s] = m_2DEndPoint;
@@ -94,7 +99,7 @@ void COrvexDoc::CommitCurve() {
     m_2DStartPoints[s] = m_2DStartPoint;
     m_2DEndPoints[s] = m_2DEndPoint;
     StoreFitSettings(s);
-    UpdateRanges();
+    UpdateChangedRanges();
 }
 
 }  // namespace orvex

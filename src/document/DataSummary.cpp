@@ -7,7 +7,9 @@
 namespace orvex {
 
 void COrvexDoc::ShowDataSummary() {
-    UpdateRanges();
+    // Only what changed is scanned again, so that the summary after every
+    // key press stays cheap with a full spectrum loaded.
+    UpdateChangedRanges();
     std::string s;
     if (m_b3D != 0) {
         s = Format("文件名：%s     \r\n", m_strTitle3D.c_str());

@@ -91,6 +91,20 @@ void RangeOf(const float* v, int n, int& lo, int& hi) {
 
 void COrvexDoc::UpdateRanges() {
     ClearUpperVectorState();
+    UpdateSpectrumRanges();
+    const int files = std::clamp(m_2DFiles, 0, kMaxCurves);
+    for (int j = 0; j < files; ++j) UpdateCurveRanges(j);
+    CopyViewRanges();
+}
+
+void COrvexDoc::UpdateChangedRanges() {
+    ClearUpperVectorState();
+    if (m_b3DRangesStale) UpdateSpectrumRanges();
+    if (CurrentSlot() < m_2DFiles) UpdateCurveRanges(CurrentSlot());
+    CopyViewRanges();
+}
+
+void COrvexDoc::UpdateSpectrumRanges() {
     const int rows = std::clamp(m_3DRows, 0, kMaxRows);
     const int cols = std::clamp(m_3DCols, 0, kMaxCols);
 
@@ -118,14 +132,17 @@ void COrvexDoc::UpdateRanges() {
     }
     RangeOf(m_3DXAxis, cols, m_3DRangeXMin, m_3DRangeXMax);
     RangeOf(m_3DYAxis, rows, m_3DRangeYMin, m_3DRangeYMax);
+    m_b3DRangesStale = false;
+}
 
-    const int files = std::clamp(m_2DFiles, 0, kMaxCurves);
-    for (int j = 0; j < files; ++j) {
-        const int n = std::clamp(m_2DPoints[j], 0, kMaxPoints);
-        RangeOf(m_2DX[j], n, m_2DXMin[j], m_2DXMax[j]);
-        RangeOf(m_2DY[j], n, m_2DYMin[j], m_2DYMax[j]);
-    }
+void COrvexDoc::UpdateCurveRanges(int j) {
+    if (j < 0 || j >= kMaxCurves) return;
+    const int n = std::clamp(m_2DPoints[j], 0, kMaxPoints);
+    RangeOf(m_2DX[j], n, m_2DXMin[j], m_2DXMax[j]);
+    RangeOf(m_2DY[j], n, m_2DYMin[j], m_2DYMax[j]);
+}
 
+void COrvexDoc::CopyViewRanges() {
     const int s = CurrentSlot();
     m_2DViewXMin = m_2DXMin[s];
     m_2DViewXMax = m_2DXMax[s];

@@ -1,4 +1,5 @@
 // The New command: clears the data of every curve and of the spectrum.
+#include <algorithm>
 #include <cstring>
 
 #include "document/COrvexDoc.h"
@@ -15,11 +16,17 @@ void COrvexDoc::OnFileNew() {
     TakeUndoSnapshot();
     m_bChanged = 0;
     OnNewDocument();
-    std::memset(m_3DData.Data(), 0, sizeof(float) * kMaxRows * kMaxCols);
+    // The pages of the cleared matrices go back to the system: after New the
+    // program takes the memory it took at start.
+    m_3DData.Clear();
     std::memset(m_3DXAxis, 0, sizeof m_3DXAxis);
     std::memset(m_3DYAxis, 0, sizeof m_3DYAxis);
-    std::memset(m_2DX.Data(), 0, sizeof(float) * kMaxCurves * kMaxPoints);
-    std::memset(m_2DY.Data(), 0, sizeof(float) * kMaxCurves * kMaxPoints);
+    m_2DX.Clear();
+    m_2DY.Clear();
+    // Every cleared curve's range is 0..0; the spectrum's follow its counts.
+    for (int j = 0; j < std::clamp(m_2DFiles, 0, kMaxCurves); ++j)
+        m_2DXMin[j] = m_2DXMax[j] = m_2DYMin[j] = m_2DYMax[j] = 0;
+    MarkSpectrumChanged();
     UpdateTitle();
     for (int i = 0; i < 100; ++i) m_2DFileName[i] = "无标题.orx";
     if (m_b3D == 0) m_3DRows = 1;

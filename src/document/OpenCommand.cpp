@@ -136,7 +136,7 @@ int COrvexDoc::OnFileOpen() {
 
 void COrvexDoc::EndOfOpen() {
     RefreshFitCurves();
-    UpdateRanges();
+    UpdateChangedRanges();  // each curve read has its ranges already
 }
 
 // A named file joins the store as the Open command would add it, so that a

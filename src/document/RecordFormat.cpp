@@ -215,6 +215,7 @@ int COrvexDoc::Read3DRecord(CArchive& ar, std::int32_t kind, std::int64_t F, con
     std::copy(yAxis.begin(), yAxis.end(), m_3DYAxis);
     std::copy(xAxis.begin(), xAxis.end(), m_3DXAxis);
     ReadMatrix(ar, m_3DData[0], r, c);
+    MarkSpectrumChanged();
     m_3DCurRow = 0;
     m_3DCurCol = 0;
     BuildFileInfo(-1);
@@ -302,6 +303,7 @@ int COrvexDoc::Read2DRecord(CArchive& ar, std::int64_t F, const std::uint8_t* he
         m_2DPeakArea[s][p] = fb.area[p];
         std::copy(fb.para[p], fb.para[p] + kMaxParams, m_2DFitPara[s][p]);
     }
+    UpdateCurveRanges(s);
     return 2;
 }
 

@@ -62,6 +62,7 @@ int COrvexDoc::ReadTextData(CTextFileReader& file) {
         m_2DEndPoints[s] = k - 1;
         // Its temperatures are its own, not those of a heating program.
         hdr::MarkWithoutHeatingProgram(m_2DHeader[s]);
+        UpdateCurveRanges(s);
         return 2;
     }
 
@@ -97,6 +98,7 @@ int COrvexDoc::ReadTextData(CTextFileReader& file) {
     if (r == 0) m_3DCols = static_cast<int>(std::min<long>(c + 1, kMaxCols));
     m_3DRegionStart = m_3DRegionEnd = 0;
     m_3DCurRow = m_3DCurCol = 0;
+    MarkSpectrumChanged();
     return 1;
 }
 

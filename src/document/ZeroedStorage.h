@@ -18,6 +18,15 @@ void* AllocateGuarded(std::size_t bytes);
 void FreeGuarded(void* block, std::size_t bytes);
 #endif
 
+// Zeroes a block that came from calloc: whole pages go back to the system
+// (they read as zero and take no memory until written again), only the
+// partial pages at the ends are written.
+void ClearZeroed(void* block, std::size_t bytes);
+// Copies a block, leaving alone every page-sized piece that is zero in both
+// source and destination, so that copying a short curve into an untouched
+// row does not make the system map the whole row.
+void CopyKeepingZeroPages(void* destination, const void* source, std::size_t bytes);
+
 template <typename T>
 class CZeroedArray {
 public:
@@ -35,6 +44,7 @@ public:
     T* Data() { return m_data; }
     const T* Data() const { return m_data; }
     std::size_t Count() const { return m_count; }
+    void Clear() { ClearZeroed(m_data, m_count * sizeof(T)); }
     T& operator[](std::size_t i) { return m_data[i]; }
     const T& operator[](std::size_t i) const { return m_data[i]; }
 
@@ -61,6 +71,7 @@ public:
     const T* operator[](int row) const { return m_block.Data() + static_cast<std::size_t>(row) * Cols; }
     T* Data() { return m_block.Data(); }
     const T* Data() const { return m_block.Data(); }
+    void Clear() { m_block.Clear(); }
     static constexpr int kRows = Rows;
     static constexpr int kCols = Cols;
 

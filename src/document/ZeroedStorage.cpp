@@ -1,0 +1,52 @@
+#include "document/ZeroedStorage.h"
+
+#include <cstdint>
+#include <cstring>
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace orvex {
+
+namespace {
+
+std::uintptr_t PageSize() {
+    static const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    return page;
+}
+
+bool AllZero(const unsigned char* p, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i)
+        if (p[i] != 0) return false;
+    return true;
+}
+
+}  // namespace
+
+void ClearZeroed(void* block, std::size_t bytes) {
+    auto* p = static_cast<unsigned char*>(block);
+    const auto start = reinterpret_cast<std::uintptr_t>(p);
+    const std::uintptr_t first = (start + PageSize() - 1) / PageSize() * PageSize();
+    const std::uintptr_t last = (start + bytes) / PageSize() * PageSize();
+    if (last <= first) {
+        std::memset(p, 0, bytes);
+        return;
+    }
+    std::memset(p, 0, first - start);
+    std::memset(reinterpret_cast<unsigned char*>(last), 0, start + bytes - last);
+    // Private anonymous pages read as zero after MADV_DONTNEED.
+    if (madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED) != 0)
+        std::memset(reinterpret_cast<unsigned char*>(first), 0, last - first);
+}
+
+void CopyKeepingZeroPages(void* destination, const void* source, std::size_t bytes) {
+    auto* d = static_cast<unsigned char*>(destination);
+    const auto* s = static_cast<const unsigned char*>(source);
+    const std::size_t piece = PageSize();
+    for (std::size_t off = 0; off < bytes; off += piece) {
+        const std::size_t n = bytes - off < piece ? bytes - off : piece;
+        if (AllZero(s + off, n) && AllZero(d + off, n)) continue;
+        std::memcpy(d + off, s + off, n);
+    }
+}
+
+}  // namespace orvex
