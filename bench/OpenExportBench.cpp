@@ -44,6 +44,7 @@ int main(int argc, char** argv) {
             doc->m_a[p * 10 + 2] = 1e4;
         }
         for (int i = 0; i < 1000; ++i) {
+            doc->m_a[0] = 1.0 + 1e-4 * i;  // every curve has its own fit
             paths.push_back(dir + "/c" + std::to_string(i) + ".orx");
             doc->OnSaveDocument(paths.back());
         }
@@ -57,14 +58,23 @@ int main(int argc, char** argv) {
         std::printf("open 1000 fitted 8192-point records in one selection: %.1f ms (%d read)\n", Ms(t0, t1), read);
     }
     {
-        // The command line's path: one OnOpenDocument per file.
+        // The command line's path: the files named at start-up.
+        auto doc = std::make_unique<orvex::COrvexDoc>(ui);
+        const auto t0 = Clock::now();
+        const int all = doc->OpenNamedFiles(paths);
+        const auto t1 = Clock::now();
+        std::printf("open the same 1000 records named on the command line: %.1f ms (all read: %d)\n", Ms(t0, t1),
+                    all);
+    }
+    {
+        // The recent-file list's path: one named file after the other.
         auto doc = std::make_unique<orvex::COrvexDoc>(ui);
         ui.SetQuestionAnswer(orvex::MsgResult::No);
         const auto t0 = Clock::now();
         int read = 0;
         for (const auto& p : paths) read += doc->OnOpenDocument(p);
         const auto t1 = Clock::now();
-        std::printf("open the same 1000 records one by one (command line): %.1f ms (%d read)\n", Ms(t0, t1), read);
+        std::printf("open them one by one as from the recent-file list: %.1f ms (%d read)\n", Ms(t0, t1), read);
     }
 
     // The 2048 x 2048 spectrum as a cell list.

@@ -79,19 +79,40 @@ int main(int argc, char** argv) {
     });
     std::printf("full redraw, 8192-point curve with 10 fitted peaks, show-all over 100 curves: %.1f ms\n", redraw);
 
-    // One cursor move of a held arrow key: erase and draw the cursor.
+    // One cursor move of a held arrow key (erase and draw the cursor, the
+    // status texts and the data summary), with a full 8192 x 2048 spectrum
+    // held beside the curves: in 2D, then in 3D.
+    doc->m_3DRows = kMaxRows;
+    doc->m_3DCols = kMaxCols;
+    for (int r = 0; r < kMaxRows; ++r)
+        for (int c = 0; c < kMaxCols; ++c) doc->m_3DData[r][c] = static_cast<float>((r * 13 + c * 7) % 120);
+    doc->UpdateRanges();
     view.OnKeyDown(vk::kReturn);
     const double move = MeanMs(200, [&] {
         view.OnKeyUp();
         doc->m_2DPrevPoint = 100;
         view.OnKeyDown(vk::kRight);
     });
-    std::printf("one cursor move (erase, draw, status texts; no full redraw): %.3f ms\n", move);
+    std::printf("one cursor move in 2D, full spectrum held (no full redraw): %.3f ms\n", move);
+    doc->m_b3D = 1;
+    {
+        CQtSurface s(window.buffer);
+        view.Redraw(s);
+    }
+    view.OnKeyDown(vk::kReturn);
+    const double move3D = MeanMs(200, [&] {
+        view.OnKeyUp();
+        doc->m_3DCurCol = 100;
+        view.OnKeyDown(vk::kRight);
+    });
+    std::printf("one cursor move in 3D, full spectrum: %.3f ms\n", move3D);
+    doc->m_b3D = 0;
 
     // The contour map of a full-size square spectrum.
     doc->m_b3D = 1;
     doc->m_bContour = 1;
     doc->m_3DRows = doc->m_3DCols = 2048;
+    doc->MarkSpectrumChanged();
     for (int r = 0; r < 2048; ++r)
         for (int c = 0; c < 2048; ++c) doc->m_3DData[r][c] = static_cast<float>((r * 13 + c * 7) % 120);
     const double contour = MeanMs(5, [&] {

@@ -7,6 +7,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
+#include <vector>
 
 #include "AboutDialog.h"
 #include "CommandBinder.h"
@@ -61,10 +62,13 @@ bool COrvexApp::InitInstance(const QStringList& files) {
     // opened as the recent-file list would open it.
     m_doc->OnNewDocument();
     m_ui.SetTitle("无标题");
-    for (const QString& f : files) {
-        const QString path = QFileInfo(f).absoluteFilePath();
-        if (m_doc->OnOpenDocument(path.toStdString()) == 0) return false;
-    }
+    // The settings store is written once for all of them.
+    std::vector<std::string> paths;
+    for (const QString& f : files) paths.push_back(QFileInfo(f).absoluteFilePath().toStdString());
+    m_recent.HoldSaving(true);
+    const int opened = paths.empty() ? 1 : m_doc->OpenNamedFiles(paths);
+    m_recent.HoldSaving(false);
+    if (opened == 0) return false;
     m_commands->UpdateCommandUi();
     // Maximised; where no window manager maximises windows, the window
     // still takes the whole screen.

@@ -34,7 +34,14 @@ void CRecentFiles::Remove(const QString& path) {
     Save();
 }
 
-void CRecentFiles::Save() const {
+void CRecentFiles::HoldSaving(bool hold) {
+    m_held = hold;
+    if (!hold && m_unsaved) Save();
+}
+
+void CRecentFiles::Save() {
+    m_unsaved = m_held;
+    if (m_held) return;
     QSettings s = Store();
     s.beginGroup(QString::fromLatin1(kGroup));
     for (int i = 1; i <= kSize; ++i) {

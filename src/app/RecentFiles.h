@@ -15,10 +15,14 @@ public:
     // Puts path first (once), keeps four entries and saves the list.
     void Add(const QString& path);
     void Remove(const QString& path);
+    // While held, changes are kept and saved once when the hold ends.
+    void HoldSaving(bool hold);
 
 private:
-    void Save() const;
+    void Save();
     QStringList m_files;
+    bool m_held = false;
+    bool m_unsaved = false;
 };
 
 }  // namespace orvex

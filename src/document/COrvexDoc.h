@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "document/DocLimits.h"
 #include "document/ZeroedStorage.h"
@@ -40,6 +41,10 @@ public:
     // asks about unsaved data, then reads it as the Open command does.
     // 1 when it was read, 0 when cancelled or not read.
     int OnOpenDocument(const std::string& path);
+    // OnOpenDocument for each path in turn (the files named on the command
+    // line), up to the first that is not read; the fitted curves and the
+    // ranges are computed once at the end.  1 when every file was read.
+    int OpenNamedFiles(const std::vector<std::string>& paths);
 
     // ---- Commands of the document ----------------------------------------
     void OnFileNew();    // 57600
@@ -282,6 +287,8 @@ private:
     void CopyViewRanges();
     bool m_b3DRangesStale = true;
     void HandleReadResult(int result, const std::string& path);
+    // OnOpenDocument without its final EndOfOpen.
+    int OpenNamedFile(const std::string& path);
     // Model, weights and counts of the fit into slot s.
     void StoreFitSettings(int s);
     // LoadCurve without the fitted curves and the ranges, for loops that

@@ -142,7 +142,19 @@ void COrvexDoc::EndOfOpen() {
 // A named file joins the store as the Open command would add it, so that a
 // file given on the command line or chosen from the recent-file list is
 // shown with its name, file information and title.
-int COrvexDoc::OnOpenDocument(const std::string& path) {
+int COrvexDoc::OnOpenDocument(const std::string& path) { return OpenNamedFiles({path}); }
+
+int COrvexDoc::OpenNamedFiles(const std::vector<std::string>& paths) {
+    int result = 1;
+    for (const std::string& path : paths) {
+        result = OpenNamedFile(path);
+        if (result == 0) break;
+    }
+    EndOfOpen();
+    return result;
+}
+
+int COrvexDoc::OpenNamedFile(const std::string& path) {
     if (m_bChanged != 0) {
         const std::string& target = m_strPathName.empty() ? CurrentDataName() : m_strPathName;
         const MsgResult answer = m_ui.MessageBox(
@@ -164,7 +176,6 @@ int COrvexDoc::OnOpenDocument(const std::string& path) {
     // messages when it is none.
     const OpenOutcome outcome = OpenDataFile(path, 0, true);
     m_bChanged = 0;
-    EndOfOpen();
     if (outcome == OpenOutcome::Abort) return 0;
     m_ui.RedrawAllViews();
     if (outcome != OpenOutcome::Read) return 0;

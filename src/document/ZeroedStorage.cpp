@@ -14,10 +14,10 @@ std::uintptr_t PageSize() {
     return page;
 }
 
+// n is at most one page.
 bool AllZero(const unsigned char* p, std::size_t n) {
-    for (std::size_t i = 0; i < n; ++i)
-        if (p[i] != 0) return false;
-    return true;
+    static const unsigned char zeros[65536] = {};
+    return n <= sizeof zeros && std::memcmp(p, zeros, n) == 0;
 }
 
 }  // namespace

@@ -306,5 +306,34 @@ TEST_F(OpenCommand, NamedFileJoinsTheStoreWithItsName) {
     EXPECT_EQ(doc->m_2DFiles, 3);
 }
 
+// Files named on the command line: each joins the store as OnOpenDocument
+// adds it, the last is current with its fitted curves and ranges, and the
+// first that is not read ends the list.
+TEST_F(OpenCommand, FilesNamedOnTheCommandLineJoinInTurn) {
+    test::FitBlockValues fit;
+    fit.peaks = 1;
+    fit.paras = 3;
+    fit.func = 1;
+    fit.start = 0;
+    fit.end = 5;
+    fit.para[0][0] = 1.2f;
+    fit.para[0][1] = 12.0f;
+    fit.para[0][2] = 1000.0f;
+    const std::string fitted = dir.File("f.orx");
+    test::WriteAll(fitted, test::SmallCurve(6, fit));
+    const std::vector<std::string> paths = {Curve("a.orx", 4), Curve("b.orx", 9, 3.0f), fitted};
+    EXPECT_EQ(doc->OpenNamedFiles(paths), 1);
+    EXPECT_EQ(doc->m_2DFiles, 3);
+    EXPECT_EQ(doc->m_2DPrevCurve, 2);
+    EXPECT_EQ(ui.recentFiles, paths);
+    EXPECT_EQ(doc->m_2DYMax[1], 27);
+    EXPECT_EQ(doc->m_2DViewYMax, 60);
+    EXPECT_EQ(doc->m_fitY[3], static_cast<float>(doc->EvaluatePeak(doc->m_x[3], 0)));
+    EXPECT_GT(doc->m_fitY[3], 0.0f);
+
+    EXPECT_EQ(doc->OpenNamedFiles({Curve("c.orx", 4), dir.File("missing.orx"), Curve("d.orx", 4)}), 0);
+    EXPECT_EQ(doc->m_2DFiles, 4);
+}
+
 }  // namespace
 }  // namespace orvex
