@@ -80,6 +80,9 @@ public:
     // Every change of the spectrum that does not end with UpdateRanges
     // marks its ranges out of date.
     void MarkSpectrumChanged() { m_b3DRangesStale = true; }
+    // The ranges after one cell of the spectrum changed: its row's, its
+    // column's and the intensity range.
+    void UpdateSpectrumCellRanges(int row, int col);
     void RefreshFitCurves();
 
     // Reads the record after the three leading words: 0 failed (a message was

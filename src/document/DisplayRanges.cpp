@@ -135,6 +135,29 @@ void COrvexDoc::UpdateSpectrumRanges() {
     m_b3DRangesStale = false;
 }
 
+void COrvexDoc::UpdateSpectrumCellRanges(int r, int c) {
+    const int rows = std::clamp(m_3DRows, 0, kMaxRows);
+    const int cols = std::clamp(m_3DCols, 0, kMaxCols);
+    if (m_b3DRangesStale || r < 0 || r >= rows || c < 0 || c >= cols) {
+        m_b3DRangesStale = true;  // the whole scan at the next update
+        return;
+    }
+    RangeOf(m_3DData[r], cols, m_3DArrA[r], m_3DArrB[r]);
+    float lo = m_3DData[0][c], hi = lo;
+    for (int i = 1; i < rows; ++i) {
+        lo = Lower(m_3DData[i][c], lo);
+        hi = Higher(m_3DData[i][c], hi);
+    }
+    m_3DArrC[c] = TruncToInt(lo);
+    m_3DArrD[c] = TruncToInt(hi);
+    m_3DRangeZMin = m_3DArrA[0];
+    m_3DRangeZMax = m_3DArrB[0];
+    for (int i = 1; i < rows; ++i) {
+        m_3DRangeZMin = std::min(m_3DRangeZMin, m_3DArrA[i]);
+        m_3DRangeZMax = std::max(m_3DRangeZMax, m_3DArrB[i]);
+    }
+}
+
 void COrvexDoc::UpdateCurveRanges(int j) {
     if (j < 0 || j >= kMaxCurves) return;
     const int n = std::clamp(m_2DPoints[j], 0, kMaxPoints);

@@ -10,8 +10,11 @@ void Toggle(int& flag) { flag = flag != 0 ? 0 : 1; }
 
 void COrvexDoc::OnToggleDisplay(int command) {
     switch (command) {
-    case 32883: Toggle(m_bLogX); break;
-    case 32884: Toggle(m_bLogY); break;
+    // A vertical range set by keys (Page Up/Down) belongs to the scale it
+    // was set on: switching either logarithmic axis starts from the
+    // automatic range again, so the labels always match the data.
+    case 32883: Toggle(m_bLogX); m_bKeyFlag = 0; break;
+    case 32884: Toggle(m_bLogY); m_bKeyFlag = 0; break;
     case 32900: Toggle(m_bXAsChannel); break;
     case 32863: Toggle(m_bHeatCurve2D); break;
     case 32888: Toggle(m_bShowAll2D); break;
@@ -21,8 +24,9 @@ void COrvexDoc::OnToggleDisplay(int command) {
     m_ui.RedrawAllViews();
 }
 
-void COrvexDoc::OnViewRedraw() {
+void COrvexDoc::OnViewRedraw() {  // 32792
     m_bCursorSet = 0;
+    m_bKeyFlag = 0;  // "重画" starts from the automatic range too
     m_ui.RedrawAllViews();
 }
 

@@ -43,8 +43,10 @@ void COrvexView::OnKeyDown(int key) {
         const float inc = m_yMax / 1000 + 1;
         const float delta = static_cast<float>(m_cursorStep) * inc;
         if (is3D) {
-            float& v = d.m_3DData[std::clamp(d.m_3DCurRow, 0, kMaxRows - 1)][std::clamp(d.m_3DCurCol, 0, kMaxCols - 1)];
+            const int r = std::clamp(d.m_3DCurRow, 0, kMaxRows - 1), c = std::clamp(d.m_3DCurCol, 0, kMaxCols - 1);
+            float& v = d.m_3DData[r][c];
             v = key == vk::kAdd ? v + delta : std::max(v - delta, 0.0f);
+            d.UpdateSpectrumCellRanges(r, c);
         } else {
             float& v = d.m_y[std::clamp(d.m_2DPrevPoint, 0, kMaxPoints - 1)];
             v = key == vk::kAdd ? v + delta : v - delta;

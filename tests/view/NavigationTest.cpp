@@ -97,6 +97,29 @@ TEST_F(Navigation, PageKeysChangeTheVerticalRangeUntilTheCurveChanges) {
     EXPECT_EQ(f.view.m_yMax, 70.0f);  // automatic again: curve 1 reaches 69
 }
 
+// A key-set range belongs to the scale it was set on: switching either
+// logarithmic axis, or "重画", starts from the automatic range again.
+TEST_F(Navigation, LogTogglesAndRedrawResetTheKeySetRange) {
+    for (int command : {32884, 32883, 32792}) {
+        SCOPED_TRACE(command);
+        f.view.m_yMin = 0;
+        f.view.m_yMax = 1000;
+        Keys({vk::kPageUp});
+        ASSERT_EQ(f.doc->m_bKeyFlag, 1);
+        if (command == 32792) {
+            f.doc->OnViewRedraw();
+        } else {
+            f.doc->OnToggleDisplay(command);
+            f.Redraw();
+            f.doc->OnToggleDisplay(command);
+        }
+        EXPECT_EQ(f.doc->m_bKeyFlag, 0);
+        f.Redraw();
+        EXPECT_EQ(f.view.m_yMax, 60.0f);  // curve 0 reaches 59
+        EXPECT_EQ(f.doc->m_bLogX + f.doc->m_bLogY, 0);
+    }
+}
+
 TEST_F(Navigation, NumericPadNudgesTheValueAndRedraws) {
     f.view.OnKeyDown(vk::kReturn);
     f.view.m_yMax = 1000;
@@ -160,6 +183,18 @@ TEST(Navigation3D, RowsHalvingsBackgroundAndPageKeys) {
     f.view.m_yMax = 5000;  // an increment of 6
     f.view.OnKeyDown(vk::kSubtract);
     EXPECT_EQ(f.doc->m_3DData[2][3], 0.0f);
+    // The nudged cell's row, column and the intensity range follow it.
+    f.view.OnKeyDown(vk::kAdd);
+    f.view.OnKeyDown(vk::kAdd);
+    f.doc->ShowDataSummary();
+    const int v = static_cast<int>(f.doc->m_3DData[2][3]);
+    EXPECT_EQ(v, 30);  // steps of 12 and 18 after the first
+    EXPECT_EQ(f.doc->m_3DArrB[2], v);
+    EXPECT_EQ(f.doc->m_3DArrD[3], v);
+    EXPECT_EQ(f.doc->m_3DRangeZMax, v);
+    const std::vector<int> kept(f.doc->m_3DArrA, f.doc->m_3DArrA + 3);
+    f.doc->UpdateRanges();
+    EXPECT_EQ(std::vector<int>(f.doc->m_3DArrA, f.doc->m_3DArrA + 3), kept);
 }
 
 TEST(Navigation3D, ContourClicksChooseRowAndColumn) {
