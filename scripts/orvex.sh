@@ -25,6 +25,7 @@ packages=(
   qt6-base-dev      # Qt 6 Widgets, PrintSupport and Test for the desktop program
   qt6-svg-dev       # renders the toolbar artwork at build time
   qt6-qpa-plugins   # the X11 and offscreen platforms Qt draws on
+  qt6-translations-l10n  # Qt's own dialogs (file, colour, print) in Chinese
   libx11-dev        # reads the Caps/Num/Scroll lock indicators
   libcanberra-dev   # the error sound
   libcanberra-pulse # ... played through PulseAudio or PipeWire

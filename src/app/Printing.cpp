@@ -1,6 +1,7 @@
 #include "Printing.h"
 
 #include <QPrintDialog>
+#include <algorithm>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
@@ -9,8 +10,14 @@
 
 namespace orvex {
 
-void PrintView(COrvexView& view, QPrinter& printer) {
-    CQtSurface s(printer);
+void PrintView(COrvexView& view, QPaintDevice& page) {
+    // The screen's picture, scaled to the printable area with its own
+    // proportions, so that the whole plot is on the page.
+    const CTextSize picture = view.PictureSize();
+    double scale = 1.0;
+    if (picture.cx > 0 && picture.cy > 0)
+        scale = std::min(static_cast<double>(page.width()) / picture.cx, static_cast<double>(page.height()) / picture.cy);
+    CQtSurface s(page, scale);
     view.Redraw(s);
 }
 

@@ -1,7 +1,8 @@
 // Printing and print preview of the view: every page is the view's full
-// redraw on the printer's surface.
+// redraw on the printer's surface, scaled to fit the printable area.
 #pragma once
 
+class QPaintDevice;
 class QPrinter;
 class QWidget;
 
@@ -9,7 +10,9 @@ namespace orvex {
 
 class COrvexView;
 
-void PrintView(COrvexView& view, QPrinter& printer);
+// 57608 and every page: the picture of the view's window, as large as the
+// page's printable area holds it with the same proportions.
+void PrintView(COrvexView& view, QPaintDevice& page);
 // 57607: the print dialog, then the page.
 void PrintWithDialog(COrvexView& view, QPrinter& printer, QWidget* parent);
 // 57609: the preview window.

@@ -18,7 +18,10 @@ CQtSurface::CQtSurface(QImage& image) : m_painter(&image), m_image(&image) {
     Setup();
 }
 
-CQtSurface::CQtSurface(QPaintDevice& device) : m_painter(&device) { Setup(); }
+CQtSurface::CQtSurface(QPaintDevice& device, double scale) : m_painter(&device) {
+    m_painter.scale(scale, scale);
+    Setup();
+}
 
 CQtSurface::~CQtSurface() { Flush(); }
 

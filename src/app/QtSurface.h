@@ -15,7 +15,9 @@ namespace orvex {
 class CQtSurface : public Surface {
 public:
     explicit CQtSurface(QImage& image);
-    explicit CQtSurface(QPaintDevice& device);
+    // Drawing on a page: the picture is scaled by `scale` (the same in both
+    // directions).
+    explicit CQtSurface(QPaintDevice& device, double scale = 1.0);
     ~CQtSurface() override;
 
     // Device rectangle touched since construction (for partial updates).

@@ -7,6 +7,7 @@
 #include "Fonts.h"
 #include "MainFrame.h"
 #include "OrvexApp.h"
+#include "Translations.h"
 #include "ViewWidget.h"
 #include "platform/Ui.h"
 
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QString::fromUtf8(orvex::kAppName));
     QApplication::setOrganizationName(QStringLiteral("Local AppWizard-Generated Applications"));
     orvex::InstallFonts();
+    orvex::InstallQtTranslations();
 
     QStringList files = QApplication::arguments();
     files.removeFirst();

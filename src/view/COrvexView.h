@@ -59,6 +59,8 @@ public:
 
     // The full redraw (also of every printed page).
     void Redraw(Surface& s);
+    // Size of the picture a full redraw makes: that of the view's window.
+    CTextSize PictureSize() const { return m_window.WindowSize(); }
     void Draw2D(Surface& s, int c, int plotW, int plotH);
     // The cursor at point p, drawn by inversion on the live surface.
     void DrawCursor(int p, bool status);

@@ -14,6 +14,7 @@
 #include <QStatusTipEvent>
 #include <QTemporaryDir>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QPrinter>
 #include <QTimer>
 #include <QtTest>
@@ -28,6 +29,7 @@
 #include "MainFrame.h"
 #include "OrvexApp.h"
 #include "Printing.h"
+#include "Translations.h"
 #include "RecentFiles.h"
 #include "SampleData.h"
 #include "SpinArrows.h"
@@ -354,6 +356,38 @@ private slots:
         QVERIFY(pdf.size() > 1000);
         QVERIFY(app->Commands().IsServed(57607));
         QVERIFY(app->Commands().IsServed(57609));
+    }
+
+    // A page smaller than the window holds the whole plot: the X axis and
+    // its last label end near five sixths of the page's width, as on the
+    // screen, instead of running off the page.
+    void printedPageHoldsTheWholePlot() {
+        Frame()->resize(1800, 1000);
+        QTRY_VERIFY(app->View().PictureSize().cx > 900);
+        const CTextSize picture = app->View().PictureSize();
+        QImage page(picture.cx / 3, picture.cy / 2, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        PrintView(app->View(), page);
+        const double scale = std::min(static_cast<double>(page.width()) / picture.cx,
+                                      static_cast<double>(page.height()) / picture.cy);
+        int right = -1;  // the rightmost pixel in the axis colour (lines are blended when scaled)
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x) {
+                const QRgb p = page.pixel(x, y);
+                if (qGreen(p) > 150 && qRed(p) < 100 && qBlue(p) < 100) right = std::max(right, x);
+            }
+        const int expected = static_cast<int>(picture.cx * 5 / 6 * scale);
+        QVERIFY2(std::abs(right - expected) <= 10,
+                 qPrintable(QStringLiteral("plot ends at %1, expected %2").arg(right).arg(expected)));
+    }
+
+    // Qt's standard dialogs speak Chinese like the rest of the program.
+    void standardDialogsSpeakChinese() {
+        if (!QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + "/qtbase_zh_CN.qm"))
+            QSKIP("Qt's Chinese translation (qt6-translations-l10n) is not installed");
+        QVERIFY(InstallQtTranslations());
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString::fromUtf8("取消"));
+        QCOMPARE(QCoreApplication::translate("QFileDialog", "File &name:"), QString::fromUtf8("文件名称(&N)："));
     }
 
     void recentFilesKeepFourNewestFirst() {
