@@ -120,6 +120,8 @@ private:
     int MapX(double v) const { return XMap()(v); }
     int MapY(double v) const { return YMap()(v); }
     void ClearAndRedrawRow(Surface& s);
+    // The font of the axis labels: bold, its height following the screen's.
+    CFontSpec LabelFont() const;
     // The contour colour map at no more than maxW x maxH pixels.
     std::vector<COLORREF> ContourImage(int& w, int& h, int maxW, int maxH) const;
 

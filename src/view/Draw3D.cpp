@@ -90,6 +90,7 @@ void COrvexView::PlayBack3D(bool xAsTemperature) {
     Surface& s = m_window.BeginLiveDrawing();
     s.SetTextColours(m_doc.m_axisColor, m_doc.m_bkColor);
     s.SelectPen(m_doc.m_penCurve);
+    s.SelectFont(LabelFont());
     PrepareGeometry(s, false);
     s.FillRect(0, 0, m_plotW, m_plotH, m_doc.m_bkColor);
     if ((m_doc.m_bXIsTemp != 0) != xAsTemperature) m_doc.Transpose3D();

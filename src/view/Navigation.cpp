@@ -23,6 +23,7 @@ void COrvexView::OnKeyDown(int key) {
         Surface& s = m_window.BeginLiveDrawing();
         s.SetTextColours(m_doc.m_axisColor, m_doc.m_bkColor);
         s.SelectPen(m_doc.m_penCurve);
+        s.SelectFont(LabelFont());  // new labels cover the full redraw's
         PrepareGeometry(s, false);
         draw(s);
         m_window.EndLiveDrawing();

@@ -8,6 +8,10 @@
 
 namespace orvex {
 
+CFontSpec COrvexView::LabelFont() const {
+    return CFontSpec{"Times New Roman", m_window.ScreenSize().cy * 30 / 2000, 700, false};
+}
+
 void COrvexView::Redraw(Surface& s) {
     if (m_bFirstRedraw) {
         m_bFirstRedraw = false;
@@ -15,7 +19,6 @@ void COrvexView::Redraw(Surface& s) {
     }
     m_doc.LayoutInfoPane();
     const CTextSize screen = m_window.ScreenSize();
-    const int labelHeight = screen.cy * 30 / 2000;
 
     // An empty data region stands for the whole data.
     if (m_doc.m_b3D != 0) {
@@ -38,7 +41,7 @@ void COrvexView::Redraw(Surface& s) {
     PrepareGeometry(s, true);
     const CPen previous = s.CurrentPen();
     s.SelectPen(m_doc.m_penAxis);
-    s.SelectFont(CFontSpec{"Times New Roman", labelHeight, 700, false});
+    s.SelectFont(LabelFont());
     s.MoveTo(-1, 0);
     s.LineTo(-1, m_plotH);
     s.MoveTo(0, -1);

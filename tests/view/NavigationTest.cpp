@@ -197,6 +197,29 @@ TEST(Navigation3D, RowsHalvingsBackgroundAndPageKeys) {
     EXPECT_EQ(std::vector<int>(f.doc->m_3DArrA, f.doc->m_3DArrA + 3), kept);
 }
 
+// Labels drawn between full redraws (Up/Down in 3D, playback) use the label
+// font of the full redraw, so that they cover the old ones.
+TEST(Navigation3D, LiveLabelsUseTheLabelFont) {
+    CViewFixture f;
+    f.doc->m_b3D = 1;
+    f.doc->m_3DRows = 3;
+    f.doc->m_3DCols = 4;
+    f.Redraw();
+    for (int key : {vk::kUp, vk::kY}) {
+        f.window.live.Clear();
+        f.view.OnKeyDown(key);
+        ASSERT_FALSE(f.window.live.texts.empty()) << key;
+        ASSERT_FALSE(f.window.live.fonts.empty()) << key;
+        EXPECT_EQ(f.window.live.fonts.back().face, "Times New Roman");
+        EXPECT_EQ(f.window.live.fonts.back().height, 16);
+        EXPECT_EQ(f.window.live.fonts.back().weight, 700);
+    }
+    f.window.live.Clear();
+    f.view.PlayBack3D(false);
+    ASSERT_FALSE(f.window.live.fonts.empty());
+    EXPECT_EQ(f.window.live.fonts.back().weight, 700);
+}
+
 TEST(Navigation3D, ContourClicksChooseRowAndColumn) {
     CViewFixture f;
     f.doc->m_b3D = 1;
