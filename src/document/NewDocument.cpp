@@ -31,6 +31,9 @@ void COrvexDoc::OnFileNew() {
     for (int i = 0; i < 100; ++i) m_2DFileName[i] = "无标题.orx";
     if (m_b3D == 0) m_3DRows = 1;
     m_2DPrevCurve = 0;
+    // The working copy becomes the cleared curve 0, so that the view shows
+    // the empty document and no later store writes the old curve back.
+    LoadCurve(0);
     m_alamda = 0;
     m_ui.RedrawAllViews();
 }

@@ -52,12 +52,13 @@ void COrvexView::Draw2D(Surface& s, int c, int plotW, int plotH) {
             }
         }
         s.SelectPen(previous);
-    } else {
-        m_doc.m_strStatus1 = Format("已打开%d条曲线\t当前曲线：%d\t选定区域面积%g ", m_doc.m_2DFiles, c,
-                                    static_cast<double>(m_doc.RegionArea()));
-        m_doc.m_strStatus2 = kHelp2D;
-        m_doc.RefreshInfoPane(1);
     }
+    // The region status of this curve, also of a fitted one: otherwise the
+    // status line would go on showing the previous curve's.
+    m_doc.m_strStatus1 = Format("已打开%d条曲线\t当前曲线：%d\t选定区域面积%g ", m_doc.m_2DFiles, c,
+                                static_cast<double>(m_doc.RegionArea()));
+    m_doc.m_strStatus2 = kHelp2D;
+    m_doc.RefreshInfoPane(1);
 
     const int files = std::clamp(m_doc.m_2DFiles, 0, kMaxCurves);
     // With channel numbers on the X axis every curve's points share their

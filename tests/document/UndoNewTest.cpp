@@ -84,7 +84,8 @@ TEST_F(UndoNew, NewClearsTheDataAndUndoBringsTheCurrentCurveBack) {
     EXPECT_EQ(doc->m_2DPrevCurve, 0);
     EXPECT_EQ(doc->m_2DFiles, 2);                 // kept
     EXPECT_EQ(doc->m_2DPoints[1], 5);             // kept
-    EXPECT_EQ(doc->m_y[4], 16.0f);                // working copy kept
+    EXPECT_EQ(doc->m_y[4], 0.0f);                 // the working copy is the cleared curve 0
+    EXPECT_EQ(doc->m_points, 5);
     EXPECT_EQ(doc->m_2DFileName[1], "无标题.orx");
     EXPECT_EQ(doc->m_2DFileName[150], "/d/keep.orx");
     EXPECT_EQ(doc->m_3DRows, 1);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "ViewTestUtil.h"
+#include "platform/Format.h"
 #include "document/HeaderLayout.h"
 #include "view/ColourRamp.h"
 
@@ -198,7 +199,9 @@ TEST(View2D, FittedPeaksAndTheirPens) {
     EXPECT_EQ(f.surface.LinesWithPen(f.doc->m_penCurve), segments);  // peak 0
     EXPECT_EQ(f.surface.LinesWithPen(f.doc->m_penRed), segments);    // the selected peak 1
     EXPECT_GE(f.surface.LinesWithPen(f.doc->m_penAxis), segments);   // the sum, with the axes
-    EXPECT_EQ(f.doc->m_strStatus1, "old");  // no region status while peaks exist
+    // The status line shows this fitted curve's region status.
+    EXPECT_EQ(f.ui.statusLine, Format("已打开1条曲线\t当前曲线：0\t选定区域面积%g ",
+                                      static_cast<double>(f.doc->RegionArea())));
 }
 
 TEST(View2D, ShowAllDrawsTheOtherCurvesInTheirColours) {
