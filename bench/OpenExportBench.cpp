@@ -63,8 +63,7 @@ int main(int argc, char** argv) {
         const auto t0 = Clock::now();
         const int all = doc->OpenNamedFiles(paths);
         const auto t1 = Clock::now();
-        std::printf("open the same 1000 records named on the command line: %.1f ms (all read: %d)\n", Ms(t0, t1),
-                    all);
+        std::printf("open the same 1000 records named on the command line: %.1f ms (all read: %d)\n", Ms(t0, t1), all);
     }
     {
         // The recent-file list's path: one named file after the other.
@@ -104,8 +103,9 @@ int main(int argc, char** argv) {
         std::fclose(f);
         t1 = Clock::now();
         const double plainMs = Ms(t0, t1);
-        std::printf("export 2048 x 2048 spectrum as TXT: %.0f ms; plain fprintf of the same lines: %.0f ms (ratio %.2f)\n",
-                    exportMs, plainMs, exportMs / plainMs);
+        std::printf(
+            "export 2048 x 2048 spectrum as TXT: %.0f ms; plain fprintf of the same lines: %.0f ms (ratio %.2f)\n",
+            exportMs, plainMs, exportMs / plainMs);
     }
     std::filesystem::remove_all(dir);
     return 0;

@@ -7,6 +7,8 @@
 #   scripts/orvex.sh sanitize   the core's tests again, built with AddressSanitizer and UBSan
 #   scripts/orvex.sh fuzz [SECONDS]  every fuzz target for SECONDS in all (default 60), with clang's
 #                               libFuzzer, AddressSanitizer and UBSan; a finding fails the command
+#   scripts/orvex.sh check      the code is formatted as .clang-format says, and no folder includes
+#                               one above it (platform < fitting < document < view < commands < app)
 #
 # apt-get runs through sudo when the script is not run as root.
 set -euo pipefail
@@ -42,6 +44,30 @@ packages=(
 
 # Only for `fuzz`: clang with its libFuzzer and sanitizer runtimes.
 fuzz_packages=(clang libclang-rt-dev)
+# Only for `check`: the formatter.
+check_packages=(clang-format git)
+
+# Fails when a folder of src/ includes one that depends on it, or the core
+# includes Qt.
+check_layers() {
+  local order=(platform fitting document processing2d processing3d view commands app) status=0 i j
+  for ((i = 0; i < ${#order[@]}; i++)); do
+    [ -d "$root/src/${order[i]}" ] || continue
+    for ((j = i + 1; j < ${#order[@]}; j++)); do
+      # The two processing folders stand side by side.
+      [[ ${order[i]} == processing2d && ${order[j]} == processing3d ]] && continue
+      if grep -rn "#include \"${order[j]}/" "$root/src/${order[i]}"; then
+        echo "src/${order[i]} must not include src/${order[j]}"
+        status=1
+      fi
+    done
+  done
+  if grep -rln "#include <Q" "$root"/src/{platform,fitting,document,processing2d,processing3d,view,commands} 2>/dev/null; then
+    echo "the core must not include Qt"
+    status=1
+  fi
+  return $status
+}
 
 install_missing() {  # install_missing [PACKAGE...]: the list above, or the ones named
   local missing=() p
@@ -91,6 +117,13 @@ case "${1:-}" in
     ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
       ctest --test-dir "$root/build-sanitize" --output-on-failure -j"$jobs"
     ;;
+  check)
+    install_missing "${check_packages[@]}"
+    check_layers
+    cd "$root"
+    git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+    echo "Layers and formatting are as they should be."
+    ;;
   fuzz)
     seconds=${2:-60}
     install_missing "${packages[@]:0:2}" "${fuzz_packages[@]}" || true
@@ -118,7 +151,7 @@ case "${1:-}" in
     done
     ;;
   *)
-    sed -n '2,11p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'
+    sed -n '2,13p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'
     exit 2
     ;;
 esac

@@ -15,8 +15,8 @@ CAboutDialog::CAboutDialog(QWidget* parent) : QDialog(parent) {
     setFixedSize(du.X(217), du.Y(125));
     auto* icon = new QLabel(this);
     icon->setGeometry(du.Rect(7, 7, 20, 20));
-    icon->setPixmap(QPixmap::fromImage(LoadBitmapResource(128)).scaled(icon->size(), Qt::KeepAspectRatio,
-                                                                       Qt::SmoothTransformation));
+    icon->setPixmap(QPixmap::fromImage(LoadBitmapResource(128))
+                        .scaled(icon->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
     auto* text = new QLabel(QStringLiteral("Halvorin Version 2.0"), this);
     text->setGeometry(du.Rect(40, 10, 119, 8 + 4));
     auto* ok = new QPushButton(QString::fromUtf8("确定"), this);

@@ -114,12 +114,8 @@ void CCommandBinder::UpdateCommandUi() {
 void CCommandBinder::FillMenu(QMenu* menu, const std::vector<CMenuEntry>& items) {
     for (const CMenuEntry& e : items) {
         switch (e.kind) {
-        case CMenuEntry::Kind::Command:
-            menu->addAction(Action(e.id));
-            break;
-        case CMenuEntry::Kind::Separator:
-            menu->addSeparator();
-            break;
+        case CMenuEntry::Kind::Command: menu->addAction(Action(e.id)); break;
+        case CMenuEntry::Kind::Separator: menu->addSeparator(); break;
         case CMenuEntry::Kind::Popup: {
             QMenu* sub = menu->addMenu(QString::fromUtf8(e.text));
             connect(sub, &QMenu::aboutToShow, this, &CCommandBinder::UpdateCommandUi);

@@ -14,10 +14,9 @@ void CErrorSound::Play() {
         m_ctx = nullptr;
         m_failed = true;
     }
-    const int r = m_ctx == nullptr
-                      ? CA_ERROR_NOTAVAILABLE
-                      : ca_context_play(m_ctx, 0, CA_PROP_EVENT_ID, "dialog-error", CA_PROP_EVENT_DESCRIPTION,
-                                        "Command refused", nullptr);
+    const int r = m_ctx == nullptr ? CA_ERROR_NOTAVAILABLE
+                                   : ca_context_play(m_ctx, 0, CA_PROP_EVENT_ID, "dialog-error",
+                                                     CA_PROP_EVENT_DESCRIPTION, "Command refused", nullptr);
     if (r != CA_SUCCESS) QApplication::beep();
 }
 

@@ -29,9 +29,7 @@ CFormDialog::CFormDialog(DialogForm& form, QWidget* parent) : QDialog(parent), m
     outer->addLayout(fields);
     for (const DialogField& f : form.fields) {
         switch (f.kind) {
-        case FieldKind::Label:
-            fields->addRow(new QLabel(Q(f.label), this));
-            break;
+        case FieldKind::Label: fields->addRow(new QLabel(Q(f.label), this)); break;
         case FieldKind::Int:
         case FieldKind::Float:
         case FieldKind::Text: {

@@ -24,7 +24,8 @@ std::vector<QPixmap> CutStrip(const QImage& strip, int buttonWidth) {
             if ((line[x] | 0xff000000u) == key) line[x] = 0;
     }
     const int n = strip.width() / buttonWidth;
-    for (int i = 0; i < n; ++i) out.push_back(QPixmap::fromImage(argb.copy(i * buttonWidth, 0, buttonWidth, strip.height())));
+    for (int i = 0; i < n; ++i)
+        out.push_back(QPixmap::fromImage(argb.copy(i * buttonWidth, 0, buttonWidth, strip.height())));
     return out;
 }
 

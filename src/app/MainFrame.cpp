@@ -93,7 +93,8 @@ bool CMainFrame::Create(CCommandBinder& commands, int screenHeight) {
 
     // The bar toggles of the main window.
     auto toggle = [&commands](int id, QWidget* bar) {
-        commands.SetShellHandler(id, [bar] { bar->setVisible(!bar->isVisible()); }, [bar] { return bar->isVisible(); });
+        commands.SetShellHandler(
+            id, [bar] { bar->setVisible(!bar->isVisible()); }, [bar] { return bar->isVisible(); });
     };
     toggle(59392, m_toolBar);
     toggle(59393, statusBar());
@@ -124,8 +125,7 @@ bool CMainFrame::event(QEvent* e) {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-    const MsgResult answer =
-        m_ui.MessageBox(" 检查数据是否保存。   \n\n   真的要退出吗？", MsgButtons::YesNo);
+    const MsgResult answer = m_ui.MessageBox(" 检查数据是否保存。   \n\n   真的要退出吗？", MsgButtons::YesNo);
     if (answer == MsgResult::Yes)
         event->accept();
     else

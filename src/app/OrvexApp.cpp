@@ -138,8 +138,7 @@ bool COrvexApp::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonRelease:
         if (m_commands != nullptr) ScheduleCommandUi();
         break;
-    default:
-        break;
+    default: break;
     }
     return QObject::eventFilter(watched, event);
 }

@@ -16,7 +16,8 @@ void PrintView(COrvexView& view, QPaintDevice& page) {
     const CTextSize picture = view.PictureSize();
     double scale = 1.0;
     if (picture.cx > 0 && picture.cy > 0)
-        scale = std::min(static_cast<double>(page.width()) / picture.cx, static_cast<double>(page.height()) / picture.cy);
+        scale =
+            std::min(static_cast<double>(page.width()) / picture.cx, static_cast<double>(page.height()) / picture.cy);
     CQtSurface s(page, scale);
     view.Redraw(s);
 }

@@ -163,7 +163,7 @@ void CQtSurface::SetTextColours(COLORREF text, COLORREF background) {
 
 void CQtSurface::SelectFont(const CFontSpec& wanted) {
     QFont f = wanted.stockFixed ? QFontDatabase::systemFont(QFontDatabase::FixedFont)
-                              : QFont(QString::fromStdString(wanted.face));
+                                : QFont(QString::fromStdString(wanted.face));
     if (!wanted.stockFixed) {
         f.setFamilies({QString::fromStdString(wanted.face), QStringLiteral("Noto Sans CJK SC")});
         if (wanted.height > 0) f.setPixelSize(wanted.height);

@@ -63,7 +63,10 @@ MsgResult CQtUi::MessageBox(const std::string& text, MsgButtons buttons) {
     case QMessageBox::Yes: return MsgResult::Yes;
     case QMessageBox::No: return MsgResult::No;
     case QMessageBox::Ok: return MsgResult::Ok;
-    default: return buttons == MsgButtons::Ok ? MsgResult::Ok : buttons == MsgButtons::YesNo ? MsgResult::No : MsgResult::Cancel;
+    default:
+        return buttons == MsgButtons::Ok      ? MsgResult::Ok
+               : buttons == MsgButtons::YesNo ? MsgResult::No
+                                              : MsgResult::Cancel;
     }
 }
 
@@ -109,7 +112,8 @@ bool CQtUi::RunDialog(DialogForm& form) {
 }
 
 std::optional<COLORREF> CQtUi::ChooseColour(COLORREF initial) {
-    const QColor c = QColorDialog::getColor(QColor(GetRValue(initial), GetGValue(initial), GetBValue(initial)), m_frame);
+    const QColor c =
+        QColorDialog::getColor(QColor(GetRValue(initial), GetGValue(initial), GetBValue(initial)), m_frame);
     if (!c.isValid()) return std::nullopt;
     return RGB(c.red(), c.green(), c.blue());
 }

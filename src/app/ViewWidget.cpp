@@ -64,8 +64,8 @@ void CViewWidget::paintEvent(QPaintEvent* event) {
         p.fillRect(rect(), Qt::black);
         return;
     }
-    p.drawImage(event->rect(), m_buffer, QRectF(event->rect().topLeft() * devicePixelRatioF(),
-                                                event->rect().size() * devicePixelRatioF()));
+    p.drawImage(event->rect(), m_buffer,
+                QRectF(event->rect().topLeft() * devicePixelRatioF(), event->rect().size() * devicePixelRatioF()));
     emit Painted();
 }
 

@@ -18,9 +18,7 @@ bool Is3D(Ctx c) { return c.doc.m_b3D != 0; }
 bool SaveAllRule(Ctx c) { return c.doc.m_b3D == 0 && c.doc.m_2DFiles >= 2; }
 bool FitOutputRule(Ctx c) { return c.doc.m_points != 0 && c.doc.m_b3D == 0 && c.doc.m_fitpeaknum != 0; }
 bool ModifyRule(Ctx c) { return c.doc.m_bCursorSet != 0 && c.doc.m_bShowHeatCurve == 0; }
-bool DeletePointRule(Ctx c) {
-    return c.doc.m_bCursorSet != 0 && c.doc.m_b3D != 0 && c.doc.m_bShowHeatCurve == 0;
-}
+bool DeletePointRule(Ctx c) { return c.doc.m_bCursorSet != 0 && c.doc.m_b3D != 0 && c.doc.m_bShowHeatCurve == 0; }
 bool PlaybackRule(Ctx c) { return c.doc.m_b3D != 0 && c.doc.m_bContour == 0; }
 bool ContourRule(Ctx c) { return c.doc.m_b3D != 0 && c.doc.m_bShowHeatCurve == 0; }
 bool HasPoints2D(Ctx c) { return c.doc.m_points != 0 && c.doc.m_b3D == 0; }
@@ -28,8 +26,7 @@ bool RedrawRule(Ctx c) { return c.doc.m_bShowHeatCurve == 0 && c.doc.m_bXIsTemp 
 bool RegionPointRule(Ctx c) { return c.doc.m_bCursorSet != 0 && c.doc.m_bContour == 0; }
 bool Region3DNonEmpty(Ctx c) { return c.doc.m_3DRegionStart < c.doc.m_3DRegionEnd; }
 bool RegionNonEmpty(Ctx c) {
-    return c.doc.m_b3D != 0 ? c.doc.m_3DRegionStart < c.doc.m_3DRegionEnd
-                            : c.doc.m_2DStartPoint < c.doc.m_2DEndPoint;
+    return c.doc.m_b3D != 0 ? c.doc.m_3DRegionStart < c.doc.m_3DRegionEnd : c.doc.m_2DStartPoint < c.doc.m_2DEndPoint;
 }
 bool RegionCalcRule(Ctx c) { return c.doc.m_b3D == 0 || (Region3DNonEmpty(c) && c.doc.m_bShowHeatCurve == 0); }
 bool DeleteOutsideRule(Ctx c) { return c.doc.m_bShowHeatCurve == 0 && RegionNonEmpty(c); }
@@ -86,6 +83,8 @@ void AcceptFittedTemperature(CCommandContext& c) {
     if (c.view) c.view->OnAcceptFittedTemperature();
 }
 
+// One row per command, as the command list reads.
+// clang-format off
 const std::vector<CCommandInfo> kCommands = {
     // File
     {57600, "&新建\tCtrl+N", "创建新文档\n新建", "Ctrl+N", K::Document, FileNew, NotXIsTemp, nullptr},
@@ -169,6 +168,7 @@ const std::vector<CCommandInfo> kCommands = {
     {32771, nullptr, "运行参数设置\n参数设置", "", K::Document, nullptr, RunParametersRule, nullptr},
     {32815, nullptr, "选择三维/二维测量方式\n2D/3D", "", K::Document, nullptr, nullptr, nullptr},
 };
+// clang-format on
 
 CMenuEntry Cmd(int id) { return {CMenuEntry::Kind::Command, id, nullptr, {}}; }
 CMenuEntry Sep() { return {CMenuEntry::Kind::Separator, 0, nullptr, {}}; }
@@ -201,38 +201,52 @@ std::string PromptToolTip(const CCommandInfo& c) {
 
 const std::vector<CMenuEntry>& MenuBar() {
     static const std::vector<CMenuEntry> bar = {
-        Popup("文件(&F)", {Cmd(57600), Cmd(57601), Cmd(57604), Sep(), Cmd(32893), Sep(), Cmd(32882), Cmd(32886), Sep(),
-                          Cmd(57607), Cmd(57609), Cmd(57606), Sep(),
-                          {CMenuEntry::Kind::RecentFiles, kFirstRecentFile, "Recent File", {}}, Sep(), Cmd(57665)}),
+        Popup("文件(&F)", {Cmd(57600),
+                           Cmd(57601),
+                           Cmd(57604),
+                           Sep(),
+                           Cmd(32893),
+                           Sep(),
+                           Cmd(32882),
+                           Cmd(32886),
+                           Sep(),
+                           Cmd(57607),
+                           Cmd(57609),
+                           Cmd(57606),
+                           Sep(),
+                           {CMenuEntry::Kind::RecentFiles, kFirstRecentFile, "Recent File", {}},
+                           Sep(),
+                           Cmd(57665)}),
         Popup("编辑(&E)", {Cmd(32857), Cmd(32830), Cmd(32831), Cmd(32832)}),
-        Popup("查看(&V)", {Popup("三维数据显示模式", {Cmd(32790), Cmd(32833), Cmd(32850)}), Sep(), Cmd(32900),
-                          Cmd(32883), Cmd(32884), Cmd(32863), Cmd(32888), Sep(), Cmd(32792), Sep(), Cmd(59392),
-                          Cmd(59393), Cmd(103), Sep(), Popup("颜色", {Cmd(32796), Cmd(32798), Cmd(32799)}),
-                          Cmd(32911)}),
+        Popup("查看(&V)",
+              {Popup("三维数据显示模式", {Cmd(32790), Cmd(32833), Cmd(32850)}), Sep(), Cmd(32900), Cmd(32883),
+               Cmd(32884), Cmd(32863), Cmd(32888), Sep(), Cmd(32792), Sep(), Cmd(59392), Cmd(59393), Cmd(103), Sep(),
+               Popup("颜色", {Cmd(32796), Cmd(32798), Cmd(32799)}), Cmd(32911)}),
         Popup("数据区选择(&D)", {Cmd(32834), Cmd(32835), Cmd(32836), Cmd(32862), Cmd(32852)}),
         Popup("升温曲线(&T)", {Cmd(32808), Cmd(32879), Cmd(32912), Cmd(32898)}),
         Popup("二维计算(&2)", {Cmd(32822), Cmd(32820), Cmd(32819), Cmd(32856), Cmd(32855), Cmd(32821), Cmd(32885),
-                             Cmd(32887), Cmd(32904), Cmd(32865), Cmd(32866), Cmd(32875), Cmd(32881), Cmd(32891)}),
-        Popup("三维计算(&3)", {Cmd(32849), Cmd(32844), Cmd(32908), Cmd(32901), Cmd(32902), Cmd(32903), Cmd(32843),
-                             Cmd(32853), Cmd(32854), Cmd(32842), Cmd(32909), Cmd(32861), Cmd(32837), Cmd(32838),
-                             Cmd(32889)}),
+                               Cmd(32887), Cmd(32904), Cmd(32865), Cmd(32866), Cmd(32875), Cmd(32881), Cmd(32891)}),
+        Popup("三维计算(&3)",
+              {Cmd(32849), Cmd(32844), Cmd(32908), Cmd(32901), Cmd(32902), Cmd(32903), Cmd(32843), Cmd(32853),
+               Cmd(32854), Cmd(32842), Cmd(32909), Cmd(32861), Cmd(32837), Cmd(32838), Cmd(32889)}),
         Popup("帮助(&H)", {Cmd(57664)}),
     };
     return bar;
 }
 
 const std::vector<int>& ToolbarLayout() {
-    static const std::vector<int> layout = {57601, 57604, 32882, 0,     32771, 0,     32792, 32857, 0,     32815,
-                                            0,     32850, 0,     32885, 0,     32865, 32866, 32887, 0,     32875,
+    static const std::vector<int> layout = {57601, 57604, 32882, 0,     32771, 0,     32792, 32857, 0,    32815,
+                                            0,     32850, 0,     32885, 0,     32865, 32866, 32887, 0,    32875,
                                             32891, 0,     32830, 32834, 32835, 32836, 0,     57607, 57664};
     return layout;
 }
 
 const std::vector<const char*>& InertAccelerators() {
     static const std::vector<const char*> keys = {
-        "F4",     "F5",         "Ctrl+F5", "F7",     "F8",         "F9",     "Ctrl+F9", "F11",   "Ctrl+F11",
-        "F12",    "Alt+A",      "Alt+I",   "Alt+L",  "Alt+R",      "Alt+S",  "Alt+T",   "Ctrl+C", "Ctrl+Ins",
-        "Ctrl+X", "Shift+Del",  "Ctrl+V",  "Shift+Ins", "Ctrl+Z",  "Alt+Backspace", "F6", "Shift+F6"};
+        "F4",        "F5",       "Ctrl+F5",       "F7",       "F8",      "F9",        "Ctrl+F9",
+        "F11",       "Ctrl+F11", "F12",           "Alt+A",    "Alt+I",   "Alt+L",     "Alt+R",
+        "Alt+S",     "Alt+T",    "Ctrl+C",        "Ctrl+Ins", "Ctrl+X",  "Shift+Del", "Ctrl+V",
+        "Shift+Ins", "Ctrl+Z",   "Alt+Backspace", "F6",       "Shift+F6"};
     return keys;
 }
 

@@ -28,14 +28,14 @@ using CommandRule = bool (*)(const CCommandContext&);
 
 struct CCommandInfo {
     int id;
-    const char* menuText;   // exactly as the menu shows it ("\t" before the key); nullptr: no menu item
-    const char* prompt;     // status-bar prompt "\n" tool tip; nullptr: none
-    const char* keys;       // accelerators, comma-separated ("Ctrl+N", "Alt+PgUp", ">"); "" none
+    const char* menuText;  // exactly as the menu shows it ("\t" before the key); nullptr: no menu item
+    const char* prompt;    // status-bar prompt "\n" tool tip; nullptr: none
+    const char* keys;      // accelerators, comma-separated ("Ctrl+N", "Alt+PgUp", ">"); "" none
     CommandOwner owner;
-    CommandHandler handler; // the core's handler; nullptr for the shell's own commands and
-                            // for commands not served yet
-    CommandRule enabled;    // nullptr: always enabled while served
-    CommandRule checked;    // nullptr: never checked
+    CommandHandler handler;  // the core's handler; nullptr for the shell's own commands and
+                             // for commands not served yet
+    CommandRule enabled;     // nullptr: always enabled while served
+    CommandRule checked;     // nullptr: never checked
 };
 
 const std::vector<CCommandInfo>& CommandTable();
@@ -49,8 +49,8 @@ std::string PromptToolTip(const CCommandInfo& c);
 struct CMenuEntry {
     enum class Kind { Command, Separator, Popup, RecentFiles };
     Kind kind;
-    int id;            // Command: its number; RecentFiles: the first number
-    const char* text;  // Popup: its title
+    int id;                         // Command: its number; RecentFiles: the first number
+    const char* text;               // Popup: its title
     std::vector<CMenuEntry> items;  // Popup: its entries
 };
 const std::vector<CMenuEntry>& MenuBar();

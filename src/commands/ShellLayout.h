@@ -5,8 +5,8 @@
 namespace orvex {
 
 struct CToolbarChoice {
-    int buttonSize;     // 48 or 24 pixels
-    int layoutId;       // toolbar layout with its 16-colour images: 177 or 179
+    int buttonSize;                   // 48 or 24 pixels
+    int layoutId;                     // toolbar layout with its 16-colour images: 177 or 179
     int normalId, hotId, disabledId;  // true-colour image sets
 };
 

@@ -47,18 +47,18 @@ public:
     int OpenNamedFiles(const std::vector<std::string>& paths);
 
     // ---- Commands of the document ----------------------------------------
-    void OnFileNew();    // 57600
-    void OnEditUndo();   // 32857
-    void OnFileSaveAs(); // 57604
+    void OnFileNew();     // 57600
+    void OnEditUndo();    // 32857
+    void OnFileSaveAs();  // 57604
     // 57601; returns the number of data files read (0 also when cancelled).
     int OnFileOpen();
-    void OnFileSave();        // 57603, F2
-    void OnFileSaveAll2D();   // 32893
-    void OnViewFileInfo();    // 32911: file-information pane on or off
+    void OnFileSave();       // 57603, F2
+    void OnFileSaveAll2D();  // 32893
+    void OnViewFileInfo();   // 32911: file-information pane on or off
     // 32883 log X, 32884 log Y, 32900 X as channel, 32863 heating curve 2D,
     // 32888 show all curves, 32879 linear temperature fit: the flag flips.
     void OnToggleDisplay(int command);
-    void OnViewRedraw();      // 32792
+    void OnViewRedraw();  // 32792
     // 32796 background, 32798 axes and texts, 32799 curve.
     void OnChooseColour(int command);
     // Exchanges the X and Y axes of the spectrum (wavelength <-> temperature).

@@ -13,8 +13,14 @@ void COrvexDoc::OnToggleDisplay(int command) {
     // A vertical range set by keys (Page Up/Down) belongs to the scale it
     // was set on: switching either logarithmic axis starts from the
     // automatic range again, so the labels always match the data.
-    case 32883: Toggle(m_bLogX); m_bKeyFlag = 0; break;
-    case 32884: Toggle(m_bLogY); m_bKeyFlag = 0; break;
+    case 32883:
+        Toggle(m_bLogX);
+        m_bKeyFlag = 0;
+        break;
+    case 32884:
+        Toggle(m_bLogY);
+        m_bKeyFlag = 0;
+        break;
     case 32900: Toggle(m_bXAsChannel); break;
     case 32863: Toggle(m_bHeatCurve2D); break;
     case 32888: Toggle(m_bShowAll2D); break;

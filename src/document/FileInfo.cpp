@@ -15,8 +15,8 @@ struct TextField {
     int offset;
     int last;
 };
-constexpr TextField kTextFields[4] = {{hdr::kUserName, 29}, {hdr::kSampleName, 59},
-                                      {hdr::kDescription, 159}, {hdr::kSupplement, 259}};
+constexpr TextField kTextFields[4] = {
+    {hdr::kUserName, 29}, {hdr::kSampleName, 59}, {hdr::kDescription, 159}, {hdr::kSupplement, 259}};
 
 std::string HeaderText(const std::uint8_t* h, int offset, int maxLen) {
     const char* p = reinterpret_cast<const char*>(h + offset);

@@ -30,7 +30,7 @@ inline constexpr int kRate3 = 324;           // uint8 x10, anneal rate
 inline constexpr int kEnd1 = 326;            // uint16 x10, segment ends / hold times
 inline constexpr int kEnd2 = 328;
 inline constexpr int kEnd3 = 330;
-inline constexpr int kTemp1 = 332;           // uint16 x10, segment temperatures shown
+inline constexpr int kTemp1 = 332;  // uint16 x10, segment temperatures shown
 inline constexpr int kTemp2 = 334;
 inline constexpr int kTemp3 = 336;
 inline constexpr int kPoints = 338;          // uint16, points of a curve = rows of a spectrum
@@ -49,8 +49,7 @@ inline std::uint16_t U16(const std::uint8_t* h, int off) {
 }
 inline std::int32_t I32(const std::uint8_t* h, int off) {
     std::uint32_t v = static_cast<std::uint32_t>(h[off]) | (static_cast<std::uint32_t>(h[off + 1]) << 8) |
-                      (static_cast<std::uint32_t>(h[off + 2]) << 16) |
-                      (static_cast<std::uint32_t>(h[off + 3]) << 24);
+                      (static_cast<std::uint32_t>(h[off + 2]) << 16) | (static_cast<std::uint32_t>(h[off + 3]) << 24);
     std::int32_t s;
     std::memcpy(&s, &v, 4);
     return s;

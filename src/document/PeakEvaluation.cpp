@@ -74,8 +74,7 @@ double COrvexDoc::EvaluatePeak(double x, int p) const {
     const double beta = m_heatRate;
     switch (m_fitFunc) {
     case 0:
-    case 1:
-        return KineticsPeak(m_fitFunc, a, beta, std::pow(10.0, a[1]), x);
+    case 1: return KineticsPeak(m_fitFunc, a, beta, std::pow(10.0, a[1]), x);
     case 2: {
         const double e = std::exp(-x / a[1]);
         return a[0] * (1.0 - e - (1.0 - a[2]) * (x / a[1]) * e);
@@ -84,8 +83,7 @@ double COrvexDoc::EvaluatePeak(double x, int p) const {
         const double c = (x - a[2]) / a[3];
         return a[0] + a[1] * std::exp(-c * c / 2.0);
     }
-    default:
-        return EvaluateFormula(x, p);
+    default: return EvaluateFormula(x, p);
     }
 }
 

@@ -192,8 +192,8 @@ int COrvexDoc::Read3DRecord(CArchive& ar, std::int32_t kind, std::int64_t F, con
     const int r = hdr::U16(header, hdr::kPoints);
     const std::int64_t E = Length3D(c, r);
     if (E != F) {
-        m_ui.MessageBox(Format("检查文件长度=%lld,length=%lld!打开失败！ ", static_cast<long long>(F),
-                               static_cast<long long>(E)));
+        m_ui.MessageBox(
+            Format("检查文件长度=%lld,length=%lld!打开失败！ ", static_cast<long long>(F), static_cast<long long>(E)));
         return 0;
     }
     if (r > kMaxRows || c > kMaxCols) {
@@ -270,8 +270,8 @@ int COrvexDoc::Read2DRecord(CArchive& ar, std::int64_t F, const std::uint8_t* he
     // one the program can produce (point indices, or 0..-1 for a curve
     // without points); anything else is brought into that range.
     if (fb.peakNum < 0 || fb.peakNum > kMaxPeaks || fb.paraNum < 0 || fb.paraNum > kMaxParams) {
-        m_ui.MessageBox(Format("拟合数据错误！峰数=%d,参数=%d,数据区=%d-%d,打开失败！ ", fb.peakNum, fb.paraNum,
-                               fb.start, fb.end));
+        m_ui.MessageBox(
+            Format("拟合数据错误！峰数=%d,参数=%d,数据区=%d-%d,打开失败！ ", fb.peakNum, fb.paraNum, fb.start, fb.end));
         return 0;
     }
     fb.start = std::clamp(fb.start, -1, kMaxPoints - 1);

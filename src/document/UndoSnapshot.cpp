@@ -16,8 +16,7 @@ void COrvexDoc::TakeUndoSnapshot() {
 
 void COrvexDoc::OnEditUndo() {
     {
-        CArchive ar(m_pUndoBuf.Data(), m_pUndoBuf.Count(), static_cast<std::size_t>(m_memLength),
-                    CArchive::Mode::Load);
+        CArchive ar(m_pUndoBuf.Data(), m_pUndoBuf.Count(), static_cast<std::size_t>(m_memLength), CArchive::Mode::Load);
         m_bMemArchive = 1;
         Serialize(ar);
         m_bMemArchive = 0;

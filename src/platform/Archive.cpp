@@ -59,7 +59,9 @@ CArchive::CArchive(std::FILE* file, Mode mode) : m_mode(mode), m_file(file) {
 }
 
 CArchive::CArchive(std::uint8_t* buffer, std::size_t capacity, std::size_t length, Mode mode)
-    : m_mode(mode), m_buffer(buffer), m_capacity(capacity),
+    : m_mode(mode),
+      m_buffer(buffer),
+      m_capacity(capacity),
       m_length(mode == Mode::Load ? std::min(length, capacity) : 0) {}
 
 std::int64_t CArchive::Length() const {

@@ -7,12 +7,9 @@ MsgResult CBatchUi::MessageBox(const std::string& text, MsgButtons buttons) {
     m_lastMessage = text;
     if (m_messages != nullptr) std::fprintf(m_messages, "%s\n", text.c_str());
     switch (buttons) {
-    case MsgButtons::Ok:
-        return MsgResult::Ok;
-    case MsgButtons::YesNo:
-        return m_answer == MsgResult::Yes ? MsgResult::Yes : MsgResult::No;
-    case MsgButtons::YesNoCancel:
-        return m_answer;
+    case MsgButtons::Ok: return MsgResult::Ok;
+    case MsgButtons::YesNo: return m_answer == MsgResult::Yes ? MsgResult::Yes : MsgResult::No;
+    case MsgButtons::YesNoCancel: return m_answer;
     }
     return MsgResult::Cancel;
 }

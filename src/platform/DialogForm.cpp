@@ -86,8 +86,7 @@ std::optional<FormError> ValidateForm(const DialogForm& form, const std::vector<
         case FieldKind::Radio:
             if (f.intValue) *f.intValue = e->choice;
             break;
-        case FieldKind::Label:
-            break;
+        case FieldKind::Label: break;
         }
     }
     return std::nullopt;

@@ -11,16 +11,16 @@
 namespace orvex {
 
 enum class FieldKind {
-    Label,   // static text only
-    Int,     // edit box bound to an int
-    Float,   // edit box bound to a float
-    Text,    // edit box bound to a string
-    Check,   // check box bound to an int (0 or 1)
-    Radio,   // radio group bound to an int: the index of the chosen button
+    Label,  // static text only
+    Int,    // edit box bound to an int
+    Float,  // edit box bound to a float
+    Text,   // edit box bound to a string
+    Check,  // check box bound to an int (0 or 1)
+    Radio,  // radio group bound to an int: the index of the chosen button
 };
 
 struct DialogField {
-    int id = 0;                        // control id of the first control
+    int id = 0;  // control id of the first control
     FieldKind kind = FieldKind::Label;
     std::string label;
     std::vector<std::string> choices;  // Radio: button texts in order

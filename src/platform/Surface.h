@@ -11,10 +11,10 @@
 namespace orvex {
 
 struct CFontSpec {
-    std::string face;        // empty with stockFixed
-    int height = 0;          // character height in pixels
-    int weight = 400;        // 700 bold
-    bool stockFixed = false; // the platform's fixed-pitch font
+    std::string face;         // empty with stockFixed
+    int height = 0;           // character height in pixels
+    int weight = 400;         // 700 bold
+    bool stockFixed = false;  // the platform's fixed-pitch font
 };
 
 struct CTextSize {

@@ -26,8 +26,7 @@ public:
         char* src = const_cast<char*>(in);
         char* dst = buf;
         std::size_t inLeft = n, outLeft = sizeof buf;
-        if (iconv(m_cd, &src, &inLeft, &dst, &outLeft) == static_cast<std::size_t>(-1) || inLeft != 0)
-            return false;
+        if (iconv(m_cd, &src, &inLeft, &dst, &outLeft) == static_cast<std::size_t>(-1) || inLeft != 0) return false;
         out.append(buf, static_cast<std::size_t>(dst - buf));
         return true;
     }

@@ -21,10 +21,10 @@ enum class MsgResult { Ok, Yes, No, Cancel };
 // Filters use the framework's notation "Text(*.ext)|*.ext|...||".
 struct FileDialogOptions {
     std::string filter;
-    std::string defaultExt;   // without the dot; empty for none
+    std::string defaultExt;  // without the dot; empty for none
     std::string initialName;
-    bool multiSelect = false;       // open dialogs
-    bool overwritePrompt = false;   // save dialogs
+    bool multiSelect = false;      // open dialogs
+    bool overwritePrompt = false;  // save dialogs
 };
 
 class Ui {
@@ -45,7 +45,7 @@ public:
     virtual void ErrorSound() = 0;
 
     // Texts of the panes and bars.
-    virtual void SetMessageLog(const std::string& text) = 0;   // shown scrolled to its end
+    virtual void SetMessageLog(const std::string& text) = 0;  // shown scrolled to its end
     virtual void SetStatusLine(const std::string& text) = 0;
     virtual void SetStatusBarText(const std::string& text) = 0;
     virtual void SetDataSummary(const std::string& text) = 0;

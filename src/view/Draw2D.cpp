@@ -12,7 +12,8 @@ namespace orvex {
 
 namespace {
 const char kHelp2D[] =
-    "用鼠标点击绘图区或压下Enter键可以设置光标，使用←和→可以移动光标，使用↑和↓可以切换曲线，使用PgUp和PgDn可以改变纵轴显示范围。";
+    "用鼠标点击绘图区或压下Enter键可以设置光标，使用←和→可以移动光标，使用↑和↓可以切换曲线，使用PgUp和PgDn可以改变纵轴"
+    "显示范围。";
 const char kHelp3D[] = "用鼠标点击绘图区或压下Enter键可以设置光标，使用←和→可以移动光标，使用↑和↓可以切换曲线。";
 const char kHelpHeat[] = "用鼠标点击绘图区或压下Enter键可以设置光标，使用←和→可以移动光标。";
 }  // namespace
@@ -149,14 +150,16 @@ void COrvexView::DrawCursor(int p, bool status) {
             m_doc.m_strStatus1 = "内容正在建设中......";
             m_doc.m_strStatus2 = kHelpHeat;
         } else {
-            const int r = std::clamp(m_doc.m_3DCurRow, 0, kMaxRows - 1), k = std::clamp(m_doc.m_3DCurCol, 0, kMaxCols - 1);
+            const int r = std::clamp(m_doc.m_3DCurRow, 0, kMaxRows - 1),
+                      k = std::clamp(m_doc.m_3DCurCol, 0, kMaxCols - 1);
             const double v = m_doc.m_3DData[r][k];
             if (m_doc.m_bXIsTemp != 0)
                 m_doc.m_strStatus1 = Format("曲线数: %-3d   温度＝%-6.2f         波长=%-6.2f        发光强度=%g      ",
                                             r + 1, m_doc.m_3DXAxis[k], m_doc.m_3DYAxis[r], v);
             else
-                m_doc.m_strStatus1 = Format("曲线数: %-3d   温度＝%-6.2f         波长=%-6.2f        发光强度=%g          ",
-                                            r + 1, m_doc.m_3DYAxis[r], m_doc.m_3DXAxis[k], v);
+                m_doc.m_strStatus1 =
+                    Format("曲线数: %-3d   温度＝%-6.2f         波长=%-6.2f        发光强度=%g          ", r + 1,
+                           m_doc.m_3DYAxis[r], m_doc.m_3DXAxis[k], v);
             m_doc.m_strStatus2 = kHelp3D;
         }
         m_doc.RefreshInfoPane(1);

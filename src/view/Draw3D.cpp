@@ -55,8 +55,7 @@ void COrvexView::Draw3DCurve(Surface& s, int a) {
         s.LineTo(x, -9);
         XLabel(s, x, Format("%-6.1f", m_doc.m_3DXAxis[std::max(cols - 1, 0) * k / xn]));
     }
-    for (int n = 0; n <= yn; ++n)
-        YLabel(s, n * m_plotH / yn, Format("%-7.0f", static_cast<double>(n * m_yMax / yn)));
+    for (int n = 0; n <= yn; ++n) YLabel(s, n * m_plotH / yn, Format("%-7.0f", static_cast<double>(n * m_yMax / yn)));
 
     auto polyline = [&](const float* v, bool regionPens) {
         for (int c = 0; c + 1 < cols; ++c) {
@@ -115,7 +114,8 @@ std::vector<COLORREF> COrvexView::ContourImage(int& w, int& h, int maxW, int max
     h = std::clamp(maxH, 1, rows);
     std::vector<float> top(static_cast<std::size_t>(w) * h, -3.4e38f);
     std::vector<int> column(static_cast<std::size_t>(cols));
-    for (int c = 0; c < cols; ++c) column[static_cast<std::size_t>(c)] = static_cast<int>(static_cast<long long>(c) * w / cols);
+    for (int c = 0; c < cols; ++c)
+        column[static_cast<std::size_t>(c)] = static_cast<int>(static_cast<long long>(c) * w / cols);
     for (int r = 0; r < rows; ++r) {
         const int pr = static_cast<int>(static_cast<long long>(r) * h / rows);
         float* line = top.data() + static_cast<std::size_t>(pr) * w;

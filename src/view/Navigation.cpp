@@ -101,7 +101,8 @@ void COrvexView::OnKeyDown(int key) {
             const int last = d.m_3DRows - 1;
             if ((up && d.m_3DCurRow < last) || (!up && d.m_3DCurRow > 0)) {
                 if (d.m_bContour != 0) DrawCursor(d.m_3DCurCol, false);
-                d.m_3DCurRow = up ? std::min(d.m_3DCurRow + m_curveStep, last) : std::max(d.m_3DCurRow - m_curveStep, 0);
+                d.m_3DCurRow =
+                    up ? std::min(d.m_3DCurRow + m_curveStep, last) : std::max(d.m_3DCurRow - m_curveStep, 0);
                 m_curveStep += 1;
                 if (d.m_bContour != 0) {
                     DrawCursor(d.m_3DCurCol, true);
@@ -145,7 +146,8 @@ void COrvexView::OnLButtonDown(int mx, int my) {
         if (d.m_bCursorSet != 0) DrawCursor(d.m_3DCurCol, true);
         const int rows = std::max(d.m_3DRows, 1), cols = std::max(d.m_3DCols, 1);
         if (d.m_bContour != 0)
-            d.m_3DCurRow = std::clamp(static_cast<int>(-(static_cast<long long>(my - g.oy) * rows / m_plotH)), 0, rows - 1);
+            d.m_3DCurRow =
+                std::clamp(static_cast<int>(-(static_cast<long long>(my - g.oy) * rows / m_plotH)), 0, rows - 1);
         m_cursorStep = 1;
         d.m_bCursorSet = 1;
         d.m_strStatus1.clear();

@@ -105,7 +105,8 @@ void COrvexView::Draw2DLabels(Surface& s) {
     const int xn = std::max(m_xDivisions, 1);
     if (m_doc.m_bLogX != 0) {
         for (float e = m_xMin; e <= m_xMax; e += 1)
-            XLabel(s, static_cast<int>(e - m_xMin) * m_plotW / xn, Format("%g", static_cast<double>(std::pow(10.0f, e))));
+            XLabel(s, static_cast<int>(e - m_xMin) * m_plotW / xn,
+                   Format("%g", static_cast<double>(std::pow(10.0f, e))));
     } else {
         for (int j = 0; j <= xn; ++j)
             XLabel(s, j * m_plotW / xn, Format("%g", static_cast<double>(m_xMin + j * (m_xMax - m_xMin) / xn)));
@@ -117,8 +118,7 @@ void COrvexView::Draw2DLabels(Surface& s) {
         for (float e = m_yMin; e <= m_yMax; e += 1)
             YLabel(s, static_cast<int>((e - m_yMin) * m_plotH / yn), YLabelText(std::pow(10.0f, e)));
     } else {
-        for (int l = 0; l <= yn; ++l)
-            YLabel(s, l * m_plotH / yn, YLabelText(m_yMin + l * (m_yMax - m_yMin) / yn));
+        for (int l = 0; l <= yn; ++l) YLabel(s, l * m_plotH / yn, YLabelText(m_yMin + l * (m_yMax - m_yMin) / yn));
     }
     DrawYTicks(s);
 }

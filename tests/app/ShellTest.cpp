@@ -124,7 +124,7 @@ private slots:
         QVERIFY(Action(57601)->isEnabled());
         QVERIFY(!Action(32822)->isEnabled());  // not served yet
         QVERIFY(!Action(32830)->isEnabled());
-        QVERIFY(Action(57664)->isEnabled());   // served by the application
+        QVERIFY(Action(57664)->isEnabled());  // served by the application
         app->Doc().TakeUndoSnapshot();
         app->Doc().m_bXIsTemp = 1;
         // Opening a menu runs the rules.
@@ -142,7 +142,8 @@ private slots:
         QCOMPARE(QString::fromStdString(doc.m_2DFileName[0]), QString::fromUtf8("无标题.orx"));
         QCOMPARE(doc.m_bUndo, 1);
         // Keys without a handler do nothing, and raise nothing.
-        for (auto key : {Qt::Key_C, Qt::Key_V, Qt::Key_X, Qt::Key_Z}) QTest::keyClick(Frame(), key, Qt::ControlModifier);
+        for (auto key : {Qt::Key_C, Qt::Key_V, Qt::Key_X, Qt::Key_Z})
+            QTest::keyClick(Frame(), key, Qt::ControlModifier);
         QTest::keyClick(Frame(), Qt::Key_Less, Qt::ShiftModifier);
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
         // "<" and ">" are the background shift's keys.
@@ -221,7 +222,7 @@ private slots:
         QCOMPARE(bar.Images(CTrueColorToolBar::Role::Hot).size(), std::size_t(20));
         QCOMPARE(bar.Images(CTrueColorToolBar::Role::Normal)[0].size(), QSize(24, 24));
         QVERIFY(bar.LoadImageSets(48, 181, 178, 180));
-        QVERIFY(!bar.LoadImageSets(24, 185, 999, 184));  // a missing set fails
+        QVERIFY(!bar.LoadImageSets(24, 185, 999, 184));                         // a missing set fails
         QVERIFY(bar.AttachImageSet(CTrueColorToolBar::Role::Normal, 179, 24));  // the 16-colour images
     }
 
@@ -301,10 +302,14 @@ private slots:
             Qt::KeyboardModifiers mods;
             int vk;
         };
-        const Case cases[] = {{Qt::Key_Return, Qt::NoModifier, 13}, {Qt::Key_Enter, Qt::KeypadModifier, 13},
-                              {Qt::Key_Plus, Qt::KeypadModifier, 107}, {Qt::Key_Plus, Qt::NoModifier, 0},
-                              {Qt::Key_Minus, Qt::KeypadModifier, 109}, {Qt::Key_PageUp, Qt::NoModifier, 33},
-                              {Qt::Key_Y, Qt::NoModifier, 89}, {Qt::Key_V, Qt::NoModifier, 86},
+        const Case cases[] = {{Qt::Key_Return, Qt::NoModifier, 13},
+                              {Qt::Key_Enter, Qt::KeypadModifier, 13},
+                              {Qt::Key_Plus, Qt::KeypadModifier, 107},
+                              {Qt::Key_Plus, Qt::NoModifier, 0},
+                              {Qt::Key_Minus, Qt::KeypadModifier, 109},
+                              {Qt::Key_PageUp, Qt::NoModifier, 33},
+                              {Qt::Key_Y, Qt::NoModifier, 89},
+                              {Qt::Key_V, Qt::NoModifier, 86},
                               {Qt::Key_A, Qt::NoModifier, 0}};
         for (const Case& c : cases) {
             QKeyEvent e(QEvent::KeyPress, c.key, c.mods);
@@ -368,8 +373,8 @@ private slots:
         QImage page(picture.cx / 3, picture.cy / 2, QImage::Format_RGB32);
         page.fill(Qt::white);
         PrintView(app->View(), page);
-        const double scale = std::min(static_cast<double>(page.width()) / picture.cx,
-                                      static_cast<double>(page.height()) / picture.cy);
+        const double scale =
+            std::min(static_cast<double>(page.width()) / picture.cx, static_cast<double>(page.height()) / picture.cy);
         int right = -1;  // the rightmost pixel in the axis colour (lines are blended when scaled)
         for (int y = 0; y < page.height(); ++y)
             for (int x = 0; x < page.width(); ++x) {

@@ -101,7 +101,7 @@ TEST(CommandTable, EnableRulesFollowTheDocument) {
     EXPECT_TRUE(enabled(32893));
     EXPECT_FALSE(enabled(32866));  // no peak to delete
     EXPECT_TRUE(enabled(32865));
-    EXPECT_TRUE(checked(32900));   // X as channel number is on at first
+    EXPECT_TRUE(checked(32900));  // X as channel number is on at first
     EXPECT_TRUE(checked(32911));
     doc->m_bXIsTemp = 1;
     for (int id : {57600, 57601, 57604, 32792}) EXPECT_FALSE(enabled(id)) << id;
@@ -111,7 +111,7 @@ TEST(CommandTable, EnableRulesFollowTheDocument) {
     EXPECT_TRUE(enabled(32850));
     doc->m_bShowHeatCurve = 1;
     EXPECT_FALSE(enabled(32850));
-    EXPECT_TRUE(enabled(32808));   // its rule does nothing
+    EXPECT_TRUE(enabled(32808));  // its rule does nothing
     EXPECT_EQ(FindCommand(32808)->checked, nullptr);
 }
 
@@ -157,7 +157,7 @@ TEST(ColourRamp, FourSectionsFromBlueToRed) {
         int k;
         COLORREF colour;
     };
-    const Case cases[] = {{0, RGB(0, 0, 255)},   {3, RGB(0, 31, 255)},   {13, RGB(0, 133, 255)},
+    const Case cases[] = {{0, RGB(0, 0, 255)},    {3, RGB(0, 31, 255)},  {13, RGB(0, 133, 255)},
                           {25, RGB(0, 255, 255)}, {50, RGB(0, 255, 0)},  {60, RGB(102, 255, 0)},
                           {75, RGB(255, 255, 0)}, {100, RGB(255, 0, 0)}, {-5, RGB(0, 0, 255)}};
     for (const auto& c : cases) EXPECT_EQ(ContourRampColour(c.k), c.colour) << c.k;

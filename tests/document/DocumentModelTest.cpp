@@ -112,7 +112,7 @@ TEST_F(DocumentModel, CommitCurveWritesOnlyThePointsInUse) {
     EXPECT_EQ(hdr::U16(doc->m_2DHeader[0], hdr::kPoints), 300);
     EXPECT_EQ(doc->m_2DPoints[0], 300);
     EXPECT_EQ(doc->m_2DY[0][0], -4.0f);
-    EXPECT_EQ(doc->m_2DY[0][400], 400.0f);  // beyond the points: kept
+    EXPECT_EQ(doc->m_2DY[0][400], 400.0f);       // beyond the points: kept
     EXPECT_EQ(doc->m_2DFitPara[0][0][0], 0.0f);  // parameters are not committed
     EXPECT_EQ(doc->m_2DViewYMin, -4);
 

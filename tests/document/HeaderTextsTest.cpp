@@ -62,8 +62,7 @@ TEST_F(HeaderTexts, CurveFileInformation) {
     hdr::SetU16(h, hdr::kSegPoints1 + 2, 100);
     hdr::SetU16(h, hdr::kExciteFirst1 + 2, 2);
     hdr::SetU16(h, hdr::kExciteLast1 + 2, 50);
-    const std::string segments =
-        "预热数据0: 激发0-0  \r\n测量数据100: 激发2-50  \r\n退火数据0: 激发0-0  \r\n";
+    const std::string segments = "预热数据0: 激发0-0  \r\n测量数据100: 激发2-50  \r\n退火数据0: 激发0-0  \r\n";
     EXPECT_EQ(doc->BuildFileInfo(2), expected + "\r\n激发光源:2\r\n激发模式:1\r\nX射线:电压40，电流2\r\n" + segments);
     h[hdr::kExciteSource] = 1;
     EXPECT_EQ(doc->BuildFileInfo(2), expected + "\r\n激发光源:1\r\n激发模式:1\r\n激发光源功率:3\r\n" + segments);
@@ -103,7 +102,9 @@ TEST_F(HeaderTexts, TextFieldsAreTerminatedAndCleanedInTheHeader) {
     h[0] = 0xD3;
     h[1] = '1';
     h[2] = 0;
-    EXPECT_EQ(doc->BuildFileInfo(0).substr(0, 16), "用户名:\xEF\xBF\xBD" "1\r\n");
+    EXPECT_EQ(doc->BuildFileInfo(0).substr(0, 16),
+              "用户名:\xEF\xBF\xBD"
+              "1\r\n");
 }
 
 TEST_F(HeaderTexts, HeatingAxisFollowsTheSegments) {
@@ -138,7 +139,8 @@ TEST_F(HeaderTexts, HeatingAxisFollowsTheSegments) {
 }
 
 TEST_F(HeaderTexts, CurveSummaryAndTitleCountDifferently) {
-    for (int s = 0; s < 3; ++s) ASSERT_EQ((doc->m_2DPrevCurve = s, test::ReadRecordBytes(*doc, test::SmallCurve(5))), 2);
+    for (int s = 0; s < 3; ++s)
+        ASSERT_EQ((doc->m_2DPrevCurve = s, test::ReadRecordBytes(*doc, test::SmallCurve(5))), 2);
     doc->m_2DFiles = 3;
     doc->m_2DFileName[0] = "/d/a.orx";
     doc->m_2DPrevCurve = 0;

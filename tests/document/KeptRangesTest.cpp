@@ -25,8 +25,8 @@ std::vector<int> AllRanges(const COrvexDoc& d) {
     add(d.m_3DArrB, kMaxRows);
     add(d.m_3DArrC, kMaxCols);
     add(d.m_3DArrD, kMaxCols);
-    const int rest[] = {d.m_3DRangeXMin, d.m_3DRangeXMax, d.m_3DRangeYMin,  d.m_3DRangeYMax, d.m_3DRangeZMin,
-                        d.m_3DRangeZMax, d.m_2DViewXMin,  d.m_2DViewXMax,   d.m_2DViewYMin,  d.m_2DViewYMax};
+    const int rest[] = {d.m_3DRangeXMin, d.m_3DRangeXMax, d.m_3DRangeYMin, d.m_3DRangeYMax, d.m_3DRangeZMin,
+                        d.m_3DRangeZMax, d.m_2DViewXMin,  d.m_2DViewXMax,  d.m_2DViewYMin,  d.m_2DViewYMax};
     add(rest, std::size(rest));
     return r;
 }
@@ -81,9 +81,11 @@ TEST_F(KeptRanges, EveryOperationLeavesTheRangesOfAFullScan) {
          }},
         {"opening a spectrum",
          [](KeptRanges& t) {
-             t.Open("s.orx", test::Make3DRecord(test::MakeHeader(2), {300, 310}, {400, 500, 600}, {1, -2, 3, 40, 5, 6}));
+             t.Open("s.orx",
+                    test::Make3DRecord(test::MakeHeader(2), {300, 310}, {400, 500, 600}, {1, -2, 3, 40, 5, 6}));
          }},
-        {"a text spectrum", [](KeptRanges& t) { t.OpenText("s.prn", "Wavelength\tTemperature\tI\n1\t2\t-9\n5\t2\t99\n"); }},
+        {"a text spectrum",
+         [](KeptRanges& t) { t.OpenText("s.prn", "Wavelength\tTemperature\tI\n1\t2\t-9\n5\t2\t99\n"); }},
         {"transposing it", [](KeptRanges& t) { t.doc->Transpose3D(); }},
         {"Undo of the spectrum",
          [](KeptRanges& t) {

@@ -26,8 +26,7 @@ protected:
     }
     std::string Spectrum(const std::string& name) {
         const std::string path = dir.File(name);
-        test::WriteAll(path, test::Make3DRecord(test::MakeHeader(2), {300, 310}, {400, 500, 600},
-                                                {1, 2, 3, 4, 5, 6}));
+        test::WriteAll(path, test::Make3DRecord(test::MakeHeader(2), {300, 310}, {400, 500, 600}, {1, 2, 3, 4, 5, 6}));
         return path;
     }
     std::string Text(const std::string& name, const std::string& content) {
@@ -116,7 +115,8 @@ TEST_F(OpenCommand, TextGlowCurveAndSpectra) {
     std::string three = "Wavelength\tTemperature\tIntensity\n";
     for (int t = 0; t < 3; ++t)
         for (int w = 0; w < 4; ++w)
-            three += std::to_string(400 + w) + "\t" + std::to_string(300 + 10 * t) + "\t" + std::to_string(t * 4 + w) + "\n";
+            three +=
+                std::to_string(400 + w) + "\t" + std::to_string(300 + 10 * t) + "\t" + std::to_string(t * 4 + w) + "\n";
     Open({Text("s.prn", three)});
     EXPECT_EQ(doc->m_b3D, 1);
     EXPECT_EQ(doc->m_3DRows, 3);
@@ -211,9 +211,7 @@ TEST_F(OpenCommand, BadInputs) {
 // curve, at most 2048 cells in any temperature group (also a later one),
 // and nothing written beyond them.
 TEST_F(OpenCommand, TextLimitsHoldAtTheLimit) {
-    const struct {
-        int lines, points;
-    } curves[] = {{8190, 8190}, {8191, 8191}, {8192, 8191}, {8300, 8191}};
+    const struct { int lines, points; } curves[] = {{8190, 8190}, {8191, 8191}, {8192, 8191}, {8300, 8191}};
     for (const auto& c : curves) {
         std::string text = "Temperature\tCounts\n";
         for (int i = 0; i < c.lines; ++i) text += std::to_string(i) + "\t" + std::to_string(i + 1) + "\n";
@@ -257,7 +255,8 @@ TEST_F(OpenCommand, FullStoreShowsItsMessageForRecordsAndText) {
     doc->m_2DFiles = kMaxCurves;
     doc->m_2DPrevCurve = kMaxCurves - 1;
     Open({Curve("a.orx", 4), Text("b.prn", "Temperature\n1\t2\n")});
-    EXPECT_EQ(ui.Messages(), (std::vector<std::string>{"二维数据区已满，请稍后再试！1024", "二维数据区已满，请稍后再试！1024"}));
+    EXPECT_EQ(ui.Messages(),
+              (std::vector<std::string>{"二维数据区已满，请稍后再试！1024", "二维数据区已满，请稍后再试！1024"}));
     EXPECT_EQ(doc->m_strInfo, "No Data.");
     EXPECT_EQ(doc->m_2DPrevCurve, kMaxCurves - 1);  // lowered by the title
 }

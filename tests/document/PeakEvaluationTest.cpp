@@ -76,7 +76,7 @@ TEST_F(PeakEvaluation, FormulaInterpreterEvaluatesTheGaussianExample) {
         int op, aKind, aIndex, bKind, bIndex;
         double bConst;
     };
-    const Op ops[] = {{2, 3, 0, 1, 1, 0}, {4, 2, 0, 1, 2, 0}, {3, 2, 1, 2, 1, 0},
+    const Op ops[] = {{2, 3, 0, 1, 1, 0},    {4, 2, 0, 1, 2, 0},  {3, 2, 1, 2, 1, 0},
                       {3, 2, 2, 4, 0, -0.5}, {11, 2, 3, 0, 0, 0}, {3, 2, 4, 1, 0, 0}};
     doc->m_exprCount = 6;
     for (int i = 0; i < 6; ++i) {
@@ -133,7 +133,11 @@ TEST(FitCurveCache, RecomputesExactlyWhenAnInputChanges) {
         {"a point", [](COrvexDoc& d) { d.m_x[7] += 1.0f; }},
         {"the point count", [](COrvexDoc& d) { d.m_points = 39; }},
         {"the peak count", [](COrvexDoc& d) { d.m_fitpeaknum = 1; }},
-        {"the model", [](COrvexDoc& d) { d.m_fitFunc = 0; d.m_a[3] = d.m_a[13] = 1.5; }},
+        {"the model",
+         [](COrvexDoc& d) {
+             d.m_fitFunc = 0;
+             d.m_a[3] = d.m_a[13] = 1.5;
+         }},
         {"the heating rate", [](COrvexDoc& d) { d.m_heatRate = 2.5f; }},
     };
     for (const auto& c : cases) {
@@ -162,8 +166,8 @@ TEST(FitCurveCache, RecomputesExactlyWhenAnInputChanges) {
     doc->m_2DX[0][7] = 400.0f;
     doc->m_fitY[7] = -1.0f;
     doc->LoadCurve(0);
-    EXPECT_EQ(doc->m_fitY[7], static_cast<float>(doc->EvaluatePeak(400.0, 0)) +
-                                  static_cast<float>(doc->EvaluatePeak(400.0, 1)));
+    EXPECT_EQ(doc->m_fitY[7],
+              static_cast<float>(doc->EvaluatePeak(400.0, 0)) + static_cast<float>(doc->EvaluatePeak(400.0, 1)));
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ TEST_F(RecordFormat, TwoDRoundTripRestoresCountsRegionAndFitBlockExactly) {
     doc->m_2DEndPoint = 6;
     doc->m_fitpeaknum = 3;
     doc->m_fitparanum = 4;
-    doc->m_a[25] = 0.1;          // narrowed to float32 when written
+    doc->m_a[25] = 0.1;  // narrowed to float32 when written
     doc->m_peakArea[9] = 1e30;
     doc->m_fitR = 0.99;
     doc->StoreCurve();

@@ -22,9 +22,9 @@ struct CurrentData {
 
     bool operator==(const CurrentData& o) const {
         return b3D == o.b3D && points == o.points && start == o.start && end == o.end && peaks == o.peaks &&
-               paras == o.paras && func == o.func && weightVar == o.weightVar && weightExp == o.weightExp &&
-               x == o.x && y == o.y && a == o.a && rows == o.rows && cols == o.cols && xAxis == o.xAxis &&
-               yAxis == o.yAxis && cells == o.cells;
+               paras == o.paras && func == o.func && weightVar == o.weightVar && weightExp == o.weightExp && x == o.x &&
+               y == o.y && a == o.a && rows == o.rows && cols == o.cols && xAxis == o.xAxis && yAxis == o.yAxis &&
+               cells == o.cells;
     }
 };
 
@@ -134,8 +134,9 @@ TEST_F(RoundTrip, EveryReachableStateReadsBack) {
          }},
         {"four-cell spectrum",
          [](RoundTrip& t) {
-             t.OpenText("s4.prn", "Wavelength\tTemperature\tI\n400\t300\t5\n410\t300\t6\n400\t301\t7\n"
-                                  "410\t301\t8\n");
+             t.OpenText("s4.prn",
+                        "Wavelength\tTemperature\tI\n400\t300\t5\n410\t300\t6\n400\t301\t7\n"
+                        "410\t301\t8\n");
          }},
         {"full store, last curve current",
          [](RoundTrip& t) {
@@ -189,7 +190,10 @@ TEST_F(RoundTrip, TextTemperaturesSurviveAndInstrumentRecordsStillUseTheProgram)
 TEST_F(RoundTrip, RegionIsKeptOrBroughtIntoTheArrays) {
     const struct {
         int start, end, keptStart, keptEnd;
-    } cases[] = {{0, -1, 0, -1}, {1, 4, 1, 4}, {-5, 9000, -1, kMaxPoints - 1}, {8191, 8191, 8191, 8191},
+    } cases[] = {{0, -1, 0, -1},
+                 {1, 4, 1, 4},
+                 {-5, 9000, -1, kMaxPoints - 1},
+                 {8191, 8191, 8191, 8191},
                  {INT32_MIN, INT32_MAX, -1, kMaxPoints - 1}};
     for (const auto& c : cases) {
         test::FitBlockValues fit;

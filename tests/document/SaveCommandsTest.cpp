@@ -1,6 +1,8 @@
 // Save as, the text exports, F2 and saving every stored curve.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -65,8 +67,9 @@ TEST_F(SaveCommands, ExtensionSelectsRecordOrText) {
     doc->m_bChanged = 1;
     const std::string csv = dir.File("c.csv");
     SaveAs(csv);
-    EXPECT_EQ(AsText(test::ReadAll(csv)), "ORX 2D data\r\n300.00  ,0.00        \r\n301.00  ,2.00        \r\n"
-                                          "302.00  ,4.00        \r\n");
+    EXPECT_EQ(AsText(test::ReadAll(csv)),
+              "ORX 2D data\r\n300.00  ,0.00        \r\n301.00  ,2.00        \r\n"
+              "302.00  ,4.00        \r\n");
     EXPECT_EQ(doc->m_bChanged, 1);  // a text export leaves the flag
     EXPECT_EQ(doc->m_2DFileName[0], csv);
     EXPECT_EQ(ui.title, csv + "(二维1/1)");
@@ -125,7 +128,7 @@ TEST_F(SaveCommands, SaveAllWritesEveryCurveUnderItsOwnName) {
     AddCurve("a.2.orx", 4, 2.0f);
     std::remove(dir.File("a.2.orx").c_str());
     doc->m_2DFileName[1] = dir.File("a.2.prn");  // a text curve gets the .orx name
-    doc->m_y[0] = 99.0f;  // the current curve's unsaved change is not in its store row
+    doc->m_y[0] = 99.0f;                         // the current curve's unsaved change is not in its store row
     doc->m_2DEndPoint = 2;
     doc->m_bChanged = 1;
     doc->OnFileSaveAll2D();
@@ -143,7 +146,7 @@ TEST_F(SaveCommands, SaveAllWritesEveryCurveUnderItsOwnName) {
     EXPECT_EQ(test::GetF32(first, 1524 + 8 * 2), 2.0f);
     EXPECT_EQ(test::GetF32(first, 1520 + 8 * 3 + 44), 1.0f);  // its own fit parameter
     EXPECT_EQ(test::GetF32(second, 1524 + 8 * 3), 6.0f);
-    EXPECT_EQ(test::GetI32(second, 1520 + 8 * 4 + 12), 2);     // region end from the working copy
+    EXPECT_EQ(test::GetI32(second, 1520 + 8 * 4 + 12), 2);  // region end from the working copy
 }
 
 // Two curves never go into one file, and no file is overwritten that is not
@@ -153,10 +156,10 @@ TEST_F(SaveCommands, SaveAllGivesEveryCurveAFileOfItsOwn) {
     AddCurve("b.orx", 3, 2.0f);
     AddCurve("c.orx", 3, 3.0f);
     AddCurve("d.orx", 3, 4.0f);
-    doc->m_2DFileName[1] = dir.File("a.prn");   // same stem as curve 0
-    doc->m_2DFileName[3] = dir.File("a.orx");   // the same file opened twice
+    doc->m_2DFileName[1] = dir.File("a.prn");  // same stem as curve 0
+    doc->m_2DFileName[3] = dir.File("a.orx");  // the same file opened twice
     test::WriteAll(dir.File("e.orx"), std::string("not a curve of the store"));
-    doc->m_2DFileName[2] = dir.File("e.prn");   // e.orx on disk is someone else's
+    doc->m_2DFileName[2] = dir.File("e.prn");  // e.orx on disk is someone else's
     test::WriteAll(dir.File("e_2.orx"), std::string("nor this"));
     doc->OnFileSaveAll2D();
 
@@ -232,33 +235,51 @@ TEST_F(SaveCommands, FrameworkSaveAsksOnceThenUsesThePath) {
     EXPECT_EQ(test::GetF32(test::ReadAll(path), 1524 + 8), 5.0f);
 }
 
-// Golden cases: each folder holds an input and the expected exports.
-TEST(SaveGolden, ExportsMatchTheExpectedFiles) {
+// Golden cases: each folder under golden/ holds an input (a record or text
+// data) and the files Save as must write from it, one test per folder.
+std::vector<std::string> GoldenCases() {
+    std::vector<std::string> cases;
     const std::filesystem::path root = std::filesystem::path(ORVEX_TEST_SOURCE_DIR) / "golden";
-    int compared = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(root)) {
-        if (!entry.is_directory()) continue;
-        std::filesystem::path input;
-        for (const auto& f : std::filesystem::directory_iterator(entry.path()))
-            if (f.path().stem() == "input") input = f.path();
-        ASSERT_FALSE(input.empty()) << entry.path();
-        for (const auto& f : std::filesystem::directory_iterator(entry.path())) {
-            if (f.path().stem() != "expected") continue;
-            SCOPED_TRACE(f.path().string());
-            test::CTempDir dir;
-            test::CFakeUi ui;
-            auto doc = std::make_unique<COrvexDoc>(ui);
-            ui.openAnswers.push_back({input.string()});
-            ASSERT_EQ(doc->OnFileOpen(), 1);
-            const std::string out = dir.File("out" + f.path().extension().string());
-            ui.saveAnswers.push_back(out);
-            doc->OnFileSaveAs();
-            EXPECT_EQ(AsText(test::ReadAll(out)), AsText(test::ReadAll(f.path().string())));
-            ++compared;
-        }
-    }
-    EXPECT_GE(compared, 4);
+    for (const auto& entry : std::filesystem::directory_iterator(root))
+        if (entry.is_directory()) cases.push_back(entry.path().filename().string());
+    std::sort(cases.begin(), cases.end());
+    return cases;
 }
+
+class SaveGolden : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(SaveGolden, ExportsMatchTheExpectedFiles) {
+    const std::filesystem::path folder = std::filesystem::path(ORVEX_TEST_SOURCE_DIR) / "golden" / GetParam();
+    std::filesystem::path input;
+    for (const auto& f : std::filesystem::directory_iterator(folder))
+        if (f.path().stem() == "input") input = f.path();
+    ASSERT_FALSE(input.empty()) << folder;
+    int compared = 0;
+    for (const auto& f : std::filesystem::directory_iterator(folder)) {
+        if (f.path().stem() != "expected") continue;
+        SCOPED_TRACE(f.path().string());
+        test::CTempDir dir;
+        test::CFakeUi ui;
+        auto doc = std::make_unique<COrvexDoc>(ui);
+        ui.openAnswers.push_back({input.string()});
+        ASSERT_EQ(doc->OnFileOpen(), 1);
+        const std::string out = dir.File("out" + f.path().extension().string());
+        ui.saveAnswers.push_back(out);
+        doc->OnFileSaveAs();
+        EXPECT_TRUE(ui.Messages().empty());
+        EXPECT_EQ(AsText(test::ReadAll(out)), AsText(test::ReadAll(f.path().string())));
+        ++compared;
+    }
+    EXPECT_GE(compared, 1) << "no expected file in " << folder;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SaveGolden, ::testing::ValuesIn(GoldenCases()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             std::string name = info.param;
+                             for (char& ch : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                             return name;
+                         });
 
 }  // namespace
 }  // namespace orvex

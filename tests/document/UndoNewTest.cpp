@@ -82,14 +82,14 @@ TEST_F(UndoNew, NewClearsTheDataAndUndoBringsTheCurrentCurveBack) {
     EXPECT_EQ(doc->m_2DY[0][4], 0.0f);
     EXPECT_EQ(doc->m_2DY[1][4], 0.0f);
     EXPECT_EQ(doc->m_2DPrevCurve, 0);
-    EXPECT_EQ(doc->m_2DFiles, 2);                 // kept
-    EXPECT_EQ(doc->m_2DPoints[1], 5);             // kept
-    EXPECT_EQ(doc->m_y[4], 0.0f);                 // the working copy is the cleared curve 0
+    EXPECT_EQ(doc->m_2DFiles, 2);      // kept
+    EXPECT_EQ(doc->m_2DPoints[1], 5);  // kept
+    EXPECT_EQ(doc->m_y[4], 0.0f);      // the working copy is the cleared curve 0
     EXPECT_EQ(doc->m_points, 5);
     EXPECT_EQ(doc->m_2DFileName[1], "无标题.orx");
     EXPECT_EQ(doc->m_2DFileName[150], "/d/keep.orx");
     EXPECT_EQ(doc->m_3DRows, 1);
-    EXPECT_EQ(ui.title, "/d/b.orx(二维2/2)");     // the title still saw the old names
+    EXPECT_EQ(ui.title, "/d/b.orx(二维2/2)");  // the title still saw the old names
     EXPECT_EQ(doc->m_bChanged, 0);
     EXPECT_EQ(doc->m_alamda, 0.0);
 

@@ -26,15 +26,24 @@ TEST(TextEncoding, DamagedPairCostsOneReplacementCharacter) {
         std::string utf8;
     };
     const Case cases[] = {
-        {"\xD3" "1", "\xEF\xBF\xBD" "1"},          // lone lead byte before a digit keeps the digit
+        {"\xD3"
+         "1",
+         "\xEF\xBF\xBD"
+         "1"},  // lone lead byte before a digit keeps the digit
         {"\xD3 x", "\xEF\xBF\xBD x"},
-        {"ab\xD3", "ab\xEF\xBF\xBD"},              // lead byte at the very end
-        {"\xFF\xD3\xC3", "\xEF\xBF\xBD用"},        // invalid byte, then a good pair
+        {"ab\xD3", "ab\xEF\xBF\xBD"},        // lead byte at the very end
+        {"\xFF\xD3\xC3", "\xEF\xBF\xBD用"},  // invalid byte, then a good pair
         {"\xFFx", "\xEF\xBF\xBDx"},
         // A well-formed pair the code page leaves unassigned is one
         // character: the text after it stays.
-        {"\xA2\xA0" "ab", "\xEF\xBF\xBD" "ab"},
-        {"\xA2\xA0\xFF" "x", "\xEF\xBF\xBD\xEF\xBF\xBD" "x"},
+        {"\xA2\xA0"
+         "ab",
+         "\xEF\xBF\xBD"
+         "ab"},
+        {"\xA2\xA0\xFF"
+         "x",
+         "\xEF\xBF\xBD\xEF\xBF\xBD"
+         "x"},
     };
     for (const auto& c : cases) EXPECT_EQ(GbkToUtf8(c.gbk), c.utf8);
 }
@@ -47,7 +56,7 @@ TEST(TextEncoding, ReadsTheWindowsChineseCodePage) {
     } cases[] = {
         {"\x80", "€"},
         {"5\x80x", "5€x"},
-        {"\x95\x4E\x81\x40", "昇丂"},   // trail bytes 0x4E and 0x40
+        {"\x95\x4E\x81\x40", "昇丂"},  // trail bytes 0x4E and 0x40
         {"\xFE\x4F", "\xEF\xA8\xA9"},  // the highest lead byte, U+FA29
         {"\xA1\xA1", "\xE3\x80\x80"},  // ideographic space
     };
@@ -58,8 +67,10 @@ TEST(TextEncoding, ReadsTheWindowsChineseCodePage) {
 }
 
 TEST(TextEncoding, UnencodableCharactersBecomeQuestionMarks) {
-    EXPECT_EQ(Utf8ToGbk("a\xF0\x9F\x98\x80" "b"), "a?b");  // emoji is not in GBK
-    EXPECT_EQ(Utf8ToGbk("a\xC3"), "a?");                    // truncated UTF-8
+    EXPECT_EQ(Utf8ToGbk("a\xF0\x9F\x98\x80"
+                        "b"),
+              "a?b");                     // emoji is not in GBK
+    EXPECT_EQ(Utf8ToGbk("a\xC3"), "a?");  // truncated UTF-8
 }
 
 TEST(Format, UsesCFormatsWhateverTheLocale) {
@@ -73,8 +84,7 @@ TEST(Format, UsesCFormatsWhateverTheLocale) {
 // for the test into a temporary folder.  False when neither can be had.
 bool UseDecimalCommaLocale(const test::CTempDir& dir) {
     if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr) return true;
-    const std::string command =
-        "localedef -i de_DE -f UTF-8 '" + dir.File("de_DE.UTF-8") + "' >/dev/null 2>&1";
+    const std::string command = "localedef -i de_DE -f UTF-8 '" + dir.File("de_DE.UTF-8") + "' >/dev/null 2>&1";
     if (std::system(command.c_str()) != 0) return false;
     setenv("LOCPATH", dir.Path().c_str(), 1);
     return std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;

@@ -44,8 +44,8 @@ TEST_F(Tool, ArgumentsAreChecked) {
     const ToolRun help = Exec({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("orvex-tool convert IN OUT"), std::string::npos);
-    for (const auto& args : std::vector<std::vector<std::string>>{{}, {"frobnicate"}, {"info"}, {"convert", "a"},
-                                                                  {"samples"}}) {
+    for (const auto& args :
+         std::vector<std::vector<std::string>>{{}, {"frobnicate"}, {"info"}, {"convert", "a"}, {"samples"}}) {
         const ToolRun r = Exec(args);
         EXPECT_EQ(r.status, 2);
         EXPECT_NE(r.err.find("usage:"), std::string::npos);

@@ -195,13 +195,13 @@ TEST(View2D, FittedPeaksAndTheirPens) {
     f.doc->m_fitCurPeak = 1;
     f.doc->m_strStatus1 = "old";
     f.Redraw();
-    const int segments = 59;  // one line per channel step of the region
+    const int segments = 59;                                         // one line per channel step of the region
     EXPECT_EQ(f.surface.LinesWithPen(f.doc->m_penCurve), segments);  // peak 0
     EXPECT_EQ(f.surface.LinesWithPen(f.doc->m_penRed), segments);    // the selected peak 1
     EXPECT_GE(f.surface.LinesWithPen(f.doc->m_penAxis), segments);   // the sum, with the axes
     // The status line shows this fitted curve's region status.
-    EXPECT_EQ(f.ui.statusLine, Format("已打开1条曲线\t当前曲线：0\t选定区域面积%g ",
-                                      static_cast<double>(f.doc->RegionArea())));
+    EXPECT_EQ(f.ui.statusLine,
+              Format("已打开1条曲线\t当前曲线：0\t选定区域面积%g ", static_cast<double>(f.doc->RegionArea())));
 }
 
 TEST(View2D, ShowAllDrawsTheOtherCurvesInTheirColours) {

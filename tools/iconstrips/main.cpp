@@ -77,7 +77,8 @@ QImage ColourBar(int w, int h) {
     for (int y = 0; y < h; ++y) {
         const int k = 100 - (y * 100) / (h - 1);
         const orvex::COLORREF c = orvex::ContourRampColour(k);
-        for (int x = 0; x < w; ++x) img.setPixelColor(x, y, QColor(orvex::GetRValue(c), orvex::GetGValue(c), orvex::GetBValue(c)));
+        for (int x = 0; x < w; ++x)
+            img.setPixelColor(x, y, QColor(orvex::GetRValue(c), orvex::GetGValue(c), orvex::GetBValue(c)));
     }
     return img;
 }
@@ -101,7 +102,8 @@ int main(int argc, char** argv) {
     const QString out = QString::fromLocal8Bit(argv[2]);
     QDir().mkpath(out);
     QStringList files;
-    for (const QString& name : icons.entryList({"[0-9][0-9]-*.svg"}, QDir::Files, QDir::Name)) files << icons.filePath(name);
+    for (const QString& name : icons.entryList({"[0-9][0-9]-*.svg"}, QDir::Files, QDir::Name))
+        files << icons.filePath(name);
     if (files.size() != 20) {
         std::fprintf(stderr, "orvex-iconstrips: expected 20 button images, found %d\n", static_cast<int>(files.size()));
         return 1;

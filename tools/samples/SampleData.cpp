@@ -15,11 +15,11 @@ namespace orvex {
 namespace {
 
 struct Peak {
-    int model;        // 0 general order, 1 first order
-    double energy;    // eV
-    double log10s;    // log10 of the frequency factor
-    double order;     // kinetic order b (general order only)
-    double height;    // counts at the maximum
+    int model;      // 0 general order, 1 first order
+    double energy;  // eV
+    double log10s;  // log10 of the frequency factor
+    double order;   // kinetic order b (general order only)
+    double height;  // counts at the maximum
 };
 
 struct CurveSample {
@@ -27,8 +27,8 @@ struct CurveSample {
     const char* sample;
     const char* description;
     std::vector<Peak> peaks;
-    bool withFit;        // store the peaks as a fit block (all of one model)
-    bool withXray;       // excitation information of an X-ray tube
+    bool withFit;   // store the peaks as a fit block (all of one model)
+    bool withXray;  // excitation information of an X-ray tube
     unsigned seed;
 };
 
@@ -219,6 +219,7 @@ bool WriteSpectrum(COrvexDoc& doc, const std::string& path) {
 }  // namespace
 
 std::vector<std::string> WriteSampleFiles(const std::string& dir, Ui& ui) {
+    // clang-format off
     const std::vector<CurveSample> curves = {
         {"glow-lif-fitted.orx", "LiF:Mg,Ti 标准片", "β辐照 1 Gy，升温速率 4 K/s，一级动力学双峰",
          {{1, 1.0, 11, 0, 5200}, {1, 1.3, 12, 0, 3100}}, true, true, 11},
@@ -228,6 +229,7 @@ std::vector<std::string> WriteSampleFiles(const std::string& dir, Ui& ui) {
          {{1, 1.0, 11, 0, 2000}, {0, 1.2, 12, 1.6, 4500}, {1, 1.5, 13, 0, 3000}, {0, 1.8, 14, 1.4, 1200}},
          false, false, 13},
     };
+    // clang-format on
     auto doc = std::make_unique<COrvexDoc>(ui);
     std::vector<std::string> written;
     for (const auto& c : curves) {

@@ -7,7 +7,8 @@
 
 int main(int argc, char** argv) {
     if (argc != 2 || std::string(argv[1]) == "--help") {
-        std::fprintf(argc == 2 ? stdout : stderr, "usage: orvex-samples DIR\nWrites synthetic sample files into DIR.\n");
+        std::fprintf(argc == 2 ? stdout : stderr,
+                     "usage: orvex-samples DIR\nWrites synthetic sample files into DIR.\n");
         return argc == 2 ? 0 : 2;
     }
     std::error_code ec;
