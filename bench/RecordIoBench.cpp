@@ -1,6 +1,7 @@
 // Reading and writing a full-size spectrum record (8192 x 2048 floats)
 // through the document, beside plain fread/fwrite of the same bytes in the
-// same run.
+// same run; and the paths a user takes: the Open command, and Save as with
+// its temporary file and sync (beside fwrite + fsync of the same bytes).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -90,10 +91,47 @@ void BM_FwriteSameBytes(benchmark::State& state) {
     fx.Write();  // leave a valid record for the read benchmarks
 }
 
+void BM_OpenCommand(benchmark::State& state) {
+    Fixture& fx = Shared();
+    for (auto _ : state) {
+        fx.ui.QueueOpenPaths({fx.path});
+        if (fx.doc->OnFileOpen() != 1) state.SkipWithError("open failed");
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(fx.plain.size()));
+}
+
+void BM_SaveAsCommand(benchmark::State& state) {
+    Fixture& fx = Shared();
+    const std::string out = fx.path + ".saved.orx";
+    for (auto _ : state) {
+        fx.ui.QueueSavePath(out);
+        fx.doc->OnFileSaveAs();
+    }
+    std::remove(out.c_str());
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(fx.plain.size()));
+}
+
+void BM_FwriteAndFsyncSameBytes(benchmark::State& state) {
+    Fixture& fx = Shared();
+    const std::string out = fx.path + ".plain";
+    for (auto _ : state) {
+        std::FILE* f = std::fopen(out.c_str(), "wb");
+        std::fwrite(fx.plain.data(), 1, fx.plain.size(), f);
+        std::fflush(f);
+        fsync(fileno(f));
+        std::fclose(f);
+    }
+    std::remove(out.c_str());
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(fx.plain.size()));
+}
+
 BENCHMARK(BM_Read3DRecordThroughDocument)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FreadSameBytes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Write3DRecordThroughDocument)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FwriteSameBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenCommand)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveAsCommand)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FwriteAndFsyncSameBytes)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
