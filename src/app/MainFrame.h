@@ -33,7 +33,6 @@ public:
     CTrueColorToolBar* ToolBar() const { return m_toolBar; }
     QDockWidget* FileInfoDock() const { return m_fileInfoDock; }
     QDockWidget* FitBarDock() const { return m_fitBarDock; }
-    QDockWidget* InfoDock() const { return m_infoDock; }
 
     // The status bar's message pane.
     void SetMessagePane(const QString& text);

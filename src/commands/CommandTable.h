@@ -1,5 +1,5 @@
 // Every command of the program as data: number, menu text, prompt, key,
-// owner, handler and the enable and check rules; the menu tree, the toolbar
+// handler and the enable and check rules; the menu tree, the toolbar
 // layout and the keys that do nothing.  The shell builds its menus, toolbar
 // and shortcuts from these tables and evaluates the rules; a number no
 // handler serves is greyed.
@@ -13,10 +13,6 @@ namespace orvex {
 class COrvexDoc;
 class COrvexView;
 
-// Who answers a command; the first of view, document, main window and
-// application that has a handler runs it.
-enum class CommandOwner { View, Document, MainFrame, App };
-
 // What a command's handler and rules may reach.
 struct CCommandContext {
     COrvexDoc& doc;
@@ -28,10 +24,9 @@ using CommandRule = bool (*)(const CCommandContext&);
 
 struct CCommandInfo {
     int id;
-    const char* menuText;  // exactly as the menu shows it ("\t" before the key); nullptr: no menu item
-    const char* prompt;    // status-bar prompt "\n" tool tip; nullptr: none
-    const char* keys;      // accelerators, comma-separated ("Ctrl+N", "Alt+PgUp", ">"); "" none
-    CommandOwner owner;
+    const char* menuText;    // exactly as the menu shows it ("\t" before the key); nullptr: no menu item
+    const char* prompt;      // status-bar prompt "\n" tool tip; nullptr: none
+    const char* keys;        // accelerators, comma-separated ("Ctrl+N", "Alt+PgUp", ">"); "" none
     CommandHandler handler;  // the core's handler; nullptr for the shell's own commands and
                              // for commands not served yet
     CommandRule enabled;     // nullptr: always enabled while served
