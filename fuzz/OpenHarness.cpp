@@ -66,6 +66,18 @@ std::vector<std::uint8_t> CurrentData(const COrvexDoc& d) {
     return out;
 }
 
+std::vector<int> Ranges(const COrvexDoc& d) {
+    std::vector<int> r(d.m_3DArrA, d.m_3DArrA + kMaxRows);
+    r.insert(r.end(), d.m_3DArrB, d.m_3DArrB + kMaxRows);
+    r.insert(r.end(), d.m_3DArrC, d.m_3DArrC + kMaxCols);
+    r.insert(r.end(), d.m_3DArrD, d.m_3DArrD + kMaxCols);
+    r.insert(r.end(), d.m_2DYMax, d.m_2DYMax + kMaxCurves);
+    r.insert(r.end(), d.m_2DXMin, d.m_2DXMin + kMaxCurves);
+    for (int v : {d.m_3DRangeZMin, d.m_3DRangeZMax, d.m_3DRangeXMin, d.m_3DRangeYMax, d.m_2DViewXMax, d.m_2DViewYMin})
+        r.push_back(v);
+    return r;
+}
+
 }  // namespace
 
 void RunOpen(const std::uint8_t* data, std::size_t size, const char* extension) {
@@ -103,6 +115,11 @@ void RunOpen(const std::uint8_t* data, std::size_t size, const char* extension) 
         doc->m_bContour = 1;
         view.Redraw(surface);
     }
+
+    // The ranges kept along the way are those of a full scan.
+    const std::vector<int> kept = Ranges(*doc);
+    doc->UpdateRanges();
+    Check(Ranges(*doc) == kept, "the kept ranges are those of a full scan");
 
     // Snapshot and Undo: the record written for the current data reads back.
     const std::vector<std::uint8_t> before = CurrentData(*doc);
