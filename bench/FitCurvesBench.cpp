@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "TenPeakFit.h"
 #include "document/COrvexDoc.h"
 #include "platform/BatchUi.h"
 
@@ -35,13 +36,7 @@ double RefreshMs(COrvexDoc& doc) {
 void SetUp(COrvexDoc& doc) {
     doc.m_points = kMaxPoints;
     for (int i = 0; i < kMaxPoints; ++i) doc.m_x[i] = 300.0f + 0.05f * static_cast<float>(i);
-    doc.m_fitFunc = 1;
-    doc.m_fitpeaknum = 10;
-    for (int p = 0; p < 10; ++p) {
-        doc.m_a[p * 10] = 1.0 + 0.05 * p;
-        doc.m_a[p * 10 + 1] = 11.5;
-        doc.m_a[p * 10 + 2] = 1e4;
-    }
+    bench::SetTenFirstOrderPeaks(doc);
 }
 
 }  // namespace

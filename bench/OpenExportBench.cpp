@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "TenPeakFit.h"
 #include "document/COrvexDoc.h"
 #include "platform/BatchUi.h"
 
@@ -35,14 +36,7 @@ int main(int argc, char** argv) {
         for (int i = 0; i < orvex::kMaxPoints; ++i) doc->m_2DY[0][i] = static_cast<float>(i % 37);
         doc->m_points = orvex::kMaxPoints;
         doc->m_2DEndPoint = orvex::kMaxPoints - 1;
-        doc->m_fitFunc = 1;
-        doc->m_fitpeaknum = 10;
-        doc->m_fitparanum = 3;
-        for (int p = 0; p < 10; ++p) {
-            doc->m_a[p * 10] = 1.0 + 0.05 * p;
-            doc->m_a[p * 10 + 1] = 11.5;
-            doc->m_a[p * 10 + 2] = 1e4;
-        }
+        orvex::bench::SetTenFirstOrderPeaks(*doc);
         for (int i = 0; i < 1000; ++i) {
             doc->m_a[0] = 1.0 + 1e-4 * i;  // every curve has its own fit
             paths.push_back(dir + "/c" + std::to_string(i) + ".orx");

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "QtSurface.h"
+#include "TenPeakFit.h"
 #include "document/COrvexDoc.h"
 #include "platform/BatchUi.h"
 #include "view/COrvexView.h"
@@ -64,14 +65,7 @@ int main(int argc, char** argv) {
     doc->m_2DFiles = 100;
     doc->m_2DPrevCurve = 0;
     doc->LoadCurve(0);
-    doc->m_fitFunc = 1;
-    doc->m_fitpeaknum = 10;
-    doc->m_fitparanum = 3;
-    for (int p = 0; p < 10; ++p) {
-        doc->m_a[p * 10] = 1.0 + 0.05 * p;
-        doc->m_a[p * 10 + 1] = 11.5;
-        doc->m_a[p * 10 + 2] = 1e4;
-    }
+    bench::SetTenFirstOrderPeaks(*doc);
     doc->m_bShowAll2D = 1;
     const double redraw = MeanMs(10, [&] {
         CQtSurface s(window.buffer);
