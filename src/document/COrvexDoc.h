@@ -292,6 +292,7 @@ private:
     void HandleReadResult(int result, const std::string& path);
     // OnOpenDocument without its final EndOfOpen.
     int OpenNamedFile(const std::string& path);
+    void StoreBeforeOpening();
     // Model, weights and counts of the fit into slot s.
     void StoreFitSettings(int s);
     // LoadCurve without the fitted curves and the ranges, for loops that

@@ -110,8 +110,15 @@ COrvexDoc::OpenOutcome COrvexDoc::OpenDataFile(const std::string& path, int posi
     return result != 0 ? OpenOutcome::Read : OpenOutcome::NotRead;
 }
 
-int COrvexDoc::OnFileOpen() {
+// The working copy goes back into the store first; its slot's ranges follow
+// it, as no later scan covers that slot.
+void COrvexDoc::StoreBeforeOpening() {
     StoreCurve();
+    if (CurrentSlot() < m_2DFiles) UpdateCurveRanges(CurrentSlot());
+}
+
+int COrvexDoc::OnFileOpen() {
+    StoreBeforeOpening();
     FileDialogOptions options;
     options.filter = "Zelbrin files(*.orx)|*.orx||";
     options.initialName = "*.orx";
@@ -169,7 +176,7 @@ int COrvexDoc::OpenNamedFile(const std::string& path) {
                 OnSaveDocument(m_strPathName);
         }
     }
-    StoreCurve();
+    StoreBeforeOpening();
     TakeUndoSnapshot();
     // A named file of any other extension is read as a record, as the
     // framework reads the files it opens; it is refused with the record's

@@ -74,6 +74,11 @@ TEST_F(KeptRanges, EveryOperationLeavesTheRangesOfAFullScan) {
              t.doc->LoadCurve(0);
              t.doc->m_2DPrevCurve = 0;
          }},
+        {"a nudged point stored by the next Open",
+         [](KeptRanges& t) {
+             t.doc->m_y[0] = -5000.0f;
+             t.Open("d.orx", test::SmallCurve(3));
+         }},
         {"a command that commits fewer points",
          [](KeptRanges& t) {
              t.doc->m_points = 2;
