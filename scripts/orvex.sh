@@ -133,7 +133,7 @@ case "${1:-}" in
     fi
     build "$root/build-fuzz" -DCMAKE_CXX_COMPILER=clang++ -DORVEX_FUZZ=ON \
       -DORVEX_BUILD_TESTS=OFF -DORVEX_BUILD_BENCH=OFF -DORVEX_BUILD_SHELL=OFF
-    targets=(orx_open prn_open header_texts formula)
+    targets=(orx_open prn_open header_texts formula formula_file)
     each=$(( seconds / ${#targets[@]} ))
     [ "$each" -lt 1 ] && each=1
     forks=$(( jobs < 8 ? jobs : 8 ))  # parallel fuzzing processes

@@ -12,6 +12,7 @@
 
 #include "document/DocLimits.h"
 #include "document/ZeroedStorage.h"
+#include "fitting/UserFormula.h"
 #include "platform/Archive.h"
 #include "platform/Colour.h"
 #include "platform/TextFileReader.h"
@@ -120,6 +121,10 @@ public:
     double EvaluatePeak(double x, int p) const;
     // Value of the compiled user formula for peak p at x (model 4).
     double EvaluateFormula(double x, int p) const;
+    // Asks for a formula file and compiles it (model 4); false when the
+    // user cancelled, true otherwise (also when the file could not be read:
+    // then "没有找到文件!" was shown and the previous formula stays).
+    bool LoadFormulaFile();
     void InitFitDefaults();
 
     // Sum of the counts over the data region, in single precision.
@@ -285,6 +290,7 @@ public:
 
 private:
     void WriteRecord(CArchive& ar);
+    CFormulaArrays FormulaArrays() const;
     void UpdateSpectrumRanges();
     void UpdateCurveRanges(int j);
     void CopyViewRanges();

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "document/COrvexDoc.h"
+#include "fitting/UserFormula.h"
 #include "platform/VectorState.h"
 
 namespace orvex {
@@ -42,31 +43,6 @@ double KineticsPeak(int model, const double* a, double beta, double s, double x)
     return a[2] * t.s * t.boltz * std::exp(-(t.s / beta) * t.F);
 }
 
-double FormulaOp(int op, double a, double b) {
-    switch (op) {
-    case 1: return a + b;
-    case 2: return a - b;
-    case 3: return a * b;
-    case 4: return a / b;
-    case 5: return std::pow(a, b);
-    case 6: return std::acos(a);
-    case 7: return std::asin(a);
-    case 8: return std::atan(a);
-    case 9: return std::cos(a);
-    case 10: return std::cosh(a);
-    case 11: return std::exp(a);
-    case 12: return std::fabs(a);
-    case 13: return std::log(a);
-    case 14: return std::log10(a);
-    case 15: return std::sin(a);
-    case 16: return std::sinh(a);
-    case 17: return std::sqrt(a);
-    case 18: return std::tan(a);
-    case 19: return std::tanh(a);
-    default: return 0.0;  // a line without a recognised operator
-    }
-}
-
 }  // namespace
 
 double COrvexDoc::EvaluatePeak(double x, int p) const {
@@ -87,24 +63,19 @@ double COrvexDoc::EvaluatePeak(double x, int p) const {
     }
 }
 
+static_assert(kMaxExpr == kFormulaOps && kMaxParams == kFormulaParams && kMaxPeaks == kFormulaPeaks,
+              "the document's formula arrays are those of the fitting functions");
+
 double COrvexDoc::EvaluateFormula(double x, int p) const {
-    const int count = std::clamp(m_exprCount, 0, kMaxExpr);
-    // An empty formula (no operation compiled yet) is the zero peak.
-    if (count == 0) return 0.0;
-    auto operand = [&](int kind, int par, int temp, double constant) -> double {
-        switch (kind) {
-        case 1: return par >= 0 && par < kMaxParams ? m_a[p * 10 + par] : 0.0;
-        case 2: return temp >= 0 && temp < kMaxExpr ? m_exprTemp[temp] : 0.0;
-        case 3: return x;
-        default: return constant;
-        }
-    };
-    for (int i = 0; i < count; ++i) {
-        const double a = operand(m_exprAKind[i], m_exprAPar[i], m_exprATemp[i], m_exprAConst[i]);
-        const double b = operand(m_exprBKind[i], m_exprBPar[i], m_exprBTemp[i], m_exprBConst[i]);
-        m_exprTemp[i] = FormulaOp(m_exprOp[i], a, b);
-    }
-    return m_exprTemp[count - 1];
+    return orvex::EvaluateFormula(FormulaArrays(), m_a + std::clamp(p, 0, kMaxPeaks - 1) * kFormulaStride, x);
+}
+
+// The compiled formula as the fitting functions take it.  The interpreter
+// writes only the results (m_exprTemp, mutable); the rest is read.
+CFormulaArrays COrvexDoc::FormulaArrays() const {
+    auto& d = const_cast<COrvexDoc&>(*this);
+    return CFormulaArrays{d.m_exprCount, d.m_exprOp,    d.m_exprAKind,  d.m_exprBKind,  d.m_exprAPar, d.m_exprBPar,
+                          d.m_exprATemp, d.m_exprBTemp, d.m_exprAConst, d.m_exprBConst, m_exprTemp};
 }
 
 void COrvexDoc::RefreshFitCurves() {

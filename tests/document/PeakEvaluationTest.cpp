@@ -6,6 +6,7 @@
 #include <string>
 
 #include "DocTestUtil.h"
+#include "TempDir.h"
 
 namespace orvex {
 namespace {
@@ -92,6 +93,39 @@ TEST_F(PeakEvaluation, FormulaInterpreterEvaluatesTheGaussianExample) {
     // Any model number outside 0..3 uses the formula.
     doc->m_fitFunc = 17;
     EXPECT_DOUBLE_EQ(doc->EvaluatePeak(300, 1), 100);
+}
+
+// Loading a formula file: cancel changes nothing, a missing file keeps the
+// previous formula with its message, a file is compiled into the document.
+TEST_F(PeakEvaluation, FormulaFileIsLoadedIntoTheDocument) {
+    test::CTempDir dir;
+    const std::string path = dir.File("gauss.txt");
+    test::WriteAll(path, std::string("A0,0,100,1e7\r\nA1,-1000,300,1000\r\nA2,0.001,10,1e5\r\nF0=X-A1\r\n"
+                                     "F1=F0/A2\r\nF2=F1*F1\r\nF3=F2*-0.5\r\nF4=exp(F3)\r\nY=F4*A0\r\n"));
+    ui.openAnswers.push_back({});
+    EXPECT_FALSE(doc->LoadFormulaFile());
+    EXPECT_EQ(ui.calls.back().options.initialName, "*.txt");
+    EXPECT_EQ(doc->m_strInfo, "");
+
+    doc->m_fitpeaknum = 2;
+    const double inUse = doc->m_a[1 * 10 + 1];
+    ui.openAnswers.push_back({path});
+    EXPECT_TRUE(doc->LoadFormulaFile());
+    EXPECT_EQ(doc->m_exprCount, 6);
+    EXPECT_EQ(doc->m_fitparanum, 3);
+    EXPECT_EQ(doc->m_paraMax[2], 1e5);
+    EXPECT_EQ(doc->m_a[1 * 10 + 1], inUse);  // a peak in use keeps its parameters
+    EXPECT_EQ(doc->m_a[2 * 10 + 1], 300.0);
+    EXPECT_EQ(doc->m_strInfo, "选定文件中的计算公式");
+    doc->m_fitFunc = 4;
+    EXPECT_DOUBLE_EQ(doc->EvaluatePeak(310, 2), 100 * std::exp(-0.5));
+
+    ui.openAnswers.push_back({dir.File("missing.txt")});
+    EXPECT_TRUE(doc->LoadFormulaFile());
+    EXPECT_EQ(ui.Messages().back(), "没有找到文件!");
+    EXPECT_EQ(doc->m_exprCount, 6);
+    EXPECT_EQ(doc->m_fitparanum, 3);
+    EXPECT_EQ(doc->m_strInfo, "选定文件中的计算公式选定文件中的计算公式");
 }
 
 TEST_F(PeakEvaluation, EmptyFormulaIsTheZeroPeak) {

@@ -1,0 +1,48 @@
+// A formula file loaded by the user (the fit model "从文件引入"): the loader
+// through a Ui that never asks anyone, then the compiled formula evaluated
+// for every peak slot and as fitted curves, with the peaks in use the input
+// asks for.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "document/COrvexDoc.h"
+#include "platform/BatchUi.h"
+
+namespace {
+
+const std::string& FormulaPath() {
+    static const std::string path = [] {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/orvex-fuzz-XXXXXX";
+        if (mkdtemp(pattern.data()) == nullptr) std::abort();
+        return pattern + "/formula.txt";
+    }();
+    return path;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace orvex;
+    std::FILE* f = std::fopen(FormulaPath().c_str(), "wb");
+    if (f == nullptr) std::abort();
+    if (size > 0 && std::fwrite(data, 1, size, f) != size) std::abort();
+    std::fclose(f);
+
+    CBatchUi ui(nullptr);
+    auto doc = std::make_unique<COrvexDoc>(ui);
+    doc->m_fitpeaknum = size > 0 ? data[0] % 11 : 0;
+    ui.QueueOpenPaths({FormulaPath()});
+    if (!doc->LoadFormulaFile()) std::abort();  // a file was chosen
+    if (doc->m_fitparanum < 0 || doc->m_fitparanum > kMaxParams || doc->m_exprCount < 0 || doc->m_exprCount > kMaxExpr)
+        std::abort();
+    doc->m_fitFunc = 4;
+    for (int p = 0; p < kMaxPeaks; ++p) static_cast<void>(doc->EvaluatePeak(300.0 + p, p));
+    doc->m_points = 64;
+    for (int i = 0; i < 64; ++i) doc->m_x[i] = 250.0f + 5.0f * static_cast<float>(i);
+    doc->RefreshFitCurves();
+    return 0;
+}

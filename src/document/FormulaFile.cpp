@@ -1,0 +1,29 @@
+// Loading a formula file: the user formula of the fit model "从文件引入".
+#include "document/COrvexDoc.h"
+
+namespace orvex {
+
+bool COrvexDoc::LoadFormulaFile() {
+    FileDialogOptions options;
+    options.initialName = "*.txt";
+    const std::vector<std::string> chosen = m_ui.OpenFileDialog(options);
+    if (chosen.empty()) return false;
+    CTextFileReader file;
+    if (!file.Open(chosen.front())) {
+        // The previous formula and parameter count stay.
+        m_ui.MessageBox("没有找到文件!");
+    } else {
+        m_fitparanum = 0;
+        m_exprCount = 0;
+        CFormulaArrays formula = FormulaArrays();
+        CFormulaParameters parameters{m_fitparanum, m_paraMin, m_paraMax, m_a, m_step, m_fitpeaknum};
+        CFormulaReader reader;
+        std::string line;
+        while (file.ReadLine(line))
+            if (CompileFormulaLine(line, reader, formula, parameters)) break;
+    }
+    m_strInfo += "选定文件中的计算公式";
+    return true;
+}
+
+}  // namespace orvex
