@@ -24,7 +24,7 @@ void COrvexDoc::CopyToWorkingCopy(int index) {
     m_2DStartPoint = m_2DStartPoints[index];
     m_2DEndPoint = m_2DEndPoints[index];
     for (int p = 0; p < kMaxPeaks; ++p)
-        for (int k = 0; k < kMaxParams; ++k) m_a[p * 10 + k] = m_2DFitPara[index][p][k];
+        for (int k = 0; k < kMaxParams; ++k) m_a[ParamIndex(p, k)] = m_2DFitPara[index][p][k];
     m_fitparanum = m_2DFitParaNum[index];
     m_fitpeaknum = m_2DFitPeakNum[index];
     m_fitCurPeak = 0;
@@ -57,7 +57,7 @@ void COrvexDoc::StoreCurve() {
     m_2DStartPoints[s] = m_2DStartPoint;
     m_2DEndPoints[s] = m_2DEndPoint;
     for (int p = 0; p < kMaxPeaks; ++p)
-        for (int k = 0; k < kMaxParams; ++k) m_2DFitPara[s][p][k] = static_cast<float>(m_a[p * 10 + k]);
+        for (int k = 0; k < kMaxParams; ++k) m_2DFitPara[s][p][k] = static_cast<float>(m_a[ParamIndex(p, k)]);
     StoreFitSettings(s);
     for (int p = 0; p < kMaxPeaks; ++p) {
         m_2DPeakPos[s][p] = static_cast<float>(m_peakPos[p]);

@@ -13,8 +13,8 @@ void COrvexDoc::InitFitDefaults() {
     static const double kStep[4] = {1.05, 1.05, 1.2, 1.05};
     for (int p = 0; p < kMaxPeaks; ++p) {
         for (int k = 0; k < kMaxParams; ++k) {
-            m_a[p * 10 + k] = k < 4 ? kStart[k] : 0.0;
-            if (k < 4) m_step[p * 10 + k] = kStep[k];
+            m_a[ParamIndex(p, k)] = k < 4 ? kStart[k] : 0.0;
+            if (k < 4) m_step[ParamIndex(p, k)] = kStep[k];
         }
         m_peakPos[p] = m_peakHeight[p] = m_peakArea[p] = 0.0;
     }

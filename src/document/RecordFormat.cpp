@@ -133,7 +133,7 @@ void COrvexDoc::WriteRecord(CArchive& ar) {
         fb.pos[p] = static_cast<float>(m_peakPos[p]);
         fb.height[p] = static_cast<float>(m_peakHeight[p]);
         fb.area[p] = static_cast<float>(m_peakArea[p]);
-        for (int k = 0; k < kMaxParams; ++k) fb.para[p][k] = static_cast<float>(m_a[p * 10 + k]);
+        for (int k = 0; k < kMaxParams; ++k) fb.para[p][k] = static_cast<float>(m_a[ParamIndex(p, k)]);
     }
     const int s = CurrentSlot();
     WriteCurve(ar, m_2DHeader[s], m_2DX[s], m_2DY[s], std::clamp(m_points, 0, kMaxPoints), fb);

@@ -58,7 +58,7 @@ void ReadOperand(const std::string& text, CFormulaReader& reader, int& kind, int
 }
 
 void CompileParameter(const std::string& line, CFormulaReader& reader, CFormulaParameters& p) {
-    if (p.count < 0 || p.count >= kFormulaParams) return;
+    if (p.count < 0 || p.count >= kFitParams) return;
     const int k = p.count;
     // Each number follows the next ","; where one is missing the same text
     // is read again.
@@ -71,9 +71,9 @@ void CompileParameter(const std::string& line, CFormulaReader& reader, CFormulaP
     p.min[k] = ReadNumber(rest, reader);
     cut();
     const double start = ReadNumber(rest, reader);
-    for (int peak = std::clamp(p.firstPeak, 0, kFormulaPeaks); peak < kFormulaPeaks; ++peak) {
-        p.a[peak * kFormulaStride + k] = start;
-        p.step[peak * kFormulaStride + k] = 1.05;
+    for (int peak = std::clamp(p.firstPeak, 0, kFitPeaks); peak < kFitPeaks; ++peak) {
+        p.a[peak * kParamStride + k] = start;
+        p.step[peak * kParamStride + k] = 1.05;
     }
     cut();
     p.max[k] = ReadNumber(rest, reader);
@@ -150,7 +150,7 @@ double EvaluateFormula(const CFormulaArrays& f, const double* a, double x) {
     if (count == 0) return 0.0;
     auto operand = [&](int kind, int par, int temp, double constant) -> double {
         switch (kind) {
-        case 1: return par >= 0 && par < kFormulaParams ? a[par] : 0.0;
+        case 1: return par >= 0 && par < kFitParams ? a[par] : 0.0;
         case 2: return temp >= 0 && temp < kFormulaOps ? f.temp[temp] : 0.0;
         case 3: return x;
         default: return constant;

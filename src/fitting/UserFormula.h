@@ -7,12 +7,11 @@
 
 #include <string>
 
+#include "fitting/FitLayout.h"
+
 namespace orvex {
 
-inline constexpr int kFormulaOps = 100;    // operations of one formula
-inline constexpr int kFormulaParams = 10;  // parameters of one peak
-inline constexpr int kFormulaPeaks = 10;   // peak slots in the parameter arrays
-inline constexpr int kFormulaStride = 10;  // parameter k of peak p is entry p * stride + k
+inline constexpr int kFormulaOps = 100;  // operations of one formula
 
 // The compiled formula.  Operand kinds: 1 parameter, 2 earlier result,
 // 3 the abscissa X, 4 a constant.  Operator codes 1..19: + - * / pow acos

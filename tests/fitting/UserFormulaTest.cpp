@@ -16,8 +16,8 @@ struct CFormula {
     int aPar[kFormulaOps] = {}, bPar[kFormulaOps] = {}, aTemp[kFormulaOps] = {}, bTemp[kFormulaOps] = {};
     double aConst[kFormulaOps] = {}, bConst[kFormulaOps] = {}, temp[kFormulaOps] = {};
     int paraNum = 0;
-    double min[kFormulaParams] = {}, max[kFormulaParams] = {};
-    double a[kFormulaPeaks * kFormulaStride] = {}, step[kFormulaPeaks * kFormulaStride] = {};
+    double min[kFitParams] = {}, max[kFitParams] = {};
+    double a[kFitPeaks * kParamStride] = {}, step[kFitPeaks * kParamStride] = {};
     CFormulaArrays arrays{count, op, aKind, bKind, aPar, bPar, aTemp, bTemp, aConst, bConst, temp};
 
     // Compiles the lines as the loader reads them; the number of lines read.
@@ -31,7 +31,7 @@ struct CFormula {
         }
         return read;
     }
-    double Value(int peak, double x) { return EvaluateFormula(arrays, a + peak * kFormulaStride, x); }
+    double Value(int peak, double x) { return EvaluateFormula(arrays, a + peak * kParamStride, x); }
 };
 
 TEST(UserFormula, CompilesTheGaussianExample) {
@@ -109,7 +109,7 @@ TEST(UserFormula, ParameterLines) {
     for (int i = 0; i < 120; ++i) lines.push_back("F" + std::to_string(i) + "=X+1");
     lines.push_back("Y=X*2");
     g.Compile(lines);
-    EXPECT_EQ(g.paraNum, kFormulaParams);
+    EXPECT_EQ(g.paraNum, kFitParams);
     EXPECT_EQ(g.count, kFormulaOps);
     EXPECT_EQ(g.a[9], 9);
     EXPECT_DOUBLE_EQ(g.Value(0, 1), 2);  // the 100th operation: X+1

@@ -1,0 +1,64 @@
+#include "fitting/PeakModels.h"
+
+#include <cmath>
+
+namespace orvex {
+
+namespace {
+
+constexpr double kKelvinPerEv = 11603.0;  // 1/k, k the Boltzmann constant in eV/K
+
+// exp(-E/kT) and the temperature integral F(T) shared by both kinetics models.
+struct CKineticsTerms {
+    double boltz;  // exp(-1/d), d = kT/E
+    double F;
+};
+
+CKineticsTerms Kinetics(double x, double energy) {
+    CKineticsTerms t{};
+    const double d = x / energy / kKelvinPerEv;
+    t.boltz = std::exp(-1.0 / d);
+    const double d2 = d * d, d3 = d2 * d, d4 = d3 * d, d5 = d4 * d;
+    t.F = x * t.boltz * (d - 2 * d2 + 6 * d3 - 24 * d4 + 120 * d5);
+    return t;
+}
+
+// A kinetics peak (model 0 general order, 1 first order) whose frequency
+// factor s = 10^a1 the caller has computed.
+double KineticsPeak(int model, const double* a, double beta, double s, double x) {
+    const CKineticsTerms t = Kinetics(x, a[0]);
+    if (model == 0) {
+        const double b = a[3];
+        return a[2] * s * t.boltz * std::pow(1.0 + (b - 1.0) * (s / beta) * t.F, -b / (b - 1.0));
+    }
+    return a[2] * s * t.boltz * std::exp(-(s / beta) * t.F);
+}
+
+}  // namespace
+
+double PeakModelValue(int model, const double* a, double beta, double x) {
+    switch (model) {
+    case 0:
+    case 1: return KineticsPeak(model, a, beta, std::pow(10.0, a[1]), x);
+    case 2: {
+        const double e = std::exp(-x / a[1]);
+        return a[0] * (1.0 - e - (1.0 - a[2]) * (x / a[1]) * e);
+    }
+    case 3: {
+        const double c = (x - a[2]) / a[3];
+        return a[0] + a[1] * std::exp(-c * c / 2.0);
+    }
+    default: return 0.0;
+    }
+}
+
+void PeakModelCurve(int model, const double* a, double beta, const float* x, int n, float* out) {
+    if (model == 0 || model == 1) {
+        const double s = std::pow(10.0, a[1]);
+        for (int i = 0; i < n; ++i) out[i] = static_cast<float>(KineticsPeak(model, a, beta, s, x[i]));
+        return;
+    }
+    for (int i = 0; i < n; ++i) out[i] = static_cast<float>(PeakModelValue(model, a, beta, x[i]));
+}
+
+}  // namespace orvex
