@@ -1,0 +1,57 @@
+#include "fitting/LinearSystem.h"
+
+#include <cmath>
+#include <utility>
+#include <vector>
+
+namespace orvex {
+
+namespace {
+bool Negligible(double v) { return std::fabs(v) + 1.0 == 1.0; }
+}  // namespace
+
+int SolveLinearSystem(double* w, int stride, double* b, int n, double* x) {
+    if (n <= 0) return 0;
+    auto W = [w, stride](int r, int c) -> double& { return w[static_cast<long>(r) * stride + c]; };
+    std::vector<int> perm(static_cast<std::size_t>(n));
+    for (int k = 0; k < n - 1; ++k) {
+        int row = k, col = k;
+        double best = -1.0;
+        for (int r = k; r < n; ++r)
+            for (int c = k; c < n; ++c)
+                if (std::fabs(W(r, c)) > best) {
+                    best = std::fabs(W(r, c));
+                    row = r;
+                    col = c;
+                }
+        perm[static_cast<std::size_t>(k)] = col;
+        if (Negligible(best)) return 0;
+        if (col != k)
+            for (int r = 0; r < n; ++r) std::swap(W(r, k), W(r, col));
+        if (row != k) {
+            for (int c = k; c < n; ++c) std::swap(W(k, c), W(row, c));
+            std::swap(b[k], b[row]);
+        }
+        const double pivot = W(k, k);
+        for (int c = k + 1; c < n; ++c) W(k, c) /= pivot;
+        b[k] /= pivot;
+        for (int r = k + 1; r < n; ++r) {
+            const double f = W(r, k);
+            for (int c = k + 1; c < n; ++c) W(r, c) -= f * W(k, c);
+            b[r] -= f * b[k];
+        }
+    }
+    if (Negligible(W(n - 1, n - 1))) return 0;
+    x[n - 1] = b[n - 1] / W(n - 1, n - 1);
+    for (int j = n - 2; j >= 0; --j) {
+        double sum = b[j];
+        for (int m = j + 1; m < n; ++m) sum -= W(j, m) * x[m];
+        x[j] = sum;
+    }
+    perm[static_cast<std::size_t>(n - 1)] = n - 1;
+    for (int i = n - 1; i >= 0; --i)
+        if (perm[static_cast<std::size_t>(i)] != i) std::swap(x[i], x[perm[static_cast<std::size_t>(i)]]);
+    return 1;
+}
+
+}  // namespace orvex

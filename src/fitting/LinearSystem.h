@@ -1,0 +1,20 @@
+// The damped system of the Levenberg-Marquardt step, W x = b, solved by
+// Gaussian elimination with complete pivoting on the leading n x n block of
+// a matrix stored row by row, `stride` entries a row.
+#pragma once
+
+namespace orvex {
+
+// Returns 1 and writes x[0..n-1] when W is regular, 0 when a pivot's
+// magnitude plus 1.0 is 1.0 in double precision (zero included: an absolute
+// test, so a matrix whose entries are all below about 1e-16 counts as
+// singular); x is then not written.  W and b are destroyed either way.
+//
+// For k = 0 .. n-2: the entry of largest magnitude in rows k.. and columns
+// k.. (searched row by row, a later one replacing the best only when
+// strictly larger) becomes the pivot by a column and a row exchange; row k
+// is divided by it (the pivot keeps its value) and eliminated from the rows
+// below.  Back substitution, then the column exchanges are undone on x.
+int SolveLinearSystem(double* w, int stride, double* b, int n, double* x);
+
+}  // namespace orvex
