@@ -1,0 +1,68 @@
+// The Levenberg-Marquardt engine of the glow-curve fit, one step per call,
+// in the classic curvature-matrix form (Numerical Recipes' mrqmin):
+//
+//   chi2(a)   = sum over the data region of (y_t - f(x_t; a))^2 / sigma_t^2
+//   beta_i    = sum (y_t - f_t) / sigma_t^2 * df/da_i            (gradient / 2)
+//   alpha_im  = sum 1/sigma_t^2 * df/da_i * df/da_m              (curvature / 2)
+//   step      : (alpha + lambda diag(alpha)) da = beta
+//
+// over the free parameters only, with box limits per parameter number k
+// (shared by all peaks).  A step whose trial chi2 is strictly smaller is
+// accepted (lambda / 10), any other is rejected and undone (lambda * 10).
+// The derivatives are numeric: a relative perturbation of 1e-7 (absolute
+// 1e-7 for a parameter that is exactly 0, whose relative step would be 0).
+// Plain functions on the state they are given (the document's arrays).
+#pragma once
+
+#include <functional>
+
+#include "fitting/FitLayout.h"
+
+namespace orvex {
+
+inline constexpr int kLmMatrix = 50;  // free parameters the matrices hold
+
+// The points the fit sees: the data region first..last (inclusive) of x, y
+// and the per-point standard deviation sigma.
+struct CFitData {
+    const float* x;
+    const float* y;
+    const double* sigma;
+    int first, last;
+};
+
+// The model: `peaks` peaks of `paraNum` parameters; free[j] for the linear
+// index j = p * paraNum + k (non-zero: free); limits by k; the value of peak
+// p at x from the parameters a (peak p's at a[ParamIndex(p, 0)]).
+struct CFitModel {
+    int peaks, paraNum;
+    const int* free;
+    const double *paraMin, *paraMax;
+    std::function<double(const double* a, int p, double x)> peak;
+};
+
+// The engine's state.  alpha, alphaSave and work are kLmMatrix x kLmMatrix,
+// row by row; beta, vec, da and aSave hold 100 entries.
+struct CLmState {
+    double* a;
+    double *alpha, *alphaSave, *work;
+    double *beta, *vec, *da, *aSave;
+    double& chisq;
+    double& ochisq;
+    double& alamda;  // below -0.5: the next step starts a fit
+    int& mfit;       // free parameters, recounted from the flags at every step
+};
+
+// Total model value at x and dyda[j] = df/da_j for every linear index j
+// (locked parameters too).  Each parameter is perturbed in a and put back.
+void EvaluateDerivatives(const CFitModel& model, double* a, double x, double& total, double* dyda);
+
+// alpha, the gradient g (mfit entries) and chi2 at the parameters a.
+void ComputeCurvature(const CFitData& data, const CFitModel& model, CLmState& s, double* g);
+
+// One step.  Returns false, changing nothing, when no step can be made: no
+// free parameter or more than kLmMatrix, or an empty data region.  A damped
+// system that is singular raises lambda tenfold without moving anything.
+bool LmStep(const CFitData& data, const CFitModel& model, CLmState& s);
+
+}  // namespace orvex

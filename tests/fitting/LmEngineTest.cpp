@@ -1,0 +1,162 @@
+// The Levenberg-Marquardt engine on noise-free curves of the program's own
+// models, and its rules: rejected steps undone, locks, limits, the zero
+// parameter's derivative, a singular system, nothing to fit.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "fitting/LmEngine.h"
+#include "fitting/PeakModels.h"
+
+namespace orvex {
+namespace {
+
+class LmEngine : public ::testing::Test {
+protected:
+    // n points from x0 in steps dx of the model with the true parameters.
+    void MakeCurve(int model, const std::vector<std::vector<double>>& truth, int n, float x0, float dx,
+                   double beta = 4.0) {
+        m_model = model;
+        m_beta = beta;
+        paraNum = static_cast<int>(truth[0].size());
+        peaks = static_cast<int>(truth.size());
+        x.assign(n, 0);
+        y.assign(n, 0);
+        sigma.assign(n, 1.0);
+        double t[kFitPeaks * kParamStride] = {};
+        for (int p = 0; p < peaks; ++p)
+            for (int k = 0; k < paraNum; ++k) t[ParamIndex(p, k)] = truth[p][k];
+        for (int i = 0; i < n; ++i) {
+            x[i] = x0 + dx * static_cast<float>(i);
+            double v = 0;
+            for (int p = 0; p < peaks; ++p) v += PeakModelValue(model, t + ParamIndex(p, 0), beta, x[i]);
+            y[i] = static_cast<float>(v);
+        }
+        for (int j = 0; j < 100; ++j) free[j] = 1;
+        for (int k = 0; k < kFitParams; ++k) {
+            paraMin[k] = -1e30;
+            paraMax[k] = 1e30;
+        }
+    }
+    void Start(const std::vector<std::vector<double>>& start) {
+        for (int p = 0; p < peaks; ++p)
+            for (int k = 0; k < paraNum; ++k) a[ParamIndex(p, k)] = start[p][k];
+        alamda = -1;
+    }
+    CFitData Data() { return {x.data(), y.data(), sigma.data(), 0, static_cast<int>(x.size()) - 1}; }
+    CFitModel Model() {
+        return {peaks, paraNum, free, paraMin, paraMax, [this](const double* pa, int p, double xv) {
+                    return PeakModelValue(m_model, pa + ParamIndex(p, 0), m_beta, xv);
+                }};
+    }
+    CLmState State() { return {a, alpha, alphaSave, work, betaVec, vec, da, aSave, chisq, ochisq, alamda, mfit}; }
+    int Run(int steps) {
+        const CFitData d = Data();
+        const CFitModel m = Model();
+        CLmState s = State();
+        for (int i = 0; i < steps; ++i)
+            if (!LmStep(d, m, s)) return i;
+        return steps;
+    }
+
+    int m_model = 3, peaks = 1, paraNum = 4;
+    double m_beta = 4;
+    std::vector<float> x, y;
+    std::vector<double> sigma;
+    int free[100] = {};
+    double paraMin[kFitParams] = {}, paraMax[kFitParams] = {};
+    double a[100] = {}, alpha[kLmMatrix * kLmMatrix] = {}, alphaSave[kLmMatrix * kLmMatrix] = {};
+    double work[kLmMatrix * kLmMatrix] = {}, betaVec[100] = {}, vec[100] = {}, da[100] = {}, aSave[100] = {};
+    double chisq = 0, ochisq = 0, alamda = -1;
+    int mfit = 0;
+};
+
+TEST_F(LmEngine, RecoversTwoGaussians) {
+    MakeCurve(3, {{0, 1000, 380, 15}, {0, 600, 430, 20}}, 200, 300, 1);
+    Start({{0, 800, 370, 12}, {0, 700, 440, 25}});  // offsets start at exactly 0
+    Run(200);
+    EXPECT_LT(chisq, 1e-6);
+    EXPECT_NEAR(a[ParamIndex(0, 2)], 380, 1e-4);
+    EXPECT_NEAR(a[ParamIndex(1, 2)], 430, 1e-4);
+    EXPECT_NEAR(a[ParamIndex(0, 1)], 1000, 1e-2);
+    EXPECT_NEAR(a[ParamIndex(1, 3)], 20, 1e-4);
+}
+
+TEST_F(LmEngine, RecoversAFirstOrderPeak) {
+    // E = 1.2 eV, s = 10^12 /s, beta = 4 K/s: a peak near 450 K.
+    MakeCurve(1, {{1.2, 12, 1e4}}, 300, 350, 1);
+    Start({{1.15, 11.5, 1.2e4}});
+    Run(400);
+    EXPECT_NEAR(a[0], 1.2, 1e-4);
+    EXPECT_NEAR(a[1], 12, 1e-3);
+    EXPECT_NEAR(a[2] / 1e4, 1, 1e-3);
+}
+
+// A trial no better than the accepted point (here: the centre, the only
+// free parameter, is held by its limits, so the trial is the same point
+// with the same chi-square) is rejected and undone.
+TEST_F(LmEngine, RejectedStepLeavesEverythingAsItWas) {
+    MakeCurve(3, {{0, 1000, 380, 15}}, 100, 330, 1);
+    Start({{0, 1000, 375, 15}});
+    free[0] = free[1] = free[3] = 0;
+    paraMin[2] = paraMax[2] = 375;
+    const CFitData d = Data();
+    const CFitModel m = Model();
+    CLmState s = State();
+    ASSERT_TRUE(LmStep(d, m, s));
+    EXPECT_EQ(alamda, 0.01);
+    const std::vector<double> aBefore(a, a + 100), alphaBefore(alpha, alpha + kLmMatrix * kLmMatrix);
+    const double betaBefore = betaVec[0], chiBefore = chisq;
+    ASSERT_TRUE(LmStep(d, m, s));
+    EXPECT_EQ(alamda, 0.1);
+    EXPECT_EQ(std::vector<double>(a, a + 100), aBefore);
+    EXPECT_EQ(std::vector<double>(alpha, alpha + kLmMatrix * kLmMatrix), alphaBefore);
+    EXPECT_EQ(betaVec[0], betaBefore);
+    EXPECT_EQ(chisq, chiBefore);
+    EXPECT_GT(chisq, 0.0);
+}
+
+TEST_F(LmEngine, LocksAndLimits) {
+    MakeCurve(3, {{0, 1000, 380, 15}}, 100, 330, 1);
+    Start({{0, 900, 375, 14}});
+    free[0] = 0;       // the offset is locked
+    paraMax[2] = 377;  // the centre may not pass 377
+    Run(100);
+    EXPECT_EQ(a[0], 0.0);
+    EXPECT_EQ(mfit, 3);
+    EXPECT_EQ(a[2], 377.0);
+}
+
+TEST_F(LmEngine, ZeroParameterHasAFiniteDerivative) {
+    MakeCurve(3, {{0, 1000, 380, 15}}, 10, 370, 2);
+    Start({{0, 1000, 380, 15}});
+    double total, dyda[4];
+    EvaluateDerivatives(Model(), a, 380, total, dyda);
+    EXPECT_DOUBLE_EQ(total, 1000);
+    EXPECT_NEAR(dyda[0], 1.0, 1e-6);  // d/d(offset) of a + b exp(...) is 1
+    EXPECT_EQ(a[0], 0.0);             // put back exactly
+    EXPECT_NEAR(dyda[1], 1.0, 1e-6);  // the height's derivative at the centre
+}
+
+TEST_F(LmEngine, SingularSystemRaisesTheDampingAndMovesNothing) {
+    // A fifth parameter the Gaussian never reads: its row of the curvature
+    // matrix is zero.
+    MakeCurve(3, {{0, 1000, 380, 15, 7}}, 50, 350, 1);
+    Start({{0, 900, 375, 14, 7}});
+    const std::vector<double> before(a, a + 100);
+    ASSERT_TRUE(LmStep(Data(), Model(), *std::make_unique<CLmState>(State())));
+    EXPECT_EQ(alamda, 0.01);
+    EXPECT_EQ(std::vector<double>(a, a + 100), before);
+}
+
+TEST_F(LmEngine, NothingToFitIsRefused) {
+    MakeCurve(3, {{0, 1000, 380, 15}}, 50, 350, 1);
+    Start({{0, 900, 375, 14}});
+    for (int j = 0; j < 4; ++j) free[j] = 0;
+    EXPECT_EQ(Run(5), 0);
+    EXPECT_EQ(alamda, -1);  // not even started
+}
+
+}  // namespace
+}  // namespace orvex
