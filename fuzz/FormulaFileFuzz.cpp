@@ -9,25 +9,13 @@
 #include <string>
 
 #include "document/COrvexDoc.h"
+#include "WorkFolder.h"
 #include "platform/BatchUi.h"
-
-namespace {
-
-const std::string& FormulaPath() {
-    static const std::string path = [] {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/orvex-fuzz-XXXXXX";
-        if (mkdtemp(pattern.data()) == nullptr) std::abort();
-        return pattern + "/formula.txt";
-    }();
-    return path;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace orvex;
-    std::FILE* f = std::fopen(FormulaPath().c_str(), "wb");
+    const std::string path = fuzz::WorkFolder() + "/formula.txt";
+    std::FILE* f = std::fopen(path.c_str(), "wb");
     if (f == nullptr) std::abort();
     if (size > 0 && std::fwrite(data, 1, size, f) != size) std::abort();
     std::fclose(f);
@@ -35,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CBatchUi ui(nullptr);
     auto doc = std::make_unique<COrvexDoc>(ui);
     doc->m_fitpeaknum = size > 0 ? data[0] % 11 : 0;
-    ui.QueueOpenPaths({FormulaPath()});
+    ui.QueueOpenPaths({path});
     if (!doc->LoadFormulaFile()) std::abort();  // a file was chosen
     if (doc->m_fitparanum < 0 || doc->m_fitparanum > kMaxParams || doc->m_exprCount < 0 || doc->m_exprCount > kMaxExpr)
         std::abort();

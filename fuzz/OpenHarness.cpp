@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "NullView.h"
+#include "WorkFolder.h"
 #include "document/COrvexDoc.h"
 #include "platform/BatchUi.h"
 #include "view/COrvexView.h"
@@ -15,17 +16,6 @@
 namespace orvex::fuzz {
 
 namespace {
-
-// A folder for the input files, made once per process.
-const std::string& WorkFolder() {
-    static const std::string folder = [] {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/orvex-fuzz-XXXXXX";
-        if (mkdtemp(pattern.data()) == nullptr) std::abort();
-        return pattern;
-    }();
-    return folder;
-}
 
 void Check(bool promise, const char* what) {
     if (promise) return;
