@@ -119,6 +119,9 @@ public:
 
     // Value of peak p of the current fit model at abscissa x.
     double EvaluatePeak(double x, int p) const;
+    // Position, height and area of fitted peak p over the data region into
+    // m_peakPos, m_peakHeight, m_peakArea.
+    void ComputePeakProperties(int p);
     // Value of the compiled user formula for peak p at x (model 4).
     double EvaluateFormula(double x, int p) const;
     // Asks for a formula file and compiles it (model 4); false when the

@@ -7,6 +7,7 @@
 
 #include "document/COrvexDoc.h"
 #include "fitting/PeakModels.h"
+#include "fitting/PeakProperties.h"
 #include "fitting/UserFormula.h"
 #include "platform/VectorState.h"
 
@@ -15,6 +16,17 @@ namespace orvex {
 double COrvexDoc::EvaluatePeak(double x, int p) const {
     if (IsBuiltInModel(m_fitFunc)) return PeakModelValue(m_fitFunc, m_a + ParamIndex(p, 0), m_heatRate, x);
     return EvaluateFormula(x, p);
+}
+
+void COrvexDoc::ComputePeakProperties(int p) {
+    if (p < 0 || p >= kMaxPeaks) return;
+    const int first = std::max(m_2DStartPoint, 0);
+    const int last = std::min({m_2DEndPoint, m_points - 1, kMaxPoints - 1});
+    const CPeakProperties r =
+        orvex::ComputePeakProperties(m_x, first, last, [this, p](double x) { return EvaluatePeak(x, p); });
+    m_peakPos[p] = r.position;
+    m_peakHeight[p] = r.height;
+    m_peakArea[p] = r.area;
 }
 
 static_assert(kMaxExpr == kFormulaOps && kMaxParams == kFitParams && kMaxPeaks == kFitPeaks,

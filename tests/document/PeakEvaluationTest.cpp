@@ -128,6 +128,20 @@ TEST_F(PeakEvaluation, FormulaFileIsLoadedIntoTheDocument) {
     EXPECT_EQ(doc->m_strInfo, "选定文件中的计算公式选定文件中的计算公式");
 }
 
+// A fitted peak's properties come from the data region of the working copy.
+TEST_F(PeakEvaluation, PeakPropertiesOverTheDataRegion) {
+    for (int i = 0; i < 300; ++i) doc->m_x[i] = 250.0f + static_cast<float>(i);
+    doc->m_points = 300;
+    doc->m_2DStartPoint = 100;  // 350 .. 450 K
+    doc->m_2DEndPoint = 200;
+    SetPeak(3, {0, 50, 412, 12}, 1);
+    doc->ComputePeakProperties(1);
+    EXPECT_NEAR(doc->m_peakPos[1], 412, 0.02);
+    EXPECT_NEAR(doc->m_peakHeight[1], 50, 1e-4);
+    EXPECT_NEAR(doc->m_peakArea[1], 50 * 12 * std::sqrt(2 * M_PI) * 0.9991, 0.2);  // the tail past 450 K is cut
+    EXPECT_EQ(doc->m_peakPos[0], 0.0);
+}
+
 TEST_F(PeakEvaluation, EmptyFormulaIsTheZeroPeak) {
     doc->m_fitFunc = 4;
     doc->m_exprCount = 0;
