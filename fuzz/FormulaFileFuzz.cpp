@@ -14,11 +14,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace orvex;
-    const std::string path = fuzz::WorkFolder() + "/formula.txt";
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (f == nullptr) std::abort();
-    if (size > 0 && std::fwrite(data, 1, size, f) != size) std::abort();
-    std::fclose(f);
+    const std::string path = fuzz::WriteInputFile("formula.txt", data, size);
 
     CBatchUi ui(nullptr);
     auto doc = std::make_unique<COrvexDoc>(ui);

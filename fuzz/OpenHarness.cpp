@@ -71,11 +71,7 @@ std::vector<int> Ranges(const COrvexDoc& d) {
 }  // namespace
 
 void RunOpen(const std::uint8_t* data, std::size_t size, const char* extension) {
-    const std::string path = WorkFolder() + "/input." + extension;
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (f == nullptr) std::abort();
-    if (size > 0 && std::fwrite(data, 1, size, f) != size) std::abort();
-    std::fclose(f);
+    const std::string path = WriteInputFile(std::string("input.") + extension, data, size);
 
     CBatchUi ui(nullptr);
     auto doc = std::make_unique<COrvexDoc>(ui);
