@@ -81,29 +81,25 @@ int main(int argc, char** argv) {
     for (int r = 0; r < kMaxRows; ++r)
         for (int c = 0; c < kMaxCols; ++c) doc->m_3DData[r][c] = static_cast<float>((r * 13 + c * 7) % 120);
     doc->UpdateRanges();
-    view.OnKeyDown(vk::kReturn);
-    const double move = MeanMs(200, [&] {
-        view.OnKeyUp();
-        doc->m_2DPrevPoint = 100;
-        view.OnKeyDown(vk::kRight);
-    });
-    std::printf("one cursor move in 2D, full spectrum held (no full redraw): %.3f ms\n", move);
+    // Enter sets the cursor; each run puts it back and presses Right.
+    auto cursorMoveMs = [&](int& position) {
+        view.OnKeyDown(vk::kReturn);
+        return MeanMs(200, [&] {
+            view.OnKeyUp();
+            position = 100;
+            view.OnKeyDown(vk::kRight);
+        });
+    };
+    std::printf("one cursor move in 2D, full spectrum held (no full redraw): %.3f ms\n",
+                cursorMoveMs(doc->m_2DPrevPoint));
     doc->m_b3D = 1;
     {
         CQtSurface s(window.buffer);
         view.Redraw(s);
     }
-    view.OnKeyDown(vk::kReturn);
-    const double move3D = MeanMs(200, [&] {
-        view.OnKeyUp();
-        doc->m_3DCurCol = 100;
-        view.OnKeyDown(vk::kRight);
-    });
-    std::printf("one cursor move in 3D, full spectrum: %.3f ms\n", move3D);
-    doc->m_b3D = 0;
+    std::printf("one cursor move in 3D, full spectrum: %.3f ms\n", cursorMoveMs(doc->m_3DCurCol));
 
     // The contour map of a full-size square spectrum.
-    doc->m_b3D = 1;
     doc->m_bContour = 1;
     doc->m_3DRows = doc->m_3DCols = 2048;
     doc->MarkSpectrumChanged();

@@ -296,6 +296,7 @@ private:
     CFormulaArrays FormulaArrays() const;
     void UpdateSpectrumRanges();
     void UpdateCurveRanges(int j);
+    void UpdateIntensityRange(int rows);
     void CopyViewRanges();
     bool m_b3DRangesStale = true;
     void HandleReadResult(int result, const std::string& path);

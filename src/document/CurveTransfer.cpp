@@ -13,7 +13,7 @@ void COrvexDoc::LoadCurve(int index) {
     RefreshFitCurves();
     // The curve stored last (still the current one) and the loaded one may
     // have new data; nothing else changed.
-    if (index < m_2DFiles) UpdateCurveRanges(index);
+    if (index < m_2DFiles && index != CurrentSlot()) UpdateCurveRanges(index);
     UpdateChangedRanges();
 }
 

@@ -124,12 +124,7 @@ void COrvexDoc::UpdateSpectrumRanges() {
             m_3DArrD[c] = TruncToInt(cmax[c]);
         }
     }
-    m_3DRangeZMin = m_3DArrA[0];
-    m_3DRangeZMax = m_3DArrB[0];
-    for (int r = 1; r < rows; ++r) {
-        m_3DRangeZMin = std::min(m_3DRangeZMin, m_3DArrA[r]);
-        m_3DRangeZMax = std::max(m_3DRangeZMax, m_3DArrB[r]);
-    }
+    UpdateIntensityRange(rows);
     RangeOf(m_3DXAxis, cols, m_3DRangeXMin, m_3DRangeXMax);
     RangeOf(m_3DYAxis, rows, m_3DRangeYMin, m_3DRangeYMax);
     m_b3DRangesStale = false;
@@ -150,11 +145,16 @@ void COrvexDoc::UpdateSpectrumCellRanges(int r, int c) {
     }
     m_3DArrC[c] = TruncToInt(lo);
     m_3DArrD[c] = TruncToInt(hi);
+    UpdateIntensityRange(rows);
+}
+
+// The intensity range from the row ranges; both scans start at row 0.
+void COrvexDoc::UpdateIntensityRange(int rows) {
     m_3DRangeZMin = m_3DArrA[0];
     m_3DRangeZMax = m_3DArrB[0];
-    for (int i = 1; i < rows; ++i) {
-        m_3DRangeZMin = std::min(m_3DRangeZMin, m_3DArrA[i]);
-        m_3DRangeZMax = std::max(m_3DRangeZMax, m_3DArrB[i]);
+    for (int r = 1; r < rows; ++r) {
+        m_3DRangeZMin = std::min(m_3DRangeZMin, m_3DArrA[r]);
+        m_3DRangeZMax = std::max(m_3DRangeZMax, m_3DArrB[r]);
     }
 }
 

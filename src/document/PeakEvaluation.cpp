@@ -2,7 +2,6 @@
 // src/fitting under the system's names) and the fitted curves of the current
 // curve.
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 
 #include "document/COrvexDoc.h"

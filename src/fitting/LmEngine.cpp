@@ -33,20 +33,18 @@ void EvaluateDerivatives(const CFitModel& model, double* a, double x, double& to
         total += f;
         for (int k = 0; k < model.paraNum; ++k) {
             double& entry = a[ParamIndex(p, k)];
-            const double original = entry;
-            double h;
-            if (original == 0.0) {
+            double fh, h;
+            if (entry == 0.0) {
                 entry = kAbsoluteStep;
-                h = kAbsoluteStep;
-                const double fh = model.peak(a, p, x);
+                fh = model.peak(a, p, x);
                 entry = 0.0;
-                dyda[p * model.paraNum + k] = (fh - f) / h;
-                continue;
+                h = kAbsoluteStep;
+            } else {
+                entry *= kPerturbation;
+                fh = model.peak(a, p, x);
+                entry /= kPerturbation;  // put back by the same factor
+                h = entry * 1e-7;
             }
-            entry = original * kPerturbation;
-            const double fh = model.peak(a, p, x);
-            entry = entry / kPerturbation;  // put back by the same factor
-            h = entry * 1e-7;
             dyda[p * model.paraNum + k] = (fh - f) / h;
         }
     }

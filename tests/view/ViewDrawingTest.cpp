@@ -97,10 +97,13 @@ TEST(ViewAxes, HugeNanAndInfiniteValuesKeepTheLimitsFinite) {
     for (int i = 0; i < 4; ++i) f.doc->m_2DX[0][i] = odd[3 - i];
     f.doc->m_bXAsChannel = 0;
     f.doc->LoadCurve(0);
-    f.Redraw();
-    f.doc->m_bLogX = f.doc->m_bLogY = 1;
-    f.Redraw();
-    for (const auto& p : f.surface.pixels) EXPECT_TRUE(p.x >= -1 && p.y >= -1) << p.x << "," << p.y;
+    for (int log : {0, 1}) {
+        f.doc->m_bLogX = f.doc->m_bLogY = log;
+        f.Redraw();
+        for (float v : {f.view.m_xMin, f.view.m_xMax, f.view.m_yMin, f.view.m_yMax})
+            EXPECT_TRUE(std::isfinite(v)) << "log " << log;
+        EXPECT_LT(f.view.m_yMin, f.view.m_yMax) << "log " << log;
+    }
 }
 
 TEST(ViewAxes, LogarithmicAxesAndTheirEdgeCases) {
