@@ -49,13 +49,7 @@ struct CProblem {
 
     double StepMs() {
         const CFitData data{x.data(), y.data(), sigma.data(), 0, points - 1};
-        const CFitModel model{peaks,
-                              4,
-                              free,
-                              paraMin,
-                              paraMax,
-                              [](const double* pa, int p, double xv) {
-                                  return PeakModelValue(0, pa + ParamIndex(p, 0), 4.0, xv); }};
+        const CFitModel model{peaks, 4, free, paraMin, paraMax, 0, 4.0, nullptr};
         CLmState s{a, alpha, alphaSave, work, beta, vec, da, aSave, chisq, ochisq, alamda, mfit};
         std::vector<double> ms;
         for (int r = 0; r < 21; ++r) {

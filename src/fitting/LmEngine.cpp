@@ -2,7 +2,9 @@
 
 #include <vector>
 
+#include "fitting/KineticsTerms.h"
 #include "fitting/LinearSystem.h"
+#include "fitting/PeakModels.h"
 #include "platform/VectorState.h"
 
 namespace orvex {
@@ -24,57 +26,155 @@ int CountFree(const CFitModel& model) {
 // Parameter value of linear index j in the ParamIndex layout.
 double& Param(double* a, const CFitModel& m, int j) { return a[ParamIndex(j / m.paraNum, j % m.paraNum)]; }
 
+// Value of peak p and its derivatives, parameter by parameter, exactly as
+// EvaluateDerivatives describes (each parameter perturbed and put back in a).
+double PeakDerivatives(const CFitModel& model, double* a, int p, double x, double* dyda) {
+    const double f = model.PeakValue(a, p, x);
+    for (int k = 0; k < model.paraNum; ++k) {
+        double& entry = a[ParamIndex(p, k)];
+        double fh, h;
+        if (entry == 0.0) {
+            entry = kAbsoluteStep;
+            fh = model.PeakValue(a, p, x);
+            entry = 0.0;
+            h = kAbsoluteStep;
+        } else {
+            entry *= kPerturbation;
+            fh = model.PeakValue(a, p, x);
+            entry /= kPerturbation;  // put back by the same factor
+            h = entry * 1e-7;
+        }
+        dyda[k] = (fh - f) / h;
+    }
+    return f;
+}
+
+// The derivatives at many points of a kinetics model, with what a peak's
+// points share computed once: 10^a1 and the constants of the peak and of its
+// perturbed copies.  Per point a general-order peak then costs two exp and
+// four pow instead of five evaluations of three functions each.  The values
+// are those of PeakDerivatives bit for bit: the same operations on the same
+// numbers.  That needs a parameter to come back to its value when it is put
+// back (a * 1.0000001 / 1.0000001 == a; so far true of every number tried);
+// a peak with a parameter that would move, or that is 0, takes
+// PeakDerivatives at that point.
+class CCurvatureDerivatives {
+public:
+    CCurvatureDerivatives(const CFitModel& model, double* a) : m_model(model), m_a(a) {
+        const bool kinetics = model.model == 0 || model.model == 1;
+        const int count = model.model == 0 ? 4 : 3;
+        m_kinetics = kinetics && model.paraNum == count;
+        for (int p = 0; p < model.peaks && p < kFitPeaks; ++p) Prepare(p);
+    }
+
+    void At(double x, double& total, double* dyda) {
+        total = 0;
+        for (int p = 0; p < m_model.peaks; ++p) {
+            double* d = dyda + p * m_model.paraNum;
+            CPeak& c = m_peaks[p];
+            if (!c.fast) {
+                total += PeakDerivatives(m_model, m_a, p, x, d);
+                Prepare(p);
+                continue;
+            }
+            const CKineticsTerms t = KineticsAt(x, c.energy);
+            const CKineticsTerms tE = KineticsAt(x, c.energyUp);
+            const double shape = KineticsShape(c.base, t.F);
+            const double f = KineticsValue(c.base, t.boltz, shape);
+            total += f;
+            d[0] = (KineticsValue(c.base, tE.boltz, KineticsShape(c.base, tE.F)) - f) / c.h[0];
+            d[1] = (KineticsValue(c.sUp, t.boltz, KineticsShape(c.sUp, t.F)) - f) / c.h[1];
+            d[2] = (KineticsValue(c.a2Up, t.boltz, shape) - f) / c.h[2];
+            if (m_model.paraNum == 4) d[3] = (KineticsValue(c.bUp, t.boltz, KineticsShape(c.bUp, t.F)) - f) / c.h[3];
+        }
+    }
+
+private:
+    struct CPeak {
+        bool fast = false;
+        double energy = 0, energyUp = 0;
+        double h[4] = {};
+        CKineticsConstants base{}, sUp{}, a2Up{}, bUp{};
+    };
+
+    void Prepare(int p) {
+        CPeak& c = m_peaks[p];
+        c.fast = m_kinetics;
+        const double* a = m_a + ParamIndex(p, 0);
+        for (int k = 0; k < m_model.paraNum && c.fast; ++k)
+            c.fast = a[k] != 0.0 && a[k] * kPerturbation / kPerturbation == a[k];
+        if (!c.fast) return;
+        const int model = m_model.model;
+        const double beta = m_model.beta;
+        double up[4] = {a[0], a[1], a[2], m_model.paraNum == 4 ? a[3] : 0.0};
+        for (int k = 0; k < m_model.paraNum; ++k) c.h[k] = a[k] * 1e-7;
+        c.energy = a[0];
+        c.energyUp = a[0] * kPerturbation;
+        const double s = std::pow(10.0, a[1]);
+        c.base = KineticsConstantsOf(model, up, beta, s);
+        up[1] = a[1] * kPerturbation;
+        c.sUp = KineticsConstantsOf(model, up, beta, std::pow(10.0, up[1]));
+        up[1] = a[1];
+        up[2] = a[2] * kPerturbation;
+        c.a2Up = KineticsConstantsOf(model, up, beta, s);
+        up[2] = a[2];
+        if (m_model.paraNum == 4) {
+            up[3] = a[3] * kPerturbation;
+            c.bUp = KineticsConstantsOf(model, up, beta, s);
+        }
+    }
+
+    const CFitModel& m_model;
+    double* m_a;
+    bool m_kinetics = false;
+    CPeak m_peaks[kFitPeaks];
+};
+
 }  // namespace
+
+double CFitModel::PeakValue(const double* a, int p, double x) const {
+    if (IsBuiltInModel(model)) return PeakModelValue(model, a + ParamIndex(p, 0), beta, x);
+    return formula ? formula(a, p, x) : 0.0;
+}
 
 void EvaluateDerivatives(const CFitModel& model, double* a, double x, double& total, double* dyda) {
     total = 0;
-    for (int p = 0; p < model.peaks; ++p) {
-        const double f = model.peak(a, p, x);
-        total += f;
-        for (int k = 0; k < model.paraNum; ++k) {
-            double& entry = a[ParamIndex(p, k)];
-            double fh, h;
-            if (entry == 0.0) {
-                entry = kAbsoluteStep;
-                fh = model.peak(a, p, x);
-                entry = 0.0;
-                h = kAbsoluteStep;
-            } else {
-                entry *= kPerturbation;
-                fh = model.peak(a, p, x);
-                entry /= kPerturbation;  // put back by the same factor
-                h = entry * 1e-7;
-            }
-            dyda[p * model.paraNum + k] = (fh - f) / h;
-        }
-    }
+    for (int p = 0; p < model.peaks; ++p) total += PeakDerivatives(model, a, p, x, dyda + p * model.paraNum);
 }
 
 void ComputeCurvature(const CFitData& data, const CFitModel& model, CLmState& s, double* g) {
     ClearUpperVectorState();
     const int n = model.peaks * model.paraNum;
     std::vector<double> dyda(static_cast<std::size_t>(n > 0 ? n : 1));
-    for (int i = 0; i < s.mfit; ++i) {
+    // The free parameters' linear indices, in free order.
+    std::vector<int> freeIndex;
+    for (int j = 0; j < n; ++j)
+        if (model.free[j] != 0) freeIndex.push_back(j);
+    // More free parameters than the matrices hold: chi-square only (LmStep
+    // refuses such a fit).
+    if (static_cast<int>(freeIndex.size()) > kLmMatrix) freeIndex.clear();
+    const int mfit = static_cast<int>(freeIndex.size());
+    s.mfit = mfit;
+    for (int i = 0; i < mfit; ++i) {
         for (int m = 0; m <= i; ++m) At(s.alpha, i, m) = 0.0;
         g[i] = 0.0;
     }
     s.chisq = 0.0;
+    CCurvatureDerivatives derivatives(model, s.a);
     for (int t = data.first; t <= data.last; ++t) {
         double ymod;
-        EvaluateDerivatives(model, s.a, data.x[t], ymod, dyda.data());
+        derivatives.At(data.x[t], ymod, dyda.data());
         const double w = 1.0 / (data.sigma[t] * data.sigma[t]);
         const double dy = data.y[t] - ymod;
-        for (int j = 0, i = 0; j < n; ++j) {
-            if (model.free[j] == 0) continue;
-            const double wt = dyda[static_cast<std::size_t>(j)] * w;
-            for (int l = 0, m = 0; l <= j; ++l)
-                if (model.free[l] != 0) At(s.alpha, i, m++) += wt * dyda[static_cast<std::size_t>(l)];
+        for (int i = 0; i < mfit; ++i) {
+            const double wt = dyda[static_cast<std::size_t>(freeIndex[i])] * w;
+            double* row = &At(s.alpha, i, 0);
+            for (int m = 0; m <= i; ++m) row[m] += wt * dyda[static_cast<std::size_t>(freeIndex[m])];
             g[i] += dy * wt;
-            ++i;
         }
         s.chisq += dy * dy * w;
     }
-    for (int i = 1; i < s.mfit; ++i)
+    for (int i = 1; i < mfit; ++i)
         for (int m = 0; m < i; ++m) At(s.alpha, m, i) = At(s.alpha, i, m);
 }
 

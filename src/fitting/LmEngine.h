@@ -32,13 +32,19 @@ struct CFitData {
 };
 
 // The model: `peaks` peaks of `paraNum` parameters; free[j] for the linear
-// index j = p * paraNum + k (non-zero: free); limits by k; the value of peak
-// p at x from the parameters a (peak p's at a[ParamIndex(p, 0)]).
+// index j = p * paraNum + k (non-zero: free); limits by k.  A peak's value
+// is that of the built-in model `model` (0..3, PeakModels.h, with the
+// heating rate beta in K/s) or, for any other number, `formula`, from the
+// parameters a (peak p's at a[ParamIndex(p, 0)]).
 struct CFitModel {
     int peaks, paraNum;
     const int* free;
     const double *paraMin, *paraMax;
-    std::function<double(const double* a, int p, double x)> peak;
+    int model;
+    double beta;
+    std::function<double(const double* a, int p, double x)> formula;
+
+    double PeakValue(const double* a, int p, double x) const;
 };
 
 // The engine's state.  alpha, alphaSave and work are kLmMatrix x kLmMatrix,
@@ -54,7 +60,9 @@ struct CLmState {
 };
 
 // Total model value at x and dyda[j] = df/da_j for every linear index j
-// (locked parameters too).  Each parameter is perturbed in a and put back.
+// (locked parameters too): dyda = (f(a_j (1 + 1e-7)) - f(a)) / (a_j 1e-7),
+// peak by peak.  Each parameter is multiplied by 1.0000001 in a and put back
+// by dividing by the same factor, so it may move by its last bit.
 void EvaluateDerivatives(const CFitModel& model, double* a, double x, double& total, double* dyda);
 
 // alpha, the gradient g (mfit entries) and chi2 at the parameters a.

@@ -2,19 +2,11 @@
 
 #include <cmath>
 
+#include "fitting/KineticsTerms.h"
+
 namespace orvex {
 
-namespace {
-
-constexpr double kKelvinPerEv = 11603.0;  // 1/k, k the Boltzmann constant in eV/K
-
-// exp(-E/kT) and the temperature integral F(T) shared by both kinetics models.
-struct CKineticsTerms {
-    double boltz;  // exp(-1/d), d = kT/E
-    double F;
-};
-
-CKineticsTerms Kinetics(double x, double energy) {
+CKineticsTerms KineticsAt(double x, double energy) {
     CKineticsTerms t{};
     const double d = x / energy / kKelvinPerEv;
     t.boltz = std::exp(-1.0 / d);
@@ -23,15 +15,27 @@ CKineticsTerms Kinetics(double x, double energy) {
     return t;
 }
 
-// A kinetics peak (model 0 general order, 1 first order) whose frequency
-// factor s = 10^a1 the caller has computed.
-double KineticsPeak(int model, const double* a, double beta, double s, double x) {
-    const CKineticsTerms t = Kinetics(x, a[0]);
-    if (model == 0) {
-        const double b = a[3];
-        return a[2] * s * t.boltz * std::pow(1.0 + (b - 1.0) * (s / beta) * t.F, -b / (b - 1.0));
+CKineticsConstants KineticsConstantsOf(int model, const double* a, double beta, double s) {
+    CKineticsConstants c{};
+    c.generalOrder = model == 0;
+    c.a2s = a[2] * s;
+    const double b = a[3];
+    if (c.generalOrder) {
+        c.rate = (b - 1.0) * (s / beta);
+        c.exponent = -b / (b - 1.0);
+    } else {
+        c.sOverBeta = s / beta;
     }
-    return a[2] * s * t.boltz * std::exp(-(s / beta) * t.F);
+    return c;
+}
+
+namespace {
+
+// A kinetics peak whose frequency factor s = 10^a1 the caller has computed.
+double KineticsPeak(int model, const double* a, double beta, double s, double x) {
+    const CKineticsConstants c = KineticsConstantsOf(model, a, beta, s);
+    const CKineticsTerms t = KineticsAt(x, a[0]);
+    return KineticsValue(c, t.boltz, KineticsShape(c, t.F));
 }
 
 }  // namespace

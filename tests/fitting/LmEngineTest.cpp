@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "fitting/LmEngine.h"
@@ -45,11 +47,7 @@ protected:
         alamda = -1;
     }
     CFitData Data() { return {x.data(), y.data(), sigma.data(), 0, static_cast<int>(x.size()) - 1}; }
-    CFitModel Model() {
-        return {peaks, paraNum, free, paraMin, paraMax, [this](const double* pa, int p, double xv) {
-                    return PeakModelValue(m_model, pa + ParamIndex(p, 0), m_beta, xv);
-                }};
-    }
+    CFitModel Model() { return {peaks, paraNum, free, paraMin, paraMax, m_model, m_beta, nullptr}; }
     CLmState State() { return {a, alpha, alphaSave, work, betaVec, vec, da, aSave, chisq, ochisq, alamda, mfit}; }
     int Run(int steps) {
         const CFitData d = Data();
@@ -156,6 +154,76 @@ TEST_F(LmEngine, NothingToFitIsRefused) {
     for (int j = 0; j < 4; ++j) free[j] = 0;
     EXPECT_EQ(Run(5), 0);
     EXPECT_EQ(alamda, -1);  // not even started
+}
+
+}  // namespace
+}  // namespace orvex
+
+namespace orvex {
+namespace {
+
+std::uint64_t Bits(double v) {
+    std::uint64_t b;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+}
+
+// ComputeCurvature shares what a kinetics peak's points have in common; the
+// result must be that of the point-by-point derivatives, bit for bit, also
+// for a peak that takes the point-by-point path (an amplitude of exactly 0).
+TEST_F(LmEngine, SharedTermsGiveThePointByPointCurvature) {
+    for (int model : {0, 1}) {
+        SCOPED_TRACE(model);
+        if (model == 0)
+            MakeCurve(0, {{1.1, 11.8, 5e3, 1.4}, {1.3, 12.5, 8e3, 1.7}}, 400, 330, 0.5);
+        else
+            MakeCurve(1, {{1.1, 11.8, 5e3}, {1.3, 12.5, 8e3}}, 400, 330, 0.5);
+        for (int p = 0; p < 2; ++p)
+            for (int k = 0; k < paraNum; ++k) a[ParamIndex(p, k)] *= 1.01;
+        a[ParamIndex(1, 2)] = 0.0;
+        free[2] = 0;  // peak 0 amplitude locked
+
+        // The reference: every point through EvaluateDerivatives.
+        double ref[100];
+        std::copy(a, a + 100, ref);
+        const int n = peaks * paraNum;
+        std::vector<double> refAlpha(kLmMatrix * kLmMatrix, 0.0), refG(n, 0.0), dyda(n);
+        double refChi = 0;
+        for (std::size_t t = 0; t < x.size(); ++t) {
+            double ymod;
+            EvaluateDerivatives(Model(), ref, x[t], ymod, dyda.data());
+            const double dy = y[t] - ymod;
+            for (int j = 0, i = 0; j < n; ++j) {
+                if (free[j] == 0) continue;
+                for (int l = 0, m = 0; l <= j; ++l)
+                    if (free[l] != 0) refAlpha[i * kLmMatrix + m++] += dyda[j] * 1.0 * dyda[l];
+                refG[i++] += dy * dyda[j];
+            }
+            refChi += dy * dy;
+        }
+        CLmState s = State();
+        double g[100];
+        ComputeCurvature(Data(), Model(), s, g);
+        EXPECT_EQ(mfit, n - 1);
+        EXPECT_EQ(Bits(chisq), Bits(refChi));
+        EXPECT_EQ(std::vector<double>(a, a + 100), std::vector<double>(ref, ref + 100));
+        for (int i = 0; i < mfit; ++i) {
+            EXPECT_EQ(Bits(g[i]), Bits(refG[i])) << i;
+            for (int m = 0; m <= i; ++m)
+                EXPECT_EQ(Bits(alpha[i * kLmMatrix + m]), Bits(refAlpha[i * kLmMatrix + m])) << i << m;
+        }
+    }
+}
+
+TEST_F(LmEngine, RecoversTwoGeneralOrderPeaks) {
+    MakeCurve(0, {{1.2, 12, 1e4, 1.3}, {1.5, 13.5, 2e4, 1.8}}, 350, 330, 1, 2.0);
+    Start({{1.17, 11.7, 1.1e4, 1.4}, {1.53, 13.8, 1.8e4, 1.7}});
+    Run(600);
+    for (int p = 0; p < 2; ++p) {
+        EXPECT_NEAR(a[ParamIndex(p, 0)], p == 0 ? 1.2 : 1.5, 1e-3);
+        EXPECT_NEAR(a[ParamIndex(p, 1)], p == 0 ? 12 : 13.5, 1e-2);
+        EXPECT_NEAR(a[ParamIndex(p, 3)], p == 0 ? 1.3 : 1.8, 1e-3);
+    }
 }
 
 }  // namespace
