@@ -112,7 +112,8 @@ int COrvexApp::OnIdle(int) {
     // The framework's own idle work: the command states of menus and toolbar.
     m_commands->UpdateCommandUi();
     m_frame->UpdateKeyIndicators();
-    return m_fitScheduler ? m_fitScheduler() : 0;
+    CIdleBudget budget(kIdleBudgetMs);
+    return RunFitScheduler(*m_doc, *m_view, m_fitWalk, budget);
 }
 
 void COrvexApp::RequestIdle() {

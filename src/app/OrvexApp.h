@@ -7,12 +7,12 @@
 #include <QObject>
 #include <QStringList>
 #include <QTimer>
-#include <functional>
 #include <memory>
 
 #include "CommandTable.h"
 #include "QtUi.h"
 #include "RecentFiles.h"
+#include "view/FitScheduler.h"
 
 class QPrinter;
 
@@ -45,12 +45,10 @@ public:
     CQtUi& GetUi() { return m_ui; }
     CRecentFiles& RecentFiles() { return m_recent; }
 
-    // The fit scheduler: returns non-zero while a fit wants more idle time.
-    std::function<int()> m_fitScheduler;
-    int m_idleFitCalls = 0;
-    int m_fitWalkVisits = 0;
-    int m_fitWalkCurve = 0;
-    int m_bFitWalkForward = 1;
+    // The many-curves walk of the fit scheduler.
+    CFitWalk m_fitWalk;
+    // Longest time one idle call may take.
+    static constexpr double kIdleBudgetMs = 40.0;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

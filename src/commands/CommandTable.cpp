@@ -38,6 +38,7 @@ bool Background3DRule(Ctx c) { return c.doc.m_b3D != 0 && c.doc.m_b3DBackground 
 bool PeaksIn2D(Ctx c) { return c.doc.m_b3D == 0 && c.doc.m_fitpeaknum != 0; }
 bool FitCurrentRule(Ctx c) { return c.doc.m_points >= 1 && PeaksIn2D(c); }
 bool FitManyRule(Ctx c) { return c.doc.m_points >= 2 && PeaksIn2D(c); }
+bool FitRunning(Ctx c) { return c.view != nullptr && c.view->m_bFitCurrent != 0; }
 bool RunParametersRule(Ctx c) { return c.doc.m_bShowHeatCurve == 0 && c.doc.m_bXIsTemp == 0; }
 
 bool CheckLogX(Ctx c) { return c.doc.m_bLogX != 0; }
@@ -82,6 +83,20 @@ void AcceptFittedTemperature(CCommandContext& c) {
     if (c.view) c.view->OnAcceptFittedTemperature();
 }
 
+void FitFunction(CCommandContext& c) { c.doc.OnFitFunction(); }
+void FitWeight(CCommandContext& c) { c.doc.OnFitWeight(); }
+void ExportFitParameters(CCommandContext& c) { c.doc.OnExportFitParameters(); }
+void ExportFitData(CCommandContext& c) { c.doc.OnExportFitData(); }
+void FitCurrent(CCommandContext& c) {
+    if (c.view) c.view->StartFit();
+}
+void FitMany(CCommandContext& c) {
+    if (c.view) c.view->OnFitMany();
+}
+void StopFit(CCommandContext& c) {
+    if (c.view) c.view->FinishFit();
+}
+
 // One row per command, as the command list reads.
 // clang-format off
 const std::vector<CCommandInfo> kCommands = {
@@ -91,8 +106,8 @@ const std::vector<CCommandInfo> kCommands = {
     {57603, nullptr, "保存活动文档\n保存", "F2", FileSave, nullptr, nullptr},
     {57604, "保存文件\tCtrl+F2", "用新名称保存活动文档\n另存为", "Ctrl+F2", FileSaveAs, NotXIsTemp, nullptr},
     {32893, "保存所有二维曲线", "保存所有二维曲线\n保存所有二维曲线", "", FileSaveAll, SaveAllRule, nullptr},
-    {32882, "输出拟合参数", "输出拟合参数\n输出拟合参数", "", nullptr, FitOutputRule, nullptr},
-    {32886, "输出拟合数据", "输出拟合数据\n输出拟合数据", "", nullptr, FitOutputRule, nullptr},
+    {32882, "输出拟合参数", "输出拟合参数\n输出拟合参数", "", ExportFitParameters, FitOutputRule, nullptr},
+    {32886, "输出拟合数据", "输出拟合数据\n输出拟合数据", "", ExportFitData, FitOutputRule, nullptr},
     {57607, "打印...\tCtrl+P", "打印活动文档\n打印", "Ctrl+P", nullptr, nullptr, nullptr},
     {57608, nullptr, "使用当前选项打印活动文档\n快速打印", "", nullptr, nullptr, nullptr},
     {57609, "打印预览", "显示整页\n打印预览", "", nullptr, nullptr, nullptr},
@@ -138,14 +153,14 @@ const std::vector<CCommandInfo> kCommands = {
     {32856, "本底后移\t>", nullptr, ">", nullptr, Is2D, nullptr},
     {32855, "本底前移\t<", nullptr, "<", nullptr, Is2D, nullptr},
     {32821, "本底平滑", "二维本底数据平滑\n二维本底平滑", "", nullptr, Is2D, nullptr},
-    {32885, "拟合函数", "改变拟合函数\n改变拟合函数", "", nullptr, Is2D, nullptr},
-    {32887, "拟合权重因子", "拟合权重因子\n拟合权重因子", "", nullptr, PeaksIn2D, nullptr},
+    {32885, "拟合函数", "改变拟合函数\n改变拟合函数", "", FitFunction, Is2D, nullptr},
+    {32887, "拟合权重因子", "拟合权重因子\n拟合权重因子", "", FitWeight, PeaksIn2D, nullptr},
     {32904, "数据设置选项", "设置升温速率和温度单位\n设置升温速率和温度单位", "", nullptr, Is2D, nullptr},
     {32865, "增加拟合峰", "增加峰\n增加峰", "", nullptr, Is2D, nullptr},
     {32866, "删除拟合峰", "删除当前峰\n删除当前峰", "", nullptr, PeaksIn2D, nullptr},
-    {32875, "拟合当前曲线", "拟合当前曲线\n拟合当前曲线", "", nullptr, FitCurrentRule, nullptr},
-    {32881, "拟合多条曲线", "拟合多条曲线\n拟合多条曲线", "", nullptr, FitManyRule, nullptr},
-    {32891, "停止拟合", "停止拟合\n停止拟合", "", nullptr, nullptr, nullptr},
+    {32875, "拟合当前曲线", "拟合当前曲线\n拟合当前曲线", "", FitCurrent, FitCurrentRule, nullptr},
+    {32881, "拟合多条曲线", "拟合多条曲线\n拟合多条曲线", "", FitMany, FitManyRule, nullptr},
+    {32891, "停止拟合", "停止拟合\n停止拟合", "", StopFit, FitRunning, nullptr},
     // 3D calculations
     {32849, "自动扣除本底", "自动扣除本底\n自动扣除本底", "", nullptr, Process3DRule, nullptr},
     {32844, "数据区转换为二维格式", "数据区内三维数据转换为二维格式\n三维转二维", "", nullptr, RegionTo2DRule, nullptr},

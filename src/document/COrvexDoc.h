@@ -12,6 +12,7 @@
 
 #include "document/DocLimits.h"
 #include "document/ZeroedStorage.h"
+#include "fitting/LmEngine.h"
 #include "fitting/UserFormula.h"
 #include "platform/Archive.h"
 #include "platform/Colour.h"
@@ -129,6 +130,34 @@ public:
     // then "没有找到文件!" was shown and the previous formula stays).
     bool LoadFormulaFile();
     void InitFitDefaults();
+    // The defaults of model m_fitFunc (model 4: a formula file) and an
+    // empty peak list.
+    void SetupFitModel();
+    void OnFitFunction();          // 32885
+    void OnFitWeight();            // 32887
+    void OnExportFitParameters();  // 32882
+    void OnExportFitData();        // 32886
+
+    // The fit engine on the document's arrays (the data region, the weights
+    // m_weight as sigma, the model, the locks m_ia and the limits).
+    CFitData FitData() const;
+    CFitModel FitModel() const;
+    CLmState LmState();
+    void EvaluateDerivatives(double x, double& total, double* dyda);
+    void ComputeCurvature(double* g);
+    // False when no step can be made (nothing or too much free, no points).
+    bool LmStep();
+    // Solves m_lmWork x = b for the leading n x n block.
+    int SolveLinearSystem(double* b, int n, double* x);
+    // Why the current curve cannot be fitted; empty when it can.
+    std::string FitRefusal() const;
+    // Peak positions, heights and areas, and the results into the current
+    // curve's slots.
+    void StoreFitResults();
+    // The many-curves fit's visit: the working copy is stored, then curve
+    // `index` becomes current with its points, region and heating rate and
+    // the fit state of the curve before it.
+    void LoadCurveForFit(int index);
 
     // Sum of the counts over the data region, in single precision.
     float RegionArea() const;
@@ -305,6 +334,8 @@ private:
     void StoreBeforeOpening();
     // Model, weights and counts of the fit into slot s.
     void StoreFitSettings(int s);
+    // The heating rate in the header of stored curve `index`.
+    float HeatRateOf(int index) const;
     // LoadCurve without the fitted curves and the ranges, for loops that
     // compute them once at their end (EndOfOpen).
     void CopyToWorkingCopy(int index);

@@ -39,7 +39,11 @@ void COrvexDoc::CopyToWorkingCopy(int index) {
         m_peakArea[p] = m_2DPeakArea[index][p];
     }
     m_2DPrevPoint = 0;
-    m_heatRate = static_cast<float>(hdr::U8(m_2DHeader[index], hdr::kRate2) / 10.0);
+    m_heatRate = HeatRateOf(index);
+}
+
+float COrvexDoc::HeatRateOf(int index) const {
+    return static_cast<float>(hdr::U8(m_2DHeader[index], hdr::kRate2) / 10.0);
 }
 
 void COrvexDoc::StoreCurve() {

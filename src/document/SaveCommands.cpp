@@ -11,15 +11,16 @@
 #include "document/TextExport.h"
 #include "platform/Format.h"
 #include "platform/PathNames.h"
+#include "document/SaveFailure.h"
 #include "platform/SafeFile.h"
 
 namespace orvex {
 
-namespace {
-
 void ReportSaveFailure(Ui& ui, const std::string& path, const std::string& reason) {
     ui.MessageBox("保存文件 " + path + " 失败：" + reason);
 }
+
+namespace {
 
 // Writes one record to path through a temporary file; a failure is
 // reported and the previous file stays as it was.

@@ -5,9 +5,11 @@
 #pragma once
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "fitting/FitBatch.h"
 #include "platform/Surface.h"
 #include "view/ViewWindow.h"
 
@@ -53,6 +55,10 @@ inline constexpr int kReturn = 13, kPageUp = 33, kPageDown = 34, kLeft = 37, kUp
 inline constexpr int kC = 67, kR = 82, kV = 86, kX = 88, kY = 89, kZ = 90, kAdd = 107, kSubtract = 109;
 }  // namespace vk
 
+// The final report's quality lines: FOM, reduced chi-square and steps, then
+// the standard uncertainty of every free parameter, peak by peak.
+std::string FitQualityReport(COrvexDoc& doc, int steps);
+
 class COrvexView {
 public:
     COrvexView(COrvexDoc& doc, ViewWindow& window);
@@ -78,6 +84,15 @@ public:
     void OnApplyContourLimits();           // button 1147
     void OnFullContourRange();             // button 1148
 
+    // The fit of the current curve.  StartFit refuses (with a message) a
+    // curve that cannot be fitted.  A batch runs in pieces: each call goes
+    // on until the batch ends (true) or moreTime() says stop (false).
+    bool StartFit();   // 32875
+    void OnFitMany();  // 32881
+    void RunFitBatch();
+    bool RunFitBatchSlice(const std::function<bool()>& moreTime);
+    void FinishFit();  // 32891
+
     // Input.
     void OnKeyDown(int virtualKey);
     void OnKeyUp();
@@ -96,6 +111,7 @@ public:
     int m_bSyncPeakEdit = 1, m_bSyncParaEdit = 1;
     int m_bFitMany = 0, m_bFitCurrent = 0;
     double m_fitNorm = 0;
+    CFitBatch m_fitBatch;
     bool m_bFirstRedraw = true;
     // While a key is handled, the cursor drawings leave the data summary to
     // the key handler's own refresh at its end: nothing can show the texts
@@ -120,6 +136,9 @@ private:
     int MapX(double v) const { return XMap()(v); }
     int MapY(double v) const { return YMap()(v); }
     void ClearAndRedrawRow(Surface& s);
+    // A batch's progress report: redraw, R and the parameters in the log.
+    void ReportFitProgress();
+    double m_fitScratch[kFitPeaks * kFitParams] = {};
     // The font of the axis labels: bold, its height following the screen's.
     CFontSpec LabelFont() const;
     // The contour colour map at no more than maxW x maxH pixels.

@@ -270,20 +270,6 @@ private slots:
         QCOMPARE(v.count, 3);
     }
 
-    void idleCallsRunOnlyWhileTheSchedulerAsks() {
-        int calls = 0;
-        app->m_fitScheduler = [&calls] { return ++calls < 4 ? 1 : 0; };
-        app->RequestIdle();
-        QTRY_COMPARE(calls, 4);
-        QTRY_VERIFY(!app->IdleRunning());
-        QTest::qWait(50);
-        QCOMPARE(calls, 4);
-        // A command starts them again.
-        app->Commands().Dispatch(32911);
-        QTRY_COMPARE(calls, 5);
-        app->m_fitScheduler = nullptr;
-    }
-
     void cursorDrawnTwiceRestoresThePictureExactly() {
         CViewWidget* w = Frame()->View();
         w->RedrawNow();

@@ -1,0 +1,101 @@
+// The document's side of the fit: the engine's functions on the document's
+// arrays under the system's names, the results a finished fit stores, and
+// what a fit needs before it may start.
+#include <algorithm>
+
+#include "document/COrvexDoc.h"
+#include "fitting/LinearSystem.h"
+#include "fitting/PeakModels.h"
+#include "platform/Format.h"
+
+namespace orvex {
+
+static_assert(kLmSize == kLmMatrix, "the document's matrices are the engine's");
+
+CFitData COrvexDoc::FitData() const {
+    // Only points inside the arrays; the region itself is not changed.
+    return {m_x, m_y, m_weight, std::max(m_2DStartPoint, 0), std::min(m_2DEndPoint, kMaxPoints - 1)};
+}
+
+CFitModel COrvexDoc::FitModel() const {
+    CFitModel m{std::clamp(m_fitpeaknum, 0, kMaxPeaks),
+                std::clamp(m_fitparanum, 0, kMaxParams),
+                m_ia,
+                m_paraMin,
+                m_paraMax,
+                IsBuiltInModel(m_fitFunc) ? m_fitFunc : 4,
+                m_heatRate,
+                nullptr};
+    if (!IsBuiltInModel(m_fitFunc))
+        m.formula = [this](const double*, int p, double x) { return EvaluateFormula(x, p); };
+    return m;
+}
+
+CLmState COrvexDoc::LmState() {
+    return {m_a,     &m_alpha[0][0], &m_alphaSave[0][0], &m_lmWork[0][0], m_beta, m_lmVec, m_da,
+            m_aSave, m_chisq,        m_ochisq,           m_alamda,        m_mfit};
+}
+
+void COrvexDoc::EvaluateDerivatives(double x, double& total, double* dyda) {
+    orvex::EvaluateDerivatives(FitModel(), m_a, x, total, dyda);
+}
+
+void COrvexDoc::ComputeCurvature(double* g) {
+    CLmState s = LmState();
+    orvex::ComputeCurvature(FitData(), FitModel(), s, g);
+}
+
+bool COrvexDoc::LmStep() {
+    CLmState s = LmState();
+    return orvex::LmStep(FitData(), FitModel(), s);
+}
+
+int COrvexDoc::SolveLinearSystem(double* b, int n, double* x) {
+    return orvex::SolveLinearSystem(&m_lmWork[0][0], kLmSize, b, n, x);
+}
+
+std::string COrvexDoc::FitRefusal() const {
+    const CFitData d = FitData();
+    const CFitModel m = FitModel();
+    if (m.paraNum == 0) return "无法拟合：拟合函数没有参数!";
+    if (d.first > d.last) return "无法拟合：数据区内没有数据点!";
+    int free = 0;
+    for (int j = 0; j < m.peaks * m.paraNum; ++j) free += m_ia[j] != 0 ? 1 : 0;
+    if (free == 0) return "无法拟合：所有拟合参数都已锁定!";
+    if (free > kLmSize) return Format("无法拟合：未锁定的参数有%d个，最多%d个!", free, kLmSize);
+    return {};
+}
+
+void COrvexDoc::StoreFitResults() {
+    const int peaks = std::clamp(m_fitpeaknum, 0, kMaxPeaks);
+    for (int p = 0; p < peaks; ++p) ComputePeakProperties(p);
+    const int c = m_2DPrevCurve;
+    if (c < 0 || c >= kMaxCurves) return;
+    m_2DFitR[c] = static_cast<float>(m_fitR);
+    for (int p = 0; p < peaks; ++p) {
+        m_2DPeakPos[c][p] = static_cast<float>(m_peakPos[p]);
+        m_2DPeakHeight[c][p] = static_cast<float>(m_peakHeight[p]);
+        m_2DPeakArea[c][p] = static_cast<float>(m_peakArea[p]);
+        for (int k = 0; k < std::clamp(m_fitparanum, 0, kMaxParams); ++k)
+            m_2DFitPara[c][p][k] = static_cast<float>(m_a[ParamIndex(p, k)]);
+    }
+}
+
+void COrvexDoc::LoadCurveForFit(int index) {
+    if (index < 0 || index >= kMaxCurves) return;
+    StoreCurve();
+    // The points, region and heating rate of the curve; the fit model,
+    // parameters, locks and weights stay those of the curve fitted before.
+    m_2DPrevCurve = index;
+    std::copy(m_2DX[index], m_2DX[index] + kMaxPoints, m_x);
+    std::copy(m_2DY[index], m_2DY[index] + kMaxPoints, m_y);
+    m_points = m_2DPoints[index];
+    m_2DStartPoint = m_2DStartPoints[index];
+    m_2DEndPoint = m_2DEndPoints[index];
+    m_2DPrevPoint = 0;
+    m_heatRate = HeatRateOf(index);
+    RefreshFitCurves();
+    UpdateChangedRanges();
+}
+
+}  // namespace orvex

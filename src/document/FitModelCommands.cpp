@@ -1,0 +1,126 @@
+// Choosing the fit model (32885) and the point weights (32887).
+#include <algorithm>
+
+#include "document/COrvexDoc.h"
+#include "document/FitDialogs.h"
+#include "platform/Format.h"
+
+namespace orvex {
+
+namespace {
+
+struct CBuiltInModel {
+    const char* message;
+    int paraNum;
+    double start[4], min[4], max[4], step[4];
+};
+
+// Models 0..3: setup message, parameters per peak, defaults, limits, steps.
+const CBuiltInModel kModels[4] = {
+    {"Fit Function num:%d(TL一般级动力学方程)\r\n",
+     4,
+     {1, 12, 1000, 1.5},
+     {0.6, 7, 10, 1.001},
+     {3, 30, 1e8, 2},
+     {1.05, 1.05, 1.05, 1.05}},
+    {"Fit Function num:%d(TL一级动力学方程)\r\n", 3, {1, 12, 1000}, {0.6, 7, 10}, {3, 30, 1e10}, {1.05, 1.05, 1.05}},
+    {"Fit Function num:%d(复合作用剂量响应)\r\n",
+     3,
+     {1000, 200, 0.5},
+     {0.1, 1, 0.01},
+     {1e10, 1e4, 1},
+     {1.05, 1.05, 1.05}},
+    {"Fit Function num:%d(高斯函数)\r\n",
+     4,
+     {0, 100, 0, 10},
+     {-1e6, 0, -1000, 0.001},
+     {1e6, 1e7, 1000, 1e5},
+     {1.5, 1.5, 1.5, 1.5}},
+};
+
+}  // namespace
+
+const std::vector<std::string>& FitModelNames() {
+    static const std::vector<std::string> names = {"TL一般级动力学", "TL一级动力学", "复合作用剂量响应", "高斯",
+                                                   "从文件引入"};
+    return names;
+}
+
+void COrvexDoc::SetupFitModel() {
+    if (m_fitFunc >= 0 && m_fitFunc <= 3) {
+        const CBuiltInModel& m = kModels[m_fitFunc];
+        m_strInfo += Format(m.message, m_fitFunc);
+        for (int p = std::clamp(m_fitpeaknum, 0, kMaxPeaks); p < kMaxPeaks; ++p)
+            for (int k = 0; k < m.paraNum; ++k) {
+                m_a[ParamIndex(p, k)] = m.start[k];
+                m_step[ParamIndex(p, k)] = m.step[k];
+            }
+        for (int k = 0; k < m.paraNum; ++k) {
+            m_paraMin[k] = m.min[k];
+            m_paraMax[k] = m.max[k];
+        }
+        m_fitparanum = m.paraNum;
+    } else if (!LoadFormulaFile()) {
+        return;
+    }
+    RefreshInfoPane(0);
+    for (int i = 0; i < std::clamp(m_2DFiles, 0, kMaxCurves); ++i) m_2DFitParaNum[i] = m_fitparanum;
+    m_fitpeaknum = 0;
+    m_fitCurPeak = 0;
+    m_fitCurPara = 0;
+}
+
+DialogForm FitFunctionForm(int& choice) {
+    DialogForm form{157, "选择拟合函数", {}};
+    DialogField radio;
+    radio.id = 1064;
+    radio.kind = FieldKind::Radio;
+    radio.choices = FitModelNames();
+    radio.intValue = &choice;
+    form.fields.push_back(radio);
+    return form;
+}
+
+DialogForm WeightForm(CWeight& w) {
+    DialogForm form{130, "拟合权重因子", {}};
+    DialogField title;
+    title.label = "拟合权重:  W=Aⁿ";
+    form.fields.push_back(title);
+    DialogField var;
+    var.id = 1064;
+    var.kind = FieldKind::Radio;
+    var.label = "A:";
+    var.choices = {"X", "Y"};
+    var.intValue = &w.m_weightVar;
+    form.fields.push_back(var);
+    DialogField exponent;
+    exponent.id = 1024;
+    exponent.kind = FieldKind::Float;
+    exponent.label = "n:";
+    exponent.hasRange = true;
+    exponent.minValue = -3;
+    exponent.maxValue = 3;
+    exponent.floatValue = &w.m_weightExp;
+    form.fields.push_back(exponent);
+    return form;
+}
+
+void COrvexDoc::OnFitFunction() {  // 32885
+    // Preselected: the model stored for the current curve.
+    const int stored = m_2DFitFunc[CurrentSlot()];
+    int choice = stored >= 0 && stored <= 4 ? stored : 4;  // other numbers evaluate as the formula
+    DialogForm form = FitFunctionForm(choice);
+    if (!m_ui.RunDialog(form)) return;
+    m_fitFunc = choice;
+    SetupFitModel();
+}
+
+void COrvexDoc::OnFitWeight() {  // 32887
+    CWeight w{m_weightVar != 0 ? 1 : 0, m_weightExp};
+    DialogForm form = WeightForm(w);
+    if (!m_ui.RunDialog(form)) return;
+    m_weightVar = w.m_weightVar;
+    m_weightExp = w.m_weightExp;
+}
+
+}  // namespace orvex

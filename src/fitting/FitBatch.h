@@ -1,0 +1,47 @@
+// A batch of the fit: 230 Levenberg-Marquardt steps with progress reports
+// and, after the steps j = 0 and j = 200, the extrapolation check.
+//
+// Report: after every step j that is a multiple of 2000 / (P K) (P peaks of
+// K parameters).  Trend: every parameter counts +1 for each step that raised
+// it and -1 for each step that lowered it.  Extrapolation check: at the
+// current point chi2 is evaluated; every parameter with |trend| >= 100 moves
+// on by 20 times its net movement since the last check (value += 20 (value -
+// anchor)); the new point is kept only when every parameter stays inside its
+// limits and chi2 did not grow, otherwise every parameter goes back.
+//
+// The batch can be cut into pieces (a step, or one chi2 evaluation of the
+// check) and resumed: the state it carries is complete, so a batch run in
+// pieces gives the parameters, reports and results of one run in one go.
+#pragma once
+
+#include <functional>
+
+#include "fitting/LmEngine.h"
+
+namespace orvex {
+
+inline constexpr int kBatchSteps = 230;
+inline constexpr int kExtrapolationEvery = 200;
+
+// Steps between two reports of a fit of `parameters` = P K parameters.
+inline int ReportInterval(int parameters) { return 2000 / (parameters > 0 ? parameters : 1); }
+
+struct CFitBatch {
+    bool running = false;  // begun and not ended
+    int j = 0;             // the next step
+    int phase = 0;         // 0 a step next, 1 and 2 the check's evaluations
+    bool ok = true;
+    int steps = 0;  // steps made since the fit started (kept across batches)
+    int trend[kFitPeaks * kParamStride] = {};
+    double anchor[kFitPeaks * kParamStride] = {};
+    double prev[kFitPeaks * kParamStride] = {};
+};
+
+// Runs the batch (beginning it when none is running) until it ends, then
+// returns true; or until moreTime() answers false between two pieces, then
+// returns false and the next call goes on.  report(j) is called after the
+// steps that are reported.  `scratch` holds P K doubles.
+bool RunBatch(const CFitData& data, const CFitModel& model, CLmState& s, CFitBatch& batch, double* scratch,
+              const std::function<void(int j)>& report, const std::function<bool()>& moreTime);
+
+}  // namespace orvex

@@ -1,0 +1,29 @@
+// How well a fit describes its curve, over the data region:
+//
+//   FOM      = 100 * sum |y_t - f_t| / sum f_t                  (percent)
+//   chi2     = sum (y_t - f_t)^2 / sigma_t^2
+//   chi2_nu  = chi2 / (N - m)     N points, m free parameters (NaN if N <= m)
+//   u(a_i)   = sqrt(C_ii chi2_nu), C = alpha^-1 the inverse of the curvature
+//              matrix (LmEngine.h) at the parameters: the standard uncertainty
+//              of a free parameter, its scale taken from the residuals.
+#pragma once
+
+#include "fitting/LmEngine.h"
+
+namespace orvex {
+
+struct CFitQuality {
+    double fom = 0;
+    double chisq = 0;
+    double reducedChisq = 0;
+    int points = 0;
+    int freeParams = 0;
+    // By linear index j = p K + k; 0 for a locked parameter, NaN where the
+    // curvature matrix cannot be inverted.
+    double uncertainty[kFitPeaks * kFitParams] = {};
+};
+
+// a is read only (the derivatives put every parameter back as it was).
+CFitQuality ComputeFitQuality(const CFitData& data, const CFitModel& model, double* a);
+
+}  // namespace orvex

@@ -1,0 +1,100 @@
+// The fit control: starting a fit of the current curve, its batches with
+// their progress reports, and its end with the peak results.
+#include <algorithm>
+#include <cmath>
+
+#include "document/COrvexDoc.h"
+#include "fitting/FitQuality.h"
+#include "platform/Format.h"
+#include "view/COrvexView.h"
+
+namespace orvex {
+
+bool COrvexView::StartFit() {  // 32875
+    COrvexDoc& d = m_doc;
+    const std::string refusal = d.FitRefusal();
+    if (!refusal.empty()) {
+        // Nothing a step could change, or more than the engine holds.
+        d.GetUi().MessageBox(refusal);
+        return false;
+    }
+    d.TakeUndoSnapshot();
+    const double n = d.m_weightExp;
+    for (int i = 0; i < kMaxPoints; ++i) {
+        const double a = d.m_weightVar != 0 ? d.m_y[i] : d.m_x[i];
+        d.m_weight[i] = static_cast<float>(std::pow(a, -n));
+    }
+    const CFitData data = d.FitData();
+    m_fitNorm = 0;
+    for (int t = data.first; t <= data.last; ++t) m_fitNorm += d.m_y[t] * d.m_y[t] / (d.m_weight[t] * d.m_weight[t]);
+    d.m_alamda = -1;
+    const int params = d.m_fitparanum * d.m_fitpeaknum;
+    d.m_mfit = static_cast<int>(std::count_if(d.m_ia, d.m_ia + params, [](int f) { return f != 0; }));
+    m_fitBatch = CFitBatch{};
+    m_bFitCurrent = 1;
+    return true;
+}
+
+void COrvexView::OnFitMany() { m_bFitMany = 1; }  // 32881
+
+void COrvexView::ReportFitProgress() {
+    COrvexDoc& d = m_doc;
+    Surface& s = m_window.BeginLiveDrawing();
+    Redraw(s);
+    m_window.EndLiveDrawing();
+    d.m_fitR = 1.0 - d.m_chisq / m_fitNorm;
+    d.m_strInfo += Format("\r\nR=%g\r\n", d.m_fitR);
+    for (int p = 0; p < d.m_fitpeaknum; ++p) {
+        for (int k = 0; k < d.m_fitparanum; ++k)
+            d.m_strInfo += Format("Parameter %d: %g\t", k, d.m_a[ParamIndex(p, k)]);
+        d.m_strInfo += "\r\n";
+    }
+    d.RefreshInfoPane(0);
+}
+
+bool COrvexView::RunFitBatchSlice(const std::function<bool()>& moreTime) {
+    CLmState s = m_doc.LmState();
+    return RunBatch(
+        m_doc.FitData(), m_doc.FitModel(), s, m_fitBatch, m_fitScratch, [this](int) { ReportFitProgress(); }, moreTime);
+}
+
+void COrvexView::RunFitBatch() { RunFitBatchSlice(nullptr); }
+
+void COrvexView::FinishFit() {  // 32891
+    COrvexDoc& d = m_doc;
+    m_bFitMany = 0;
+    m_bFitCurrent = 0;
+    m_fitBatch.running = false;
+    Surface& s = m_window.BeginLiveDrawing();
+    Redraw(s);
+    m_window.EndLiveDrawing();
+    // A curve that cannot be fitted (a walk's visit that was left out) has
+    // no results to store.
+    if (!d.FitRefusal().empty()) return;
+    d.StoreFitResults();
+    for (int p = 0; p < d.m_fitpeaknum; ++p) {
+        d.m_strInfo += Format("第 %d 峰位:  %g\t", p, d.m_peakPos[p]);
+        d.m_strInfo += Format("峰高:  %g\t", d.m_peakHeight[p]);
+        d.m_strInfo += Format("峰面积:  %g", d.m_peakArea[p]);
+        d.m_strInfo += "\r\n";
+    }
+    d.m_strInfo += FitQualityReport(d, m_fitBatch.steps);
+    d.RefreshInfoPane(0);
+}
+
+std::string FitQualityReport(COrvexDoc& d, int steps) {
+    const CFitModel model = d.FitModel();
+    const CFitQuality q = ComputeFitQuality(d.FitData(), model, d.m_a);
+    std::string text = Format("FOM=%g%%\t约化卡方=%g\t步数=%d\r\n", q.fom, q.reducedChisq, steps);
+    for (int p = 0; p < model.peaks; ++p) {
+        std::string line;
+        for (int k = 0; k < model.paraNum; ++k) {
+            const int j = p * model.paraNum + k;
+            if (model.free[j] != 0) line += Format("\tParameter %d: ±%g", k, q.uncertainty[j]);
+        }
+        if (!line.empty()) text += Format("第 %d 峰不确定度:", p) + line + "\r\n";
+    }
+    return text;
+}
+
+}  // namespace orvex
