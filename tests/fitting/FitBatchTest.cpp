@@ -1,0 +1,124 @@
+// The batch's extrapolation check, taken piece by piece: a parameter that
+// kept moving one way jumps on by 20 times its movement when chi-square
+// does not grow and every parameter stays inside its limits; otherwise
+// every parameter of that check goes back.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "fitting/FitBatch.h"
+#include "fitting/FitQuality.h"
+#include "fitting/PeakModels.h"
+
+namespace orvex {
+namespace {
+
+struct CGaussianProblem {
+    std::vector<float> x, y;
+    std::vector<double> sigma;
+    int free[100];
+    double paraMin[kFitParams], paraMax[kFitParams];
+    double a[100] = {}, alpha[kLmMatrix * kLmMatrix] = {}, alphaSave[kLmMatrix * kLmMatrix] = {};
+    double work[kLmMatrix * kLmMatrix] = {}, beta[100] = {}, vec[100] = {}, da[100] = {}, aSave[100] = {};
+    double chisq = 0, ochisq = 0, alamda = -1;
+    int mfit = 0;
+    double scratch[100] = {};
+
+    CGaussianProblem() {
+        const double truth[4] = {0, 1000, 400, 20};
+        for (int i = 0; i < 200; ++i) {
+            x.push_back(300.0f + i);
+            y.push_back(static_cast<float>(PeakModelValue(3, truth, 1, x.back())));
+        }
+        sigma.assign(200, 1.0);
+        std::fill(free, free + 100, 1);
+        std::fill(paraMin, paraMin + kFitParams, -1e6);
+        std::fill(paraMax, paraMax + kFitParams, 1e6);
+        const double start[4] = {0, 1000, 390, 20};
+        std::copy(start, start + 4, a);
+    }
+    CFitData Data() { return {x.data(), y.data(), sigma.data(), 0, 199}; }
+    CFitModel Model() { return {1, 4, free, paraMin, paraMax, 3, 1.0, nullptr}; }
+    CLmState State() { return {a, alpha, alphaSave, work, beta, vec, da, aSave, chisq, ochisq, alamda, mfit}; }
+
+    // The check at j = 200 with the centre having moved +150 times from
+    // the anchor `anchor` and the width -120 times from its own.
+    void CheckAt200(CFitBatch& b, double anchor) {
+        b.running = true;
+        b.j = 200;
+        b.phase = 1;
+        b.trend[2] = 150;
+        b.anchor[2] = anchor;
+        b.trend[3] = -120;
+        b.anchor[3] = 20.02;
+        CLmState s = State();
+        alamda = 0.01;
+        RunBatch(Data(), Model(), s, b, scratch, nullptr, [] { return false; });  // extrapolate
+        RunBatch(Data(), Model(), s, b, scratch, nullptr, [] { return false; });  // judge
+    }
+};
+
+TEST(FitBatch, ExtrapolationTowardsTheMinimumIsKept) {
+    CGaussianProblem f;
+    CFitBatch b;
+    f.CheckAt200(b, 389.5);  // 390 + 20 * 0.5 = 400, the true centre
+    EXPECT_DOUBLE_EQ(f.a[2], 400.0);
+    EXPECT_DOUBLE_EQ(f.a[3], 20.0 + 20 * (20.0 - 20.02));
+    EXPECT_EQ(b.trend[2], 0);
+    EXPECT_EQ(b.anchor[2], f.a[2]);
+    EXPECT_EQ(b.phase, 0);
+    EXPECT_EQ(b.j, 201);
+}
+
+TEST(FitBatch, ExtrapolationThatRaisesChiSquareOrLeavesTheLimitsIsUndone) {
+    for (bool limit : {false, true}) {
+        SCOPED_TRACE(limit);
+        CGaussianProblem f;
+        if (limit) f.paraMin[3] = 19.7;  // the width jumps to 19.6, below its limit
+        CFitBatch b;
+        f.CheckAt200(b, limit ? 389.5 : 390.5);  // 390.5: the centre jumps to 380
+        EXPECT_EQ(f.a[2], 390.0);
+        EXPECT_EQ(f.a[3], 20.0);  // the other parameter goes back too
+        EXPECT_EQ(b.trend[2], 0);
+        EXPECT_FALSE(b.ok);
+    }
+}
+
+TEST(FitBatch, ReportIntervalNeverDividesByZero) {
+    EXPECT_EQ(ReportInterval(0), 2000);
+    EXPECT_EQ(ReportInterval(1), 2000);
+    EXPECT_EQ(ReportInterval(40), 50);
+    EXPECT_EQ(ReportInterval(100), 20);
+}
+
+// Quality of an exact fit and of one with known residuals: three points,
+// one free parameter (the offset of a Gaussian of height 0).
+TEST(FitQuality, FomReducedChiSquareAndUncertainty) {
+    CGaussianProblem f;
+    const double truth[4] = {0, 1000, 400, 20};
+    std::copy(truth, truth + 4, f.a);
+    CFitQuality exact = ComputeFitQuality(f.Data(), f.Model(), f.a);
+    EXPECT_NEAR(exact.fom, 0.0, 1e-5);
+    EXPECT_EQ(exact.points, 200);
+    EXPECT_EQ(exact.freeParams, 4);
+
+    // y = 10, 12, 14 fitted by a constant 12 (height 0): residuals -2, 0, 2.
+    std::vector<float> x{0, 1, 2}, y{10, 12, 14};
+    std::vector<double> sigma(3, 1.0);
+    const double a0[4] = {12, 0, 0, 1};
+    std::copy(a0, a0 + 4, f.a);
+    int freeFlags[4] = {1, 0, 0, 0};
+    const CFitModel m{1, 4, freeFlags, f.paraMin, f.paraMax, 3, 1.0, nullptr};
+    const CFitQuality q = ComputeFitQuality({x.data(), y.data(), sigma.data(), 0, 2}, m, f.a);
+    EXPECT_NEAR(q.fom, 100.0 * 4 / 36, 1e-9);
+    EXPECT_NEAR(q.chisq, 8.0, 1e-9);
+    EXPECT_NEAR(q.reducedChisq, 4.0, 1e-9);
+    // alpha = 3 (three points, derivative 1): u = sqrt(4 / 3), the standard
+    // error of a mean of three values with sample variance 4.
+    EXPECT_NEAR(q.uncertainty[0], std::sqrt(4.0 / 3.0), 1e-6);
+    EXPECT_EQ(q.uncertainty[1], 0.0);
+}
+
+}  // namespace
+}  // namespace orvex

@@ -1,0 +1,268 @@
+// The fit control in the view: starting and refusing, batches run whole or
+// in pieces, the reports, the end of a fit with its results, undo, and the
+// idle scheduler's walk over several curves.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "ViewTestUtil.h"
+#include "document/HeaderLayout.h"
+#include "fitting/PeakModels.h"
+#include "view/FitScheduler.h"
+
+namespace orvex {
+namespace {
+
+using test::CViewFixture;
+
+// A curve of `peaks` first-order peaks near 350..450 K, n points, and
+// start parameters near the true ones.
+void FirstOrderCurve(CViewFixture& f, int n, int peaks, int copies = 1) {
+    const double truth[3][3] = {{1.0, 12.0, 2e4}, {1.2, 13.0, 3e4}, {1.4, 14.2, 1.5e4}};
+    for (int c = 0; c < copies; ++c)
+        f.AddCurve(n, [&](int i) {
+            double v = 0;
+            for (int p = 0; p < peaks; ++p) v += PeakModelValue(1, truth[p], 5.0, 300.0 + i * 200.0 / n);
+            return v * (1.0 + 0.1 * c);
+        });
+    COrvexDoc& d = *f.doc;
+    for (int c = 0; c < d.m_2DFiles; ++c) {
+        for (int i = 0; i < n; ++i) d.m_2DX[c][i] = static_cast<float>(300.0 + i * 200.0 / n);
+        d.m_2DHeader[c][hdr::kRate2] = 50;  // 5 K/s
+    }
+    d.LoadCurve(d.m_2DPrevCurve);
+    d.m_heatRate = 5.0f;
+    d.m_fitFunc = 1;
+    d.m_fitparanum = 3;
+    d.m_fitpeaknum = peaks;
+    for (int p = 0; p < peaks; ++p)
+        for (int k = 0; k < 3; ++k) d.m_a[ParamIndex(p, k)] = truth[p][k] * (k == 2 ? 0.8 : 0.97);
+    d.m_paraMin[0] = 0.6;
+    d.m_paraMax[0] = 3;
+    d.m_paraMin[1] = 7;
+    d.m_paraMax[1] = 30;
+    d.m_paraMin[2] = 10;
+    d.m_paraMax[2] = 1e10;
+}
+
+std::vector<double> Params(const COrvexDoc& d) { return std::vector<double>(d.m_a, d.m_a + 100); }
+
+int Count(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+TEST(FitControl, BatchesInPiecesGiveTheResultsOfWholeBatches) {
+    CViewFixture whole, pieces;
+    FirstOrderCurve(whole, 200, 2);
+    FirstOrderCurve(pieces, 200, 2);
+    ASSERT_TRUE(whole.view.StartFit());
+    ASSERT_TRUE(pieces.view.StartFit());
+    whole.view.RunFitBatch();
+    whole.view.RunFitBatch();
+    int calls = 0;
+    for (int batches = 0; batches < 2; ++calls)
+        if (pieces.view.RunFitBatchSlice([] { return false; })) ++batches;
+    EXPECT_EQ(calls, 2 * (230 + 2 * 2));  // every step and each check's two evaluations
+    EXPECT_EQ(Params(*pieces.doc), Params(*whole.doc));
+    EXPECT_EQ(std::memcmp(&pieces.doc->m_chisq, &whole.doc->m_chisq, sizeof(double)), 0);
+    EXPECT_EQ(pieces.doc->m_alamda, whole.doc->m_alamda);
+    EXPECT_EQ(pieces.doc->m_strInfo, whole.doc->m_strInfo);
+    EXPECT_EQ(pieces.view.m_fitBatch.steps, 460);
+    // And the fit went somewhere: near the true energies.
+    EXPECT_NEAR(whole.doc->m_a[0], 1.0, 1e-3);
+    EXPECT_NEAR(whole.doc->m_a[ParamIndex(1, 0)], 1.2, 1e-3);
+}
+
+TEST(FitControl, ReportsComeEvery2000OverThePeakParameterProductSteps) {
+    struct Case {
+        int peaks, params, reports;
+    } cases[] = {{2, 3, 1}, {1, 1, 1}, {10, 4, 5}, {10, 10, 12}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.peaks * 100 + c.params);
+        CViewFixture f;
+        f.AddCurve(30, [](int i) { return 100.0 + i; });
+        f.doc->m_fitFunc = 3;
+        f.doc->m_fitparanum = c.params;
+        f.doc->m_fitpeaknum = c.peaks;
+        for (int j = 40; j < 100; ++j) f.doc->m_ia[j] = 0;  // no more free than the engine holds
+        ASSERT_TRUE(f.view.StartFit());
+        const int redraws = f.window.liveDrawings;
+        f.view.RunFitBatch();
+        EXPECT_EQ(Count(f.doc->m_strInfo, "\r\nR="), c.reports);
+        EXPECT_EQ(Count(f.doc->m_strInfo, "Parameter 0: "), c.reports * c.peaks);
+        EXPECT_EQ(f.window.liveDrawings - redraws, c.reports);
+    }
+}
+
+TEST(FitControl, CurvesThatCannotBeFittedAreRefused) {
+    struct Case {
+        const char* what;
+        void (*set)(COrvexDoc&);
+        const char* message;
+    } cases[] = {
+        {"all locked", [](COrvexDoc& d) { std::fill(d.m_ia, d.m_ia + 100, 0); }, "无法拟合：所有拟合参数都已锁定!"},
+        {"formula without parameters",
+         [](COrvexDoc& d) {
+             d.m_fitFunc = 4;
+             d.m_fitparanum = 0;
+         },
+         "无法拟合：拟合函数没有参数!"},
+        {"empty region",
+         [](COrvexDoc& d) {
+             d.m_2DStartPoint = 10;
+             d.m_2DEndPoint = 5;
+         },
+         "无法拟合：数据区内没有数据点!"},
+        {"51 free",
+         [](COrvexDoc& d) {
+             d.m_fitFunc = 4;
+             d.m_fitparanum = 6;
+             d.m_fitpeaknum = 9;
+             std::fill(d.m_ia, d.m_ia + 100, 1);
+             d.m_ia[0] = d.m_ia[1] = d.m_ia[2] = 0;
+         },
+         "无法拟合：未锁定的参数有51个，最多50个!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CViewFixture f;
+        FirstOrderCurve(f, 100, 1);
+        c.set(*f.doc);
+        const std::vector<double> before = Params(*f.doc);
+        EXPECT_FALSE(f.view.StartFit());
+        EXPECT_EQ(f.ui.Messages(), std::vector<std::string>{c.message});
+        EXPECT_EQ(f.view.m_bFitCurrent, 0);
+        EXPECT_EQ(f.doc->m_bUndo, 0);  // no snapshot taken
+        EXPECT_EQ(Params(*f.doc), before);
+    }
+}
+
+TEST(FitControl, StartFitPreparesWeightsNormAndEngine) {
+    CViewFixture f;
+    FirstOrderCurve(f, 100, 1);
+    COrvexDoc& d = *f.doc;
+    d.m_weightVar = 1;
+    d.m_weightExp = 0.5f;
+    d.m_ia[1] = 0;
+    d.m_2DStartPoint = 10;
+    d.m_2DEndPoint = 19;
+    ASSERT_TRUE(f.view.StartFit());
+    double norm = 0;
+    for (int i = 0; i < kMaxPoints; ++i) {
+        const double w = static_cast<float>(std::pow(static_cast<double>(d.m_y[i]), -0.5));
+        if (i >= 10 && i <= 19) norm += d.m_y[i] * d.m_y[i] / (w * w);
+        ASSERT_EQ(d.m_weight[i], w) << i;
+    }
+    EXPECT_DOUBLE_EQ(f.view.m_fitNorm, norm);
+    EXPECT_EQ(d.m_alamda, -1);
+    EXPECT_EQ(d.m_mfit, 2);
+    EXPECT_EQ(d.m_bUndo, 1);
+    EXPECT_EQ(f.view.m_bFitCurrent, 1);
+}
+
+TEST(FitControl, FinishFitStoresAndReportsTheResults) {
+    CViewFixture f;
+    FirstOrderCurve(f, 200, 2);
+    COrvexDoc& d = *f.doc;
+    ASSERT_TRUE(f.view.StartFit());
+    f.view.RunFitBatch();
+    f.view.FinishFit();
+    EXPECT_EQ(f.view.m_bFitCurrent, 0);
+    const int c = d.m_2DPrevCurve;
+    EXPECT_EQ(d.m_2DFitR[c], static_cast<float>(d.m_fitR));
+    EXPECT_GT(d.m_fitR, 0.999);
+    for (int p = 0; p < 2; ++p) {
+        EXPECT_EQ(d.m_2DPeakPos[c][p], static_cast<float>(d.m_peakPos[p]));
+        EXPECT_EQ(d.m_2DPeakArea[c][p], static_cast<float>(d.m_peakArea[p]));
+        EXPECT_EQ(d.m_2DFitPara[c][p][0], static_cast<float>(d.m_a[ParamIndex(p, 0)]));
+    }
+    const std::string& log = d.m_strInfo;
+    EXPECT_NE(log.find("第 0 峰位:  "), std::string::npos);
+    EXPECT_NE(log.find("\t峰高:  "), std::string::npos);
+    EXPECT_NE(log.find("第 1 峰位:  "), std::string::npos);
+    EXPECT_NE(log.find("FOM="), std::string::npos);
+    EXPECT_NE(log.find("步数=230\r\n"), std::string::npos);
+    EXPECT_NE(log.find("第 1 峰不确定度:\tParameter 0: ±"), std::string::npos);
+    // The peak lines come before the quality lines.
+    EXPECT_LT(log.find("第 1 峰位"), log.find("FOM="));
+    EXPECT_EQ(f.ui.messageLog, log);
+}
+
+TEST(FitControl, ZeroCountsGiveANonFiniteR) {
+    CViewFixture f;
+    f.AddCurve(50, [](int) { return 0.0; });
+    f.doc->m_fitFunc = 3;
+    f.doc->m_fitparanum = 4;
+    f.doc->m_fitpeaknum = 1;
+    ASSERT_TRUE(f.view.StartFit());
+    f.view.RunFitBatch();
+    EXPECT_EQ(f.view.m_fitNorm, 0.0);
+    EXPECT_FALSE(std::isfinite(f.doc->m_fitR));
+}
+
+TEST(FitControl, UndoAfterAFitBringsTheCurveBack) {
+    CViewFixture f;
+    FirstOrderCurve(f, 200, 2);
+    COrvexDoc& d = *f.doc;
+    d.StoreCurve();
+    const std::vector<double> before = Params(d);
+    ASSERT_TRUE(f.view.StartFit());
+    f.view.RunFitBatch();
+    f.view.FinishFit();
+    ASSERT_NE(Params(d), before);
+    d.OnEditUndo();
+    for (int j = 0; j < 100; ++j) EXPECT_EQ(d.m_a[j], static_cast<float>(before[j])) << j;
+    EXPECT_EQ(d.m_fitpeaknum, 2);
+}
+
+// The walk's visits, recorded as the curve each one fits.
+std::vector<int> Walk(int curves, int start) {
+    CViewFixture f;
+    FirstOrderCurve(f, 40, 1, curves);
+    f.doc->m_2DPrevCurve = start;
+    f.doc->LoadCurve(start);
+    FirstOrderCurve(f, 40, 1, 0);  // the fit state again after loading
+    CFitWalk walk;
+    walk.m_fitWalkCurve = start;
+    f.view.OnFitMany();
+    std::vector<int> visits;
+    int calls = 0;
+    for (; calls < 100; ++calls) {
+        CIdleBudget budget(1e9);
+        const int visitsBefore = walk.m_fitWalkVisits;
+        const int more = RunFitScheduler(*f.doc, f.view, walk, budget);
+        if (walk.m_fitWalkVisits != visitsBefore) visits.push_back(f.doc->m_2DPrevCurve);
+        if (more == 0) break;
+    }
+    EXPECT_EQ(f.view.m_bFitMany, 0);
+    EXPECT_EQ(f.view.m_bFitCurrent, 0);
+    // Every visited curve got its own results.
+    for (int c = 0; c < curves; ++c) EXPECT_GT(f.doc->m_2DFitR[c], 0.9f) << c;
+    return visits;
+}
+
+TEST(FitControl, ManyCurvesWalkForwardsBackAndForwardsAgain) {
+    EXPECT_EQ(Walk(3, 0), (std::vector<int>{1, 2, 2, 1, 0, 0, 1}));
+    EXPECT_EQ(Walk(1, 0), (std::vector<int>{0, 0, 0}));
+}
+
+TEST(FitControl, StopEndsAFitWithinOnePiece) {
+    CViewFixture f;
+    FirstOrderCurve(f, 200, 2);
+    ASSERT_TRUE(f.view.StartFit());
+    EXPECT_FALSE(f.view.RunFitBatchSlice([] { return false; }));
+    EXPECT_TRUE(f.view.m_fitBatch.running);
+    f.view.FinishFit();
+    EXPECT_FALSE(f.view.m_fitBatch.running);
+    CFitWalk walk;
+    CIdleBudget budget(40);
+    EXPECT_EQ(RunFitScheduler(*f.doc, f.view, walk, budget), 0);
+    EXPECT_EQ(f.view.m_fitBatch.steps, 1);
+}
+
+}  // namespace
+}  // namespace orvex
