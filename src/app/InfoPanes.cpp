@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTextCursor>
 
 #include "DialogUnits.h"
 #include "ShellLayout.h"
@@ -43,8 +44,18 @@ CInfoPane::CInfoPane(QWidget* parent) : QWidget(parent) {
 
 void CInfoPane::SetSummary(const QString& text) { m_summary->setPlainText(text); }
 
-void CInfoPane::SetLog(const QString& text) {
-    m_log->setPlainText(text);
+void CInfoPane::SetLog(const std::string& text) {
+    const std::size_t old = m_logText.size();
+    // Appending is safe unless it would split a CR LF pair.
+    const bool grew = old > 0 && text.size() >= old && m_logText.back() != '\r' && text.compare(0, old, m_logText) == 0;
+    if (grew) {
+        QTextCursor end(m_log->document());
+        end.movePosition(QTextCursor::End);
+        end.insertText(PaneText(text.substr(old)));
+    } else {
+        m_log->setPlainText(PaneText(text));
+    }
+    m_logText = text;
     m_log->verticalScrollBar()->setValue(m_log->verticalScrollBar()->maximum());
 }
 

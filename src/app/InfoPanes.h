@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QWidget>
+#include <string>
 
 class QLabel;
 class QPlainTextEdit;
@@ -14,8 +15,10 @@ class CInfoPane : public QWidget {
 public:
     explicit CInfoPane(QWidget* parent = nullptr);
     void SetSummary(const QString& text);
-    // The whole log; the box then shows its end.
-    void SetLog(const QString& text);
+    // The whole log (UTF-8, CR LF or LF line ends); the box then shows its
+    // end.  A log that only grew gets just its new text appended, so that a
+    // long fit's reports do not rebuild the whole box each time.
+    void SetLog(const std::string& text);
     void SetStatusLine(const QString& text);
     // Fits the three boxes to the pane's size; nothing moves while the size
     // is the one of the last layout.
@@ -30,6 +33,7 @@ private:
     QPlainTextEdit* m_summary;
     QPlainTextEdit* m_log;
     QLabel* m_status;
+    std::string m_logText;  // what the log box shows
     QSize m_templateSize;
     int m_lastPaneWidth = 0;
     int m_lastPaneHeight = 0;

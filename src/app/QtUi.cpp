@@ -119,7 +119,7 @@ std::optional<COLORREF> CQtUi::ChooseColour(COLORREF initial) {
 }
 
 void CQtUi::SetMessageLog(const std::string& text) {
-    if (m_frame != nullptr) m_frame->InfoPane()->SetLog(PaneText(text));
+    if (m_frame != nullptr) m_frame->InfoPane()->SetLog(text);
 }
 
 void CQtUi::SetStatusLine(const std::string& text) {

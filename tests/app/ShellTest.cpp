@@ -270,6 +270,54 @@ private slots:
         QCOMPARE(v.count, 3);
     }
 
+    // A fit of the current curve runs in idle time: the view and the log
+    // move, keys are handled while it runs, and "停止拟合" ends it with the
+    // results; then the idle calls stop.
+    void fitRunsInIdleTimeAndStops() {
+        COrvexDoc& d = app->Doc();
+        d.m_points = 2000;
+        d.m_2DStartPoint = 0;
+        d.m_2DEndPoint = 1999;
+        d.m_heatRate = 5.0f;
+        d.m_fitFunc = 0;
+        d.m_fitparanum = 4;
+        d.m_fitpeaknum = 3;
+        for (int p = 0; p < 3; ++p) {
+            const double a[4] = {1.0 + 0.2 * p, 12.0 + p, 5e4, 1.5};
+            for (int k = 0; k < 4; ++k) d.m_a[p * 10 + k] = a[k];
+        }
+        for (int i = 0; i < 2000; ++i) {
+            d.m_x[i] = 300.0f + 0.15f * static_cast<float>(i);
+            double y = 0;
+            for (int p = 0; p < 3; ++p) y += d.EvaluatePeak(d.m_x[i], p);
+            d.m_y[i] = static_cast<float>(1.1 * y);
+        }
+        d.UpdateRanges();
+        Frame()->View()->RedrawNow();
+        const QImage before = Frame()->View()->BackBuffer().copy();
+        app->Commands().UpdateCommandUi();
+        QVERIFY(Action(32875)->isEnabled());
+        QVERIFY(!Action(32891)->isEnabled());
+        Action(32875)->trigger();
+        QCOMPARE(app->View().m_bFitCurrent, 1);
+        QVERIFY(app->IdleRunning());
+        QTRY_VERIFY(app->View().m_fitBatch.steps > 20);
+        // Keys reach the view while the fit runs.
+        QTest::keyClick(Frame()->View(), Qt::Key_Return);
+        QTRY_COMPARE(d.m_bCursorSet, 1);
+        QTRY_VERIFY(Frame()->InfoPane()->Log()->toPlainText().contains("R="));
+        QVERIFY(Frame()->View()->BackBuffer() != before);  // the fitted curves moved
+        app->Commands().UpdateCommandUi();
+        QVERIFY(Action(32891)->isEnabled());
+        Action(32891)->trigger();
+        QCOMPARE(app->View().m_bFitCurrent, 0);
+        QTRY_VERIFY(!app->IdleRunning());
+        const QString log = Frame()->InfoPane()->Log()->toPlainText();
+        QVERIFY(log.contains(QString::fromUtf8("第 2 峰位:  ")));
+        QVERIFY(log.contains("FOM="));
+        QVERIFY(d.m_2DFitR[d.m_2DPrevCurve] > 0.9f);
+    }
+
     void cursorDrawnTwiceRestoresThePictureExactly() {
         CViewWidget* w = Frame()->View();
         w->RedrawNow();
