@@ -112,8 +112,7 @@ int COrvexApp::OnIdle(int) {
     // The framework's own idle work: the command states of menus and toolbar.
     m_commands->UpdateCommandUi();
     m_frame->UpdateKeyIndicators();
-    CIdleBudget budget(kIdleBudgetMs);
-    return RunFitScheduler(*m_doc, *m_view, m_fitWalk, budget);
+    return RunFitScheduler(*m_doc, *m_view, m_fitWalk, m_idleBudget);
 }
 
 void COrvexApp::RequestIdle() {

@@ -47,8 +47,8 @@ public:
 
     // The many-curves walk of the fit scheduler.
     CFitWalk m_fitWalk;
-    // Longest time one idle call may take.
-    static constexpr double kIdleBudgetMs = 40.0;
+    // Each idle call's share of the fit: 40 ms at most.
+    CIdleBudget m_idleBudget{40.0};
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

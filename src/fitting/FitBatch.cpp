@@ -10,12 +10,11 @@ void ForEachParameter(const CFitModel& m, F f) {
         for (int k = 0; k < m.paraNum; ++k) f(ParamIndex(p, k), k);
 }
 
-void Step(const CFitData& data, const CFitModel& model, CLmState& s, CFitBatch& b,
-          const std::function<void(int)>& report) {
+// LmStep and the trends (the report between them reads neither).
+void Step(const CFitData& data, const CFitModel& model, CLmState& s, CFitBatch& b) {
     ForEachParameter(model, [&](int i, int) { b.prev[i] = s.a[i]; });
     LmStep(data, model, s);  // with nothing free it leaves everything as it is
     ++b.steps;
-    if (b.j % ReportInterval(model.peaks * model.paraNum) == 0 && report) report(b.j);
     ForEachParameter(model, [&](int i, int) {
         if (s.a[i] < b.prev[i])
             b.trend[i] -= 1;
@@ -48,7 +47,7 @@ void JudgeExtrapolation(const CFitData& data, const CFitModel& model, CLmState& 
 }  // namespace
 
 bool RunBatch(const CFitData& data, const CFitModel& model, CLmState& s, CFitBatch& b, double* scratch,
-              const std::function<void(int)>& report, const std::function<bool()>& moreTime) {
+              const std::function<void(int)>& report, const std::function<bool(BatchPiece)>& moreTime) {
     if (!b.running) {
         ForEachParameter(model, [&](int i, int) {
             b.trend[i] = 0;
@@ -56,23 +55,40 @@ bool RunBatch(const CFitData& data, const CFitModel& model, CLmState& s, CFitBat
         });
         b.running = true;
         b.j = 0;
-        b.phase = 0;
+        b.next = BatchPiece::Step;
     }
-    for (bool first = true; b.j < kBatchSteps; first = false) {
-        if (!first && moreTime && !moreTime()) return false;
-        if (b.phase == 0) {
-            Step(data, model, s, b, report);
-            if (b.j % kExtrapolationEvery == 0)
-                b.phase = 1;
-            else
-                ++b.j;
-        } else if (b.phase == 1) {
-            Extrapolate(data, model, s, b, scratch);
-            b.phase = 2;
+    // After step j: its report if one is due, then the check if one is due.
+    const auto afterReport = [&b] {
+        if (b.j % kExtrapolationEvery == 0) {
+            b.next = BatchPiece::Extrapolate;
         } else {
-            JudgeExtrapolation(data, model, s, b, scratch);
-            b.phase = 0;
+            b.next = BatchPiece::Step;
             ++b.j;
+        }
+    };
+    for (bool first = true; b.j < kBatchSteps; first = false) {
+        if (!first && moreTime && !moreTime(b.next)) return false;
+        switch (b.next) {
+        case BatchPiece::Step:
+            Step(data, model, s, b);
+            if (b.j % ReportInterval(model.peaks * model.paraNum) == 0)
+                b.next = BatchPiece::Report;
+            else
+                afterReport();
+            break;
+        case BatchPiece::Report:
+            if (report) report(b.j);
+            afterReport();
+            break;
+        case BatchPiece::Extrapolate:
+            Extrapolate(data, model, s, b, scratch);
+            b.next = BatchPiece::Judge;
+            break;
+        case BatchPiece::Judge:
+            JudgeExtrapolation(data, model, s, b, scratch);
+            b.next = BatchPiece::Step;
+            ++b.j;
+            break;
         }
     }
     b.running = false;

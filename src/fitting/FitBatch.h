@@ -9,8 +9,8 @@
 // anchor)); the new point is kept only when every parameter stays inside its
 // limits and chi2 did not grow, otherwise every parameter goes back.
 //
-// The batch can be cut into pieces (a step, or one chi2 evaluation of the
-// check) and resumed: the state it carries is complete, so a batch run in
+// The batch can be cut into pieces (a step, a report, or one chi2
+// evaluation of the check) and resumed: the state it carries is complete, so a batch run in
 // pieces gives the parameters, reports and results of one run in one go.
 #pragma once
 
@@ -26,10 +26,13 @@ inline constexpr int kExtrapolationEvery = 200;
 // Steps between two reports of a fit of `parameters` = P K parameters.
 inline int ReportInterval(int parameters) { return 2000 / (parameters > 0 ? parameters : 1); }
 
+// The pieces of a batch.
+enum class BatchPiece { Step, Report, Extrapolate, Judge };
+
 struct CFitBatch {
     bool running = false;  // begun and not ended
-    int j = 0;             // the next step
-    int phase = 0;         // 0 a step next, 1 and 2 the check's evaluations
+    int j = 0;             // the step the next piece belongs to
+    BatchPiece next = BatchPiece::Step;
     bool ok = true;
     int steps = 0;  // steps made since the fit started (kept across batches)
     int trend[kFitPeaks * kParamStride] = {};
@@ -38,10 +41,10 @@ struct CFitBatch {
 };
 
 // Runs the batch (beginning it when none is running) until it ends, then
-// returns true; or until moreTime() answers false between two pieces, then
-// returns false and the next call goes on.  report(j) is called after the
+// returns true; or until moreTime(next piece) answers false between two
+// pieces, then returns false and the next call goes on.  report(j) is called after the
 // steps that are reported.  `scratch` holds P K doubles.
 bool RunBatch(const CFitData& data, const CFitModel& model, CLmState& s, CFitBatch& batch, double* scratch,
-              const std::function<void(int j)>& report, const std::function<bool()>& moreTime);
+              const std::function<void(int j)>& report, const std::function<bool(BatchPiece)>& moreTime);
 
 }  // namespace orvex

@@ -86,11 +86,12 @@ public:
 
     // The fit of the current curve.  StartFit refuses (with a message) a
     // curve that cannot be fitted.  A batch runs in pieces: each call goes
-    // on until the batch ends (true) or moreTime() says stop (false).
+    // on until the batch ends (true) or moreTime(next piece) says stop
+    // (false).
     bool StartFit();   // 32875
     void OnFitMany();  // 32881
     void RunFitBatch();
-    bool RunFitBatchSlice(const std::function<bool()>& moreTime);
+    bool RunFitBatchSlice(const std::function<bool(BatchPiece)>& moreTime);
     void FinishFit();  // 32891
 
     // Input.

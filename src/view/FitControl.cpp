@@ -52,7 +52,7 @@ void COrvexView::ReportFitProgress() {
     d.RefreshInfoPane(0);
 }
 
-bool COrvexView::RunFitBatchSlice(const std::function<bool()>& moreTime) {
+bool COrvexView::RunFitBatchSlice(const std::function<bool(BatchPiece)>& moreTime) {
     CLmState s = m_doc.LmState();
     return RunBatch(
         m_doc.FitData(), m_doc.FitModel(), s, m_fitBatch, m_fitScratch, [this](int) { ReportFitProgress(); }, moreTime);

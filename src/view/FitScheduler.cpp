@@ -1,6 +1,8 @@
 #include "view/FitScheduler.h"
 
 #include <algorithm>
+#include <functional>
+#include <iterator>
 
 #include "document/COrvexDoc.h"
 #include "platform/Format.h"
@@ -8,13 +10,24 @@
 
 namespace orvex {
 
-CIdleBudget::CIdleBudget(double milliseconds) : m_start(Clock::now()), m_last(m_start), m_budget(milliseconds) {}
+void CIdleBudget::BeginCall(BatchPiece first) {
+    m_start = m_last = Clock::now();
+    m_running = first;
+}
 
-bool CIdleBudget::operator()() {
+bool CIdleBudget::operator()(BatchPiece next) {
     const Clock::time_point now = Clock::now();
-    m_longest = std::max(m_longest, std::chrono::duration<double, std::milli>(now - m_last).count());
+    double& done = m_expected[static_cast<int>(m_running)];
+    // The latest duration, or a slowly fading memory of a longer one.
+    done = std::max(std::chrono::duration<double, std::milli>(now - m_last).count(), 0.75 * done);
     m_last = now;
-    return std::chrono::duration<double, std::milli>(now - m_start).count() + m_longest <= m_budget;
+    const double spent = std::chrono::duration<double, std::milli>(now - m_start).count();
+    // A kind not seen yet is taken to be as long as the longest seen.
+    double expected = m_expected[static_cast<int>(next)];
+    if (expected == 0) expected = *std::max_element(std::begin(m_expected), std::end(m_expected));
+    if (spent + expected > m_budget) return false;
+    m_running = next;
+    return true;
 }
 
 namespace {
@@ -60,7 +73,8 @@ int RunFitScheduler(COrvexDoc& doc, COrvexView& view, CFitWalk& w, CIdleBudget& 
             EndWalkAfterLastVisit(doc, view, w);
             return 1;
         }
-        if (!view.RunFitBatchSlice([&budget] { return budget(); })) return 1;
+        budget.BeginCall(view.m_fitBatch.next);
+        if (!view.RunFitBatchSlice(std::ref(budget))) return 1;
         if (++w.m_idleFitCalls >= 2) {
             view.FinishFit();
             view.m_bFitMany = 1;
@@ -70,7 +84,8 @@ int RunFitScheduler(COrvexDoc& doc, COrvexView& view, CFitWalk& w, CIdleBudget& 
         return 1;
     }
     if (view.m_bFitCurrent != 0) {
-        if (!view.RunFitBatchSlice([&budget] { return budget(); })) return 1;
+        budget.BeginCall(view.m_fitBatch.next);
+        if (!view.RunFitBatchSlice(std::ref(budget))) return 1;
         w.m_fitWalkCurve = doc.m_2DPrevCurve;
         w.m_fitWalkVisits = 0;
         return 1;

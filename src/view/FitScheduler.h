@@ -8,6 +8,8 @@
 
 #include <chrono>
 
+#include "fitting/FitBatch.h"
+
 namespace orvex {
 
 class COrvexDoc;
@@ -21,18 +23,24 @@ struct CFitWalk {
     int m_bFitWalkForward = 1;
 };
 
-// Whether another piece of work fits into an idle call: the time spent so
-// far plus the longest piece seen must stay within the budget.
+// Whether another piece of a batch fits into the idle call: the time spent
+// in the call so far plus what a piece of that kind took lately must stay
+// within the budget.  Kept across calls, so that a slow kind of piece (a
+// report with its redraw) is known before it comes.
 class CIdleBudget {
 public:
-    explicit CIdleBudget(double milliseconds);
-    bool operator()();
+    explicit CIdleBudget(double milliseconds) : m_budget(milliseconds) {}
+    // An idle call starts; its first piece will be of kind `first`.
+    void BeginCall(BatchPiece first);
+    // The piece before has ended; true when `next` may run in this call.
+    bool operator()(BatchPiece next);
 
 private:
     using Clock = std::chrono::steady_clock;
-    Clock::time_point m_start, m_last;
     double m_budget;
-    double m_longest = 0;
+    Clock::time_point m_start, m_last;
+    BatchPiece m_running = BatchPiece::Step;
+    double m_expected[4] = {};
 };
 
 // One idle call: 1 while a fit wants more idle time, 0 otherwise.

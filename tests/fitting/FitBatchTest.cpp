@@ -47,15 +47,15 @@ struct CGaussianProblem {
     void CheckAt200(CFitBatch& b, double anchor) {
         b.running = true;
         b.j = 200;
-        b.phase = 1;
+        b.next = BatchPiece::Extrapolate;
         b.trend[2] = 150;
         b.anchor[2] = anchor;
         b.trend[3] = -120;
         b.anchor[3] = 20.02;
         CLmState s = State();
         alamda = 0.01;
-        RunBatch(Data(), Model(), s, b, scratch, nullptr, [] { return false; });  // extrapolate
-        RunBatch(Data(), Model(), s, b, scratch, nullptr, [] { return false; });  // judge
+        RunBatch(Data(), Model(), s, b, scratch, nullptr, [](BatchPiece) { return false; });  // extrapolate
+        RunBatch(Data(), Model(), s, b, scratch, nullptr, [](BatchPiece) { return false; });  // judge
     }
 };
 
@@ -67,7 +67,7 @@ TEST(FitBatch, ExtrapolationTowardsTheMinimumIsKept) {
     EXPECT_DOUBLE_EQ(f.a[3], 20.0 + 20 * (20.0 - 20.02));
     EXPECT_EQ(b.trend[2], 0);
     EXPECT_EQ(b.anchor[2], f.a[2]);
-    EXPECT_EQ(b.phase, 0);
+    EXPECT_EQ(b.next, BatchPiece::Step);
     EXPECT_EQ(b.j, 201);
 }
 

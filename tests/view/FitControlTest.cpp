@@ -65,8 +65,8 @@ TEST(FitControl, BatchesInPiecesGiveTheResultsOfWholeBatches) {
     whole.view.RunFitBatch();
     int calls = 0;
     for (int batches = 0; batches < 2; ++calls)
-        if (pieces.view.RunFitBatchSlice([] { return false; })) ++batches;
-    EXPECT_EQ(calls, 2 * (230 + 2 * 2));  // every step and each check's two evaluations
+        if (pieces.view.RunFitBatchSlice([](BatchPiece) { return false; })) ++batches;
+    EXPECT_EQ(calls, 2 * (230 + 1 + 2 * 2));  // every step, the report and each check's two evaluations
     EXPECT_EQ(Params(*pieces.doc), Params(*whole.doc));
     EXPECT_EQ(std::memcmp(&pieces.doc->m_chisq, &whole.doc->m_chisq, sizeof(double)), 0);
     EXPECT_EQ(pieces.doc->m_alamda, whole.doc->m_alamda);
@@ -254,7 +254,7 @@ TEST(FitControl, StopEndsAFitWithinOnePiece) {
     CViewFixture f;
     FirstOrderCurve(f, 200, 2);
     ASSERT_TRUE(f.view.StartFit());
-    EXPECT_FALSE(f.view.RunFitBatchSlice([] { return false; }));
+    EXPECT_FALSE(f.view.RunFitBatchSlice([](BatchPiece) { return false; }));
     EXPECT_TRUE(f.view.m_fitBatch.running);
     f.view.FinishFit();
     EXPECT_FALSE(f.view.m_fitBatch.running);
