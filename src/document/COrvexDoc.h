@@ -125,14 +125,15 @@ public:
     void ComputePeakProperties(int p);
     // Value of the compiled user formula for peak p at x (model 4).
     double EvaluateFormula(double x, int p) const;
-    // Asks for a formula file and compiles it (model 4); false when the
-    // user cancelled, true otherwise (also when the file could not be read:
-    // then "没有找到文件!" was shown and the previous formula stays).
-    bool LoadFormulaFile();
+    // Asks for a formula file (or takes `path`) and compiles it (model 4);
+    // false when the user cancelled, true otherwise (also when the file
+    // could not be read: then "没有找到文件!" was shown and the previous
+    // formula stays).
+    bool LoadFormulaFile(const std::string& path = {});
     void InitFitDefaults();
-    // The defaults of model m_fitFunc (model 4: a formula file) and an
-    // empty peak list.
-    void SetupFitModel();
+    // The defaults of model m_fitFunc (model 4: a formula file, asked for
+    // unless formulaPath names it) and an empty peak list.
+    void SetupFitModel(const std::string& formulaPath = {});
     void OnFitFunction();          // 32885
     void OnFitWeight();            // 32887
     void OnExportFitParameters();  // 32882
@@ -151,6 +152,10 @@ public:
     int SolveLinearSystem(double* b, int n, double* x);
     // Why the current curve cannot be fitted; empty when it can.
     std::string FitRefusal() const;
+    // The start of a fit: the weights sigma = A^-n of every point (A = Y or
+    // X), the engine's start marker and the count of free parameters.
+    // Returns sum y^2 / sigma^2 over the data region, the denominator of R.
+    double PrepareFit();
     // Peak positions, heights and areas, and the results into the current
     // curve's slots.
     void StoreFitResults();

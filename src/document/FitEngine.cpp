@@ -2,6 +2,7 @@
 // arrays under the system's names, the results a finished fit stores, and
 // what a fit needs before it may start.
 #include <algorithm>
+#include <cmath>
 
 #include "document/COrvexDoc.h"
 #include "fitting/LinearSystem.h"
@@ -64,6 +65,21 @@ std::string COrvexDoc::FitRefusal() const {
     if (free == 0) return "无法拟合：所有拟合参数都已锁定!";
     if (free > kLmSize) return Format("无法拟合：未锁定的参数有%d个，最多%d个!", free, kLmSize);
     return {};
+}
+
+double COrvexDoc::PrepareFit() {
+    const double n = m_weightExp;
+    for (int i = 0; i < kMaxPoints; ++i) {
+        const double a = m_weightVar != 0 ? m_y[i] : m_x[i];
+        m_weight[i] = static_cast<float>(std::pow(a, -n));
+    }
+    const CFitData data = FitData();
+    double norm = 0;
+    for (int t = data.first; t <= data.last; ++t) norm += m_y[t] * m_y[t] / (m_weight[t] * m_weight[t]);
+    m_alamda = -1;
+    const int params = std::clamp(m_fitparanum * m_fitpeaknum, 0, kMaxPeaks * kMaxParams);
+    m_mfit = static_cast<int>(std::count_if(m_ia, m_ia + params, [](int f) { return f != 0; }));
+    return norm;
 }
 
 void COrvexDoc::StoreFitResults() {

@@ -46,7 +46,7 @@ const std::vector<std::string>& FitModelNames() {
     return names;
 }
 
-void COrvexDoc::SetupFitModel() {
+void COrvexDoc::SetupFitModel(const std::string& formulaPath) {
     if (m_fitFunc >= 0 && m_fitFunc <= 3) {
         const CBuiltInModel& m = kModels[m_fitFunc];
         m_strInfo += Format(m.message, m_fitFunc);
@@ -60,7 +60,7 @@ void COrvexDoc::SetupFitModel() {
             m_paraMax[k] = m.max[k];
         }
         m_fitparanum = m.paraNum;
-    } else if (!LoadFormulaFile()) {
+    } else if (!LoadFormulaFile(formulaPath)) {
         return;
     }
     RefreshInfoPane(0);

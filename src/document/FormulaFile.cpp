@@ -3,13 +3,17 @@
 
 namespace orvex {
 
-bool COrvexDoc::LoadFormulaFile() {
-    FileDialogOptions options;
-    options.initialName = "*.txt";
-    const std::vector<std::string> chosen = m_ui.OpenFileDialog(options);
-    if (chosen.empty()) return false;
+bool COrvexDoc::LoadFormulaFile(const std::string& path) {
+    std::string chosen = path;
+    if (chosen.empty()) {
+        FileDialogOptions options;
+        options.initialName = "*.txt";
+        const std::vector<std::string> answer = m_ui.OpenFileDialog(options);
+        if (answer.empty()) return false;
+        chosen = answer.front();
+    }
     CTextFileReader file;
-    if (!file.Open(chosen.front())) {
+    if (!file.Open(chosen)) {
         // The previous formula and parameter count stay.
         m_ui.MessageBox("没有找到文件!");
     } else {

@@ -19,17 +19,7 @@ bool COrvexView::StartFit() {  // 32875
         return false;
     }
     d.TakeUndoSnapshot();
-    const double n = d.m_weightExp;
-    for (int i = 0; i < kMaxPoints; ++i) {
-        const double a = d.m_weightVar != 0 ? d.m_y[i] : d.m_x[i];
-        d.m_weight[i] = static_cast<float>(std::pow(a, -n));
-    }
-    const CFitData data = d.FitData();
-    m_fitNorm = 0;
-    for (int t = data.first; t <= data.last; ++t) m_fitNorm += d.m_y[t] * d.m_y[t] / (d.m_weight[t] * d.m_weight[t]);
-    d.m_alamda = -1;
-    const int params = d.m_fitparanum * d.m_fitpeaknum;
-    d.m_mfit = static_cast<int>(std::count_if(d.m_ia, d.m_ia + params, [](int f) { return f != 0; }));
+    m_fitNorm = d.PrepareFit();
     m_fitBatch = CFitBatch{};
     m_bFitCurrent = 1;
     return true;

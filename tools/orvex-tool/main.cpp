@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "FitTool.h"
 #include "ToolCommands.h"
 
 namespace {
@@ -13,7 +14,30 @@ const char kUsage[] =
     "       orvex-tool convert IN OUT    write IN (.orx or .prn) as OUT; OUT's extension selects\n"
     "                                    the format (.orx record, .csv or .txt text; none: .orx)\n"
     "       orvex-tool samples DIR       write the synthetic sample files into DIR\n"
-    "       orvex-tool --help\n";
+    "       orvex-tool fit [OPTIONS] FILE...\n"
+    "                                    fit each glow curve (.orx, .prn, or two columns of text:\n"
+    "                                    temperature in K and counts, comma, tab or space\n"
+    "                                    separated, an optional header line) with the program's\n"
+    "                                    Levenberg-Marquardt engine until it has converged\n"
+    "         --init FILE        start peaks: lines peak,a0,a1,... (the model's parameter order);\n"
+    "                            optional min,... and max,... (limits by parameter number) and\n"
+    "                            lock,f0,f1,... (1 locks; after a peak line for that peak)\n"
+    "         --auto N           find N start peaks on the curve (models 0, 1 and 3)\n"
+    "                            without either: the peaks stored in a .orx record\n"
+    "         --model M          0 general order (default), 1 first order, 2 dose response,\n"
+    "                            3 Gaussian, 4 the formula of --formula FILE\n"
+    "         --weight x|y --exponent N   weights W = A^N of A = X or Y (N from -3 to 3)\n"
+    "         --region START END point indices of the data region\n"
+    "         --heating-rate B   K/s (default: the record's, else 5)\n"
+    "         --min K=V --max K=V  limits of parameter K\n"
+    "         --loss l2|l1       weighted least squares (default), or least absolute deviations\n"
+    "         --max-steps N      at most N steps a curve (default 20000)\n"
+    "         --params OUT.csv   the fit-parameter file of all curves\n"
+    "         --data DIR         each curve's fit-data file, DIR/NAME_fitdata.csv\n"
+    "         --json             the results as one JSON document\n"
+    "         -j N               fit N files at a time\n"
+    "       orvex-tool --help\n"
+    "exit status: 0 success, 1 a file could not be read, fitted or written, 2 bad arguments\n";
 
 int Usage(const char* problem) {
     if (problem != nullptr) std::fprintf(stderr, "orvex-tool: %s\n", problem);
@@ -42,6 +66,11 @@ int main(int argc, char** argv) {
     if (cmd == "samples") {
         if (args.size() != 2) return Usage("samples needs DIR");
         return orvex::ToolSamples(args[1], stdout, stderr);
+    }
+    if (cmd == "fit") {
+        const int status = orvex::ToolFit({args.begin() + 1, args.end()}, stdout, stderr);
+        if (status == 2) std::fputs(kUsage, stderr);
+        return status;
     }
     return Usage(("unknown command: " + cmd).c_str());
 }

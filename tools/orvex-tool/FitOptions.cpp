@@ -1,0 +1,216 @@
+#include "FitOptions.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "document/DocLimits.h"
+#include "platform/Format.h"
+
+namespace orvex {
+
+namespace {
+
+bool ToDouble(const std::string& text, double& v) {
+    CLocaleScope c;
+    errno = 0;
+    char* end = nullptr;
+    v = std::strtod(text.c_str(), &end);
+    return !text.empty() && end != nullptr && *end == '\0' && errno != ERANGE;
+}
+
+bool ToInt(const std::string& text, int& v) {
+    double d;
+    if (!ToDouble(text, d) || d != static_cast<int>(d)) return false;
+    v = static_cast<int>(d);
+    return true;
+}
+
+// "K=V" of --min and --max.
+bool ToLimit(const std::string& text, std::map<int, double>& into) {
+    const std::size_t eq = text.find('=');
+    int k;
+    double v;
+    if (eq == std::string::npos || !ToInt(text.substr(0, eq), k) || !ToDouble(text.substr(eq + 1), v)) return false;
+    if (k < 0 || k >= kMaxParams) return false;
+    into[k] = v;
+    return true;
+}
+
+std::vector<std::string> Fields(const std::string& line) {
+    std::vector<std::string> out;
+    std::string field;
+    for (char ch : line) {
+        if (ch == ',' || ch == '\t' || ch == ';' || ch == ' ' || ch == '\r') {
+            if (!field.empty()) out.push_back(field);
+            field.clear();
+        } else {
+            field.push_back(ch);
+        }
+    }
+    if (!field.empty()) out.push_back(field);
+    return out;
+}
+
+}  // namespace
+
+bool ParseFitOptions(const std::vector<std::string>& args, CFitOptions& o, std::string& error) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& v) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            v = args[++i];
+            return true;
+        };
+        std::string v, w;
+        auto bad = [&](const std::string& why) {
+            error = a + ": " + why;
+            return false;
+        };
+        if (a == "--init") {
+            if (!value(o.initFile)) return false;
+        } else if (a == "--auto") {
+            if (!value(v) || !ToInt(v, o.autoPeaks) || o.autoPeaks < 1 || o.autoPeaks > kMaxPeaks)
+                return bad("the number of peaks must be 1 to 10");
+        } else if (a == "--model") {
+            if (!value(v) || !ToInt(v, o.model) || o.model < 0 || o.model > 4) return bad("the model must be 0 to 4");
+        } else if (a == "--formula") {
+            if (!value(o.formula)) return false;
+        } else if (a == "--weight") {
+            if (!value(v) || (v != "x" && v != "y")) return bad("x or y");
+            o.weightVar = v == "y" ? 1 : 0;
+        } else if (a == "--exponent") {
+            if (!value(v) || !ToDouble(v, o.exponent) || o.exponent < -3 || o.exponent > 3)
+                return bad("the exponent must lie between -3 and 3");
+            o.exponentGiven = true;
+        } else if (a == "--region") {
+            if (!value(v) || !value(w) || !ToInt(v, o.regionStart) || !ToInt(w, o.regionEnd) || o.regionStart < 0 ||
+                o.regionEnd < o.regionStart || o.regionEnd >= kMaxPoints)
+                return bad("START and END are point indices, 0 <= START <= END < 8192");
+        } else if (a == "--heating-rate") {
+            if (!value(v) || !ToDouble(v, o.heatingRate) || !(o.heatingRate > 0))
+                return bad("the heating rate must be a positive number (K/s)");
+        } else if (a == "--min" || a == "--max") {
+            if (!value(v) || !ToLimit(v, a == "--min" ? o.minOverride : o.maxOverride))
+                return bad("K=V with K a parameter number 0 to 9");
+        } else if (a == "--loss") {
+            if (!value(v) || (v != "l1" && v != "l2")) return bad("l1 or l2");
+            o.l1 = v == "l1";
+        } else if (a == "--max-steps") {
+            if (!value(v) || !ToInt(v, o.maxSteps) || o.maxSteps < 1) return bad("a positive number of steps");
+        } else if (a == "--params") {
+            if (!value(o.paramsOut)) return false;
+        } else if (a == "--data") {
+            if (!value(o.dataDir)) return false;
+        } else if (a == "--json") {
+            o.json = true;
+        } else if (a == "-j") {
+            if (!value(v) || !ToInt(v, o.jobs) || o.jobs < 1) return bad("a positive number of jobs");
+        } else if (a.size() > 1 && a[0] == '-') {
+            error = "unknown option " + a;
+            return false;
+        } else {
+            o.files.push_back(a);
+        }
+    }
+    if (o.files.empty()) {
+        error = "fit needs at least one file";
+        return false;
+    }
+    if (!o.initFile.empty() && o.autoPeaks > 0) {
+        error = "--init and --auto exclude each other";
+        return false;
+    }
+    if (o.model == 4 && o.formula.empty()) {
+        error = "--model 4 needs --formula FILE";
+        return false;
+    }
+    return true;
+}
+
+bool ReadInitFile(const std::string& path, CInitSpec& spec, std::string& error) {
+    std::ifstream in(path);
+    if (!in) {
+        error = path + ": cannot be read";
+        return false;
+    }
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        const std::vector<std::string> f = Fields(line);
+        if (f.empty() || f[0][0] == '#') continue;
+        std::vector<double> values;
+        for (std::size_t i = 1; i < f.size(); ++i) {
+            double v;
+            if (!ToDouble(f[i], v)) {
+                error = Format("%s:%d: \"%s\" is not a number", path.c_str(), number, f[i].c_str());
+                return false;
+            }
+            values.push_back(v);
+        }
+        if (values.size() > static_cast<std::size_t>(kMaxParams)) {
+            error = Format("%s:%d: more than 10 values", path.c_str(), number);
+            return false;
+        }
+        if (f[0] == "peak") {
+            if (spec.peaks.size() == static_cast<std::size_t>(kMaxPeaks)) {
+                error = Format("%s:%d: more than 10 peaks", path.c_str(), number);
+                return false;
+            }
+            spec.peaks.push_back(values);
+            spec.locks.emplace_back();
+        } else if (f[0] == "min" || f[0] == "max") {
+            (f[0] == "min" ? spec.min : spec.max) = values;
+        } else if (f[0] == "lock") {
+            std::vector<int> flags(values.begin(), values.end());
+            (spec.peaks.empty() ? spec.allLocks : spec.locks.back()) = flags;
+        } else {
+            error = Format("%s:%d: a line starts with peak, min, max or lock", path.c_str(), number);
+            return false;
+        }
+    }
+    if (spec.peaks.empty()) {
+        error = path + ": no peak line";
+        return false;
+    }
+    return true;
+}
+
+bool ReadTwoColumnText(const std::string& path, std::vector<float>& x, std::vector<float>& y, std::string& error) {
+    std::ifstream in(path);
+    if (!in) {
+        error = "cannot be read";
+        return false;
+    }
+    std::string line;
+    bool header = false;
+    for (int number = 1; std::getline(in, line); ++number) {
+        const std::vector<std::string> f = Fields(line);
+        if (f.empty()) continue;
+        double t, c;
+        if (f.size() < 2 || !ToDouble(f[0], t) || !ToDouble(f[1], c)) {
+            if (x.empty() && !header) {  // the header line
+                header = true;
+                continue;
+            }
+            error = Format("line %d is not two numbers", number);
+            return false;
+        }
+        if (x.size() == static_cast<std::size_t>(kMaxPoints)) {
+            error = "more than 8192 points";
+            return false;
+        }
+        x.push_back(static_cast<float>(t));
+        y.push_back(static_cast<float>(c));
+    }
+    if (x.empty()) {
+        error = "no points";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace orvex

@@ -1,0 +1,50 @@
+// The options of `orvex-tool fit` and the files they name.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace orvex {
+
+struct CFitOptions {
+    std::string initFile;
+    int autoPeaks = 0;  // --auto N
+    int model = -1;     // --model; -1: the record's own, else general order
+    std::string formula;
+    int weightVar = -1;  // --weight x (0) | y (1); -1: as read
+    double exponent = 0;
+    bool exponentGiven = false;
+    int regionStart = -1, regionEnd = -1;
+    double heatingRate = 0;  // 0: the file's own, else 5 K/s
+    std::map<int, double> minOverride, maxOverride;
+    bool l1 = false;
+    int maxSteps = 20000;
+    std::string paramsOut, dataDir;
+    bool json = false;
+    int jobs = 1;
+    std::vector<std::string> files;
+};
+
+// Parses the arguments after "fit"; false with the reason in error.
+bool ParseFitOptions(const std::vector<std::string>& args, CFitOptions& o, std::string& error);
+
+// The start peaks of --init: one line "peak,a0,a1,..." per peak, and the
+// optional lines "min,v0,v1,...", "max,..." (limits by parameter number)
+// and "lock,f0,f1,..." (1 locks; after a peak line it applies to that
+// peak, before any to every peak).  Blank lines and lines starting with
+// "#" are skipped.
+struct CInitSpec {
+    std::vector<std::vector<double>> peaks;
+    std::vector<std::vector<int>> locks;  // per peak, may be empty
+    std::vector<int> allLocks;
+    std::vector<double> min, max;
+};
+bool ReadInitFile(const std::string& path, CInitSpec& spec, std::string& error);
+
+// A plain two-column text curve (temperature in K, counts) separated by
+// commas, tabs, semicolons or spaces, with an optional header line; false
+// with the reason when it holds no point, a bad line or too many points.
+bool ReadTwoColumnText(const std::string& path, std::vector<float>& x, std::vector<float>& y, std::string& error);
+
+}  // namespace orvex
