@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "fitting/KineticsTerms.h"
 #include "fitting/PeakModels.h"
@@ -12,81 +13,111 @@ namespace {
 
 constexpr double kBoltzmann = 1.0 / kKelvinPerEv;  // eV/K
 
-std::vector<double> MovingAverage(const float* y, int n, int half) {
-    std::vector<double> out(static_cast<std::size_t>(n));
+std::vector<double> MovingAverage(const std::vector<double>& y, int half) {
+    const int n = static_cast<int>(y.size());
+    std::vector<double> out(y.size());
     for (int i = 0; i < n; ++i) {
         const int lo = std::max(0, i - half), hi = std::min(n - 1, i + half);
         double sum = 0;
-        for (int j = lo; j <= hi; ++j) sum += y[j];
+        for (int j = lo; j <= hi; ++j) sum += y[static_cast<std::size_t>(j)];
         out[static_cast<std::size_t>(i)] = sum / (hi - lo + 1);
     }
     return out;
 }
 
-// The temperature where the smoothed curve first falls below level walking
-// from i in steps of dir, linearly interpolated; NaN when a rise (another
-// peak) or the end of the curve comes first.
-double HalfPoint(const float* x, const std::vector<double>& s, int i, int dir, double level) {
-    const int n = static_cast<int>(s.size());
-    double lowest = s[static_cast<std::size_t>(i)];
+// The temperature where y first falls below level walking from i in steps
+// of dir, linearly interpolated; NaN when a clear rise (another peak) or
+// the end of the curve comes first.
+double HalfPoint(const float* x, const double* y, int n, int i, int dir, double level) {
+    double lowest = y[i];
     for (int j = i + dir; j >= 0 && j < n; j += dir) {
-        const double v = s[static_cast<std::size_t>(j)];
-        if (v < level) {
-            const double prev = s[static_cast<std::size_t>(j - dir)];
-            const double f = (prev - level) / (prev - v);
+        if (y[j] < level) {
+            const double f = (y[j - dir] - level) / (y[j - dir] - y[j]);
             return x[j - dir] + f * (x[j] - x[j - dir]);
         }
-        // A clear rise again: the valley before a neighbour.
-        if (v > lowest * 1.02 + 1e-12) return std::nan("");
-        lowest = std::min(lowest, v);
+        if (y[j] > lowest + 0.05 * (y[i] - level)) return std::nan("");
+        lowest = std::min(lowest, y[j]);
     }
     return std::nan("");
 }
 
+// Levenberg-Marquardt steps on the peaks placed so far, until chi-square
+// stops falling (checked every 25 steps; lambda is started again where it
+// ran away) or `steps` steps were made.  Returns chi-square.
+double FitPlaced(const CFitData& data, const CFitModel& model, double* a, int steps) {
+    std::vector<double> m(3 * kLmMatrix * kLmMatrix), v(4 * 100);
+    double chisq = 0, ochisq = 0, alamda = -1;
+    int mfit = 0;
+    CLmState s{a,
+               m.data(),
+               m.data() + kLmMatrix * kLmMatrix,
+               m.data() + 2 * kLmMatrix * kLmMatrix,
+               v.data(),
+               v.data() + 100,
+               v.data() + 200,
+               v.data() + 300,
+               chisq,
+               ochisq,
+               alamda,
+               mfit};
+    double previous = HUGE_VAL;
+    for (int step = 1; step <= steps; ++step) {
+        if (!LmStep(data, model, s)) break;
+        if (step % 25 == 0) {
+            if (!(chisq < previous * (1 - 1e-9))) break;
+            previous = chisq;
+            if (alamda > 1e8) alamda = -1;
+        }
+    }
+    return chisq;
+}
+
+// Where the smoothed rest of the curve, after the first `peaks` peaks of a,
+// rises highest, away from the ends of the region.
+CInitialPeak NextPeak(const CFitData& data, const CFitModel& model, const double* a, int peaks) {
+    const int n = data.last - data.first + 1;
+    const float* x = data.x + data.first;
+    std::vector<double> rest(static_cast<std::size_t>(n));
+    for (int t = 0; t < n; ++t) {
+        double f = 0;
+        for (int q = 0; q < peaks; ++q) f += model.PeakValue(a, q, x[t]);
+        rest[static_cast<std::size_t>(t)] = data.y[data.first + t] - f;
+    }
+    const std::vector<double> smooth = MovingAverage(rest, std::max(1, n / 100));
+    const int margin = std::max(2, n / 50);
+    CInitialPeak peak = LargestPeak(x + margin, smooth.data() + margin, n - 2 * margin);
+    return peak;
+}
+
+// Peak p of model into a, from its shape, inside the limits.
+void PlacePeak(const CFitModel& model, const CInitialPeak& peak, double* a, int p) {
+    double* pa = a + ParamIndex(p, 0);
+    InitialPeakParameters(model.model, peak, model.beta, pa);
+    for (int k = 0; k < model.paraNum; ++k) pa[k] = std::clamp(pa[k], model.paraMin[k], model.paraMax[k]);
+}
+
+constexpr int kFittingSteps = 1000;
+constexpr int kRefiningRounds = 2;
+
 }  // namespace
 
-std::vector<CInitialPeak> FindInitialPeaks(const float* x, const float* y, int n, int count) {
-    std::vector<CInitialPeak> peaks;
-    if (n < 5 || count < 1) return peaks;
-    const int half = std::max(1, n / 100);
-    const std::vector<double> s = MovingAverage(y, n, half);
-    // -d2y/dT2 on the smoothed curve (non-uniform steps).
-    std::vector<double> curv(static_cast<std::size_t>(n), 0.0);
-    for (int i = 1; i + 1 < n; ++i) {
-        const double h1 = x[i] - x[i - 1], h2 = x[i + 1] - x[i];
-        if (h1 <= 0 || h2 <= 0) continue;
-        const double d2 = 2.0 * (h1 * s[i + 1] - (h1 + h2) * s[i] + h2 * s[i - 1]) / (h1 * h2 * (h1 + h2));
-        curv[static_cast<std::size_t>(i)] = -d2;
+CInitialPeak LargestPeak(const float* x, const double* y, int n) {
+    CInitialPeak p;
+    if (n < 1) return p;
+    const int i = static_cast<int>(std::max_element(y, y + n) - y);
+    p.tm = x[i];
+    p.im = y[i];
+    const double k = kBoltzmann;
+    const double t1 = HalfPoint(x, y, n, i, -1, p.im / 2), t2 = HalfPoint(x, y, n, i, +1, p.im / 2);
+    if (std::isfinite(t2) && t2 > p.tm) {
+        p.halfWidth = t2 - p.tm;
+        p.energy = 0.976 * k * p.tm * p.tm / p.halfWidth;
+    } else if (std::isfinite(t1) && t1 < p.tm) {
+        p.halfWidth = p.tm - t1;
+        p.energy = 1.51 * k * p.tm * p.tm / p.halfWidth - 3.16 * k * p.tm;
     }
-    const std::vector<double> c = MovingAverage(std::vector<float>(curv.begin(), curv.end()).data(), n, half);
-    std::vector<int> candidates;
-    for (int i = 1; i + 1 < n; ++i)
-        if (c[i] > 0 && c[i] >= c[i - 1] && c[i] > c[i + 1] && s[i] > 0) candidates.push_back(i);
-    std::sort(candidates.begin(), candidates.end(), [&](int a, int b) { return s[a] > s[b]; });
-    const int gap = std::max(2, 2 * half);
-    std::vector<int> chosen;
-    for (int i : candidates) {
-        if (static_cast<int>(chosen.size()) == count) break;
-        if (std::none_of(chosen.begin(), chosen.end(), [&](int j) { return std::abs(i - j) < gap; }))
-            chosen.push_back(i);
-    }
-    for (int i : chosen) {
-        CInitialPeak p;
-        p.tm = x[i];
-        p.im = s[static_cast<std::size_t>(i)];
-        const double k = kBoltzmann;
-        const double t1 = HalfPoint(x, s, i, -1, p.im / 2), t2 = HalfPoint(x, s, i, +1, p.im / 2);
-        if (std::isfinite(t2) && t2 > p.tm) {
-            p.halfWidth = t2 - p.tm;
-            p.energy = 0.976 * k * p.tm * p.tm / p.halfWidth;
-        } else if (std::isfinite(t1) && t1 < p.tm) {
-            p.halfWidth = p.tm - t1;
-            p.energy = 1.51 * k * p.tm * p.tm / p.halfWidth - 3.16 * k * p.tm;
-        }
-        if (!(p.energy > 0)) p.energy = p.tm / 500.0;
-        peaks.push_back(p);
-    }
-    return peaks;
+    if (!(p.energy > 0)) p.energy = p.tm / 500.0;
+    return p;
 }
 
 bool InitialPeakParameters(int model, const CInitialPeak& peak, double beta, double* a) {
@@ -110,6 +141,37 @@ bool InitialPeakParameters(int model, const CInitialPeak& peak, double beta, dou
         return true;
     }
     return false;
+}
+
+int AutoInitialPeaks(const CFitData& data, const CFitModel& model, double* a, int count) {
+    const int n = data.last - data.first + 1;
+    const bool peakModel = model.model == 0 || model.model == 1 || model.model == 3;
+    if (!peakModel || n < 5 || count < 1) return 0;
+    count = std::min(count, kFitPeaks);
+    std::vector<int> free(static_cast<std::size_t>(kFitPeaks * kFitParams), 1);
+    CFitModel placed = model;
+    placed.free = free.data();
+    // Peak stripping: each peak where the peaks before it, as placed, leave
+    // the most; then one fit of all.
+    for (int p = 0; p < count; ++p) PlacePeak(model, NextPeak(data, model, a, p), a, p);
+    placed.peaks = count;
+    double chisq = FitPlaced(data, placed, a, kFittingSteps);
+    // Each peak in turn taken out and placed again where the others leave
+    // the most; kept when the fit of all is better.
+    std::vector<double> trial(static_cast<std::size_t>(kFitPeaks * kParamStride));
+    for (int round = 0; round < kRefiningRounds; ++round)
+        for (int p = 0; p < count; ++p) {
+            std::copy(a, a + kFitPeaks * kParamStride, trial.begin());
+            // The peak to place again goes last.
+            for (int k = 0; k < kParamStride; ++k) std::swap(trial[ParamIndex(p, k)], trial[ParamIndex(count - 1, k)]);
+            PlacePeak(model, NextPeak(data, model, trial.data(), count - 1), trial.data(), count - 1);
+            const double c = FitPlaced(data, placed, trial.data(), kFittingSteps);
+            if (c < chisq) {
+                chisq = c;
+                std::copy(trial.begin(), trial.end(), a);
+            }
+        }
+    return count;
 }
 
 }  // namespace orvex

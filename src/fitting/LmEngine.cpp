@@ -130,6 +130,30 @@ private:
     CPeak m_peaks[kFitPeaks];
 };
 
+// Solves the damped system in s.work, s.vec for s.da.  A free parameter
+// whose curvature is exactly 0 has no influence on chi-square here (a peak
+// that has died away, a parameter the model never reads); its row and
+// column would make every system singular, whatever the damping, so it is
+// left out and does not move in this step.  1 on success, 0 singular.
+int SolveDampedSystem(CLmState& s) {
+    std::vector<int> active;
+    for (int i = 0; i < s.mfit; ++i)
+        if (At(s.alpha, i, i) != 0.0) active.push_back(i);
+    const int r = static_cast<int>(active.size());
+    if (r == s.mfit) return SolveLinearSystem(s.work, kLmMatrix, s.vec, s.mfit, s.da);
+    if (r == 0) return 0;
+    std::vector<double> w(static_cast<std::size_t>(kLmMatrix * kLmMatrix)), b(static_cast<std::size_t>(r)),
+        x(static_cast<std::size_t>(r));
+    for (int i = 0; i < r; ++i) {
+        for (int m = 0; m < r; ++m) w[static_cast<std::size_t>(i * kLmMatrix + m)] = At(s.work, active[i], active[m]);
+        b[static_cast<std::size_t>(i)] = s.vec[active[i]];
+    }
+    if (SolveLinearSystem(w.data(), kLmMatrix, b.data(), r, x.data()) == 0) return 0;
+    for (int i = 0; i < s.mfit; ++i) s.da[i] = 0.0;
+    for (int i = 0; i < r; ++i) s.da[active[i]] = x[static_cast<std::size_t>(i)];
+    return 1;
+}
+
 }  // namespace
 
 double CFitModel::PeakValue(const double* a, int p, double x) const {
@@ -194,15 +218,16 @@ bool LmStep(const CFitData& data, const CFitModel& model, CLmState& s) {
         At(s.work, i, i) = At(s.alpha, i, i) * (1.0 + s.alamda);
         s.vec[i] = s.beta[i];
     }
-    const int solved = SolveLinearSystem(s.work, kLmMatrix, s.vec, s.mfit, s.da);
+    const int solved = SolveDampedSystem(s);
     for (int i = 0; i < s.mfit; ++i)
         for (int m = 0; m < s.mfit; ++m) {
             At(s.alphaSave, i, m) = At(s.alpha, i, m);
             At(s.work, i, m) = 0.0;
         }
     if (solved == 0) {
-        // No step from a singular system: more damping, and the next call
-        // tries again from the same point.
+        // No step from a singular system (rather than the last trial's
+        // gradient as a step): more damping, and the next call tries again
+        // from the same point.
         s.alamda *= 10.0;
         return true;
     }

@@ -137,11 +137,22 @@ TEST_F(LmEngine, ZeroParameterHasAFiniteDerivative) {
     EXPECT_NEAR(dyda[1], 1.0, 1e-6);  // the height's derivative at the centre
 }
 
-TEST_F(LmEngine, SingularSystemRaisesTheDampingAndMovesNothing) {
-    // A fifth parameter the Gaussian never reads: its row of the curvature
-    // matrix is zero.
+// A fifth parameter the Gaussian never reads has a zero row and column in
+// the curvature matrix: the others still move, it stays.
+TEST_F(LmEngine, AParameterWithoutInfluenceStaysAndTheOthersMove) {
     MakeCurve(3, {{0, 1000, 380, 15, 7}}, 50, 350, 1);
     Start({{0, 900, 375, 14, 7}});
+    Run(100);
+    EXPECT_EQ(a[4], 7.0);
+    EXPECT_NEAR(a[2], 380, 1e-4);
+}
+
+// With a very large sigma every entry of the damped matrix is below the
+// solver's absolute pivot limit: singular; nothing moves and lambda rises.
+TEST_F(LmEngine, SingularSystemRaisesTheDampingAndMovesNothing) {
+    MakeCurve(3, {{0, 1000, 380, 15}}, 50, 350, 1);
+    sigma.assign(sigma.size(), 1e13);
+    Start({{0, 900, 375, 14}});
     const std::vector<double> before(a, a + 100);
     ASSERT_TRUE(LmStep(Data(), Model(), *std::make_unique<CLmState>(State())));
     EXPECT_EQ(alamda, 0.01);

@@ -87,7 +87,7 @@ bool ReadCurve(COrvexDoc& doc, CBatchUi& ui, const std::string& path, std::strin
 // The fit state before the fit: model, limits, start peaks, locks, weights,
 // region and heating rate.
 bool SetUpFit(COrvexDoc& doc, const CFitOptions& o, const CInitSpec* init, std::string& error) {
-    doc.m_heatRate = static_cast<float>(o.heatingRate > 0 ? o.heatingRate
+    doc.m_heatRate = static_cast<float>(o.heatingRate > 0    ? o.heatingRate
                                         : doc.m_heatRate > 0 ? doc.m_heatRate
                                                              : kDefaultHeatingRate);
     const bool ownPeaks = o.model < 0 && !init && o.autoPeaks == 0 && doc.m_fitpeaknum > 0;
@@ -119,25 +119,19 @@ bool SetUpFit(COrvexDoc& doc, const CFitOptions& o, const CInitSpec* init, std::
                                                : init->locks[static_cast<std::size_t>(p)];
             for (int k = 0; k < K; ++k) {
                 doc.m_a[ParamIndex(p, k)] = v[static_cast<std::size_t>(k)];
-                doc.m_ia[p * K + k] = k < static_cast<int>(lock.size()) && lock[static_cast<std::size_t>(k)] != 0 ? 0 : 1;
+                doc.m_ia[p * K + k] =
+                    k < static_cast<int>(lock.size()) && lock[static_cast<std::size_t>(k)] != 0 ? 0 : 1;
             }
         }
     } else if (o.autoPeaks > 0) {
-        const int first = o.regionStart >= 0 ? o.regionStart : 0;
-        const int last = o.regionEnd >= 0 ? std::min(o.regionEnd, doc.m_points - 1) : doc.m_points - 1;
-        const std::vector<CInitialPeak> found =
-            FindInitialPeaks(doc.m_x + first, doc.m_y + first, last - first + 1, o.autoPeaks);
-        if (static_cast<int>(found.size()) < o.autoPeaks) {
-            error = Format("--auto: only %d peaks found", static_cast<int>(found.size()));
-            return false;
+        if (o.regionStart >= 0) {
+            doc.m_2DStartPoint = o.regionStart;
+            doc.m_2DEndPoint = std::min(o.regionEnd, doc.m_points - 1);
         }
-        for (std::size_t p = 0; p < found.size(); ++p) {
-            double* a = doc.m_a + ParamIndex(static_cast<int>(p), 0);
-            if (!InitialPeakParameters(doc.m_fitFunc, found[p], doc.m_heatRate, a)) {
-                error = "--auto needs a peak model: 0, 1 or 3";
-                return false;
-            }
-            for (int k = 0; k < K; ++k) a[k] = std::clamp(a[k], doc.m_paraMin[k], doc.m_paraMax[k]);
+        doc.PrepareFit();  // the weights the peaks are placed with
+        if (AutoInitialPeaks(doc.FitData(), doc.FitModel(), doc.m_a, o.autoPeaks) != o.autoPeaks) {
+            error = "--auto needs a peak model (0, 1 or 3) and at least 5 points";
+            return false;
         }
         doc.m_fitpeaknum = o.autoPeaks;
     } else if (doc.m_fitpeaknum == 0) {
@@ -171,45 +165,52 @@ double AbsoluteResiduals(COrvexDoc& doc, std::vector<double>* residuals) {
     return sum;
 }
 
-// Batches of the engine until the fit has converged: l2, chi-square
-// changed by less than 1e-10 of itself over a batch, or lambda passed
-// 1e12 (no step is taken any more); l1, the same of sum |y - f| between
-// two reweightings (sigma_t^2 = max(|r_t|, eps) makes chi-square sum |r|).
+// Batches of the engine until the fit has converged.  l2: a batch lowered
+// chi-square by less than 1e-10 of itself (a lambda that ran past 1e12,
+// where no step is taken any more, is started again first).  l1: chi-square
+// with sigma_t^2 = max(|r_t|, eps) is sum |r_t|; the weights follow the
+// residuals after every batch, and the fit ends when sum |y - f| has not
+// improved by 1e-10 of itself for three batches; the best point is kept.
 void RunToConvergence(COrvexDoc& doc, const CFitOptions& o, CCurveFit& fit) {
     doc.PrepareFit();
     CFitBatch batch;
     double scratch[kMaxPeaks * kMaxParams];
-    double previous = HUGE_VAL;
     std::vector<double> r(static_cast<std::size_t>(kMaxPoints), 0.0);
+    const CFitData data = doc.FitData();
     double eps = 0;
-    if (o.l1) {
-        for (int t = doc.FitData().first; t <= doc.FitData().last; ++t) eps = std::max(eps, std::fabs(static_cast<double>(doc.m_y[t])));
-        eps = std::max(eps * 1e-9, 1e-300);
-    }
+    for (int t = data.first; t <= data.last; ++t) eps = std::max(eps, std::fabs(static_cast<double>(doc.m_y[t])));
+    eps = std::max(eps * 1e-9, 1e-300);
+    double best = o.l1 ? AbsoluteResiduals(doc, &r) : HUGE_VAL;
+    double bestA[kMaxPeaks * kMaxParams];
+    std::copy(doc.m_a, doc.m_a + kMaxPeaks * kMaxParams, bestA);
+    int stale = 0;
     for (;;) {
+        if (o.l1)
+            for (int t = data.first; t <= data.last; ++t)
+                doc.m_weight[t] = std::sqrt(std::max(std::fabs(r[static_cast<std::size_t>(t)]), eps));
+        if (o.l1 || doc.m_alamda > kStuckLambda) doc.m_alamda = -1;
         CLmState s = doc.LmState();
-        RunBatch(doc.FitData(), doc.FitModel(), s, batch, scratch, nullptr, nullptr);
+        RunBatch(data, doc.FitModel(), s, batch, scratch, nullptr, nullptr);
         const double now = o.l1 ? AbsoluteResiduals(doc, &r) : doc.m_chisq;
-        if (!(now < previous) || previous - now <= kConverged * now || now == 0) {
-            fit.stop = o.l1 ? "sum |y - f| changed by less than 1e-10 of itself" : "chi-square changed by less than 1e-10 of itself";
-            break;
+        if (now < best - kConverged * std::fabs(best)) {
+            stale = 0;
+        } else {
+            ++stale;
         }
-        if (!o.l1 && doc.m_alamda > kStuckLambda) {
-            fit.stop = "lambda above 1e12";
+        if (now < best) {
+            best = now;
+            std::copy(doc.m_a, doc.m_a + kMaxPeaks * kMaxParams, bestA);
+        }
+        if (stale >= (o.l1 ? 3 : 1) || now == 0) {
+            fit.stop = o.l1 ? "sum |y - f| no longer falls" : "chi-square no longer falls";
             break;
         }
         if (batch.steps >= o.maxSteps) {
             fit.stop = Format("--max-steps %d reached", o.maxSteps);
             break;
         }
-        previous = now;
-        if (o.l1) {
-            const CFitData d = doc.FitData();
-            for (int t = d.first; t <= d.last; ++t)
-                doc.m_weight[t] = std::sqrt(std::max(std::fabs(r[static_cast<std::size_t>(t)]), eps));
-            doc.m_alamda = -1;
-        }
     }
+    std::copy(bestA, bestA + kMaxPeaks * kMaxParams, doc.m_a);
     fit.steps = batch.steps;
 }
 
@@ -272,8 +273,8 @@ CKinetics KineticsOf(const CCurveFit& f, int p) {
 void PrintText(const CCurveFit& f, std::FILE* out) {
     std::fprintf(out, "== %s\n", f.path.c_str());
     std::fprintf(out, "model %d (%s), %d peaks, points %d..%d of %d, heating rate %g K/s\n", f.model,
-                 FitModelNames()[static_cast<std::size_t>(std::clamp(f.model, 0, 4))].c_str(), f.peaks, f.first,
-                 f.last, f.points, f.heatingRate);
+                 FitModelNames()[static_cast<std::size_t>(std::clamp(f.model, 0, 4))].c_str(), f.peaks, f.first, f.last,
+                 f.points, f.heatingRate);
     for (int p = 0; p < f.peaks; ++p) {
         std::fprintf(out, "peak %d: Tm %.6g K  Im %.6g  area %.6g", p, f.pos[p], f.height[p], f.area[p]);
         const CKinetics k = KineticsOf(f, p);
@@ -282,7 +283,8 @@ void PrintText(const CCurveFit& f, std::FILE* out) {
                          k.ub);
         } else {
             for (int j = 0; j < f.params; ++j)
-                std::fprintf(out, "  a%d %.6g +- %.2g", j, f.a[ParamIndex(p, j)], f.quality.uncertainty[p * f.params + j]);
+                std::fprintf(out, "  a%d %.6g +- %.2g", j, f.a[ParamIndex(p, j)],
+                             f.quality.uncertainty[p * f.params + j]);
             std::fprintf(out, "\n");
         }
     }
