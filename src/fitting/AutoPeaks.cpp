@@ -42,7 +42,7 @@ double HalfPoint(const float* x, const double* y, int n, int i, int dir, double 
 }
 
 // Levenberg-Marquardt steps on the peaks placed so far, until chi-square
-// stops falling (checked every 25 steps; lambda is started again where it
+// stops falling by 1e-6 of itself in 25 steps (lambda is started again where it
 // ran away) or `steps` steps were made.  Returns chi-square.
 double FitPlaced(const CFitData& data, const CFitModel& model, double* a, int steps) {
     std::vector<double> m(3 * kLmMatrix * kLmMatrix), v(4 * 100);
@@ -64,7 +64,7 @@ double FitPlaced(const CFitData& data, const CFitModel& model, double* a, int st
     for (int step = 1; step <= steps; ++step) {
         if (!LmStep(data, model, s)) break;
         if (step % 25 == 0) {
-            if (!(chisq < previous * (1 - 1e-9))) break;
+            if (!(chisq < previous * (1 - 1e-6))) break;
             previous = chisq;
             if (alamda > 1e8) alamda = -1;
         }
@@ -74,7 +74,7 @@ double FitPlaced(const CFitData& data, const CFitModel& model, double* a, int st
 
 // Where the smoothed rest of the curve, after the first `peaks` peaks of a,
 // rises highest, away from the ends of the region.
-CInitialPeak NextPeak(const CFitData& data, const CFitModel& model, const double* a, int peaks) {
+CInitialPeak NextPeak(const CFitData& data, const CFitModel& model, const double* a, int peaks, int smoothing) {
     const int n = data.last - data.first + 1;
     const float* x = data.x + data.first;
     std::vector<double> rest(static_cast<std::size_t>(n));
@@ -83,7 +83,7 @@ CInitialPeak NextPeak(const CFitData& data, const CFitModel& model, const double
         for (int q = 0; q < peaks; ++q) f += model.PeakValue(a, q, x[t]);
         rest[static_cast<std::size_t>(t)] = data.y[data.first + t] - f;
     }
-    const std::vector<double> smooth = MovingAverage(rest, std::max(1, n / 100));
+    const std::vector<double> smooth = MovingAverage(rest, smoothing);
     const int margin = std::max(2, n / 50);
     CInitialPeak peak = LargestPeak(x + margin, smooth.data() + margin, n - 2 * margin);
     return peak;
@@ -96,7 +96,7 @@ void PlacePeak(const CFitModel& model, const CInitialPeak& peak, double* a, int 
     for (int k = 0; k < model.paraNum; ++k) pa[k] = std::clamp(pa[k], model.paraMin[k], model.paraMax[k]);
 }
 
-constexpr int kFittingSteps = 1000;
+constexpr int kFittingSteps = 300;
 constexpr int kRefiningRounds = 2;
 
 }  // namespace
@@ -151,26 +151,39 @@ int AutoInitialPeaks(const CFitData& data, const CFitModel& model, double* a, in
     std::vector<int> free(static_cast<std::size_t>(kFitPeaks * kFitParams), 1);
     CFitModel placed = model;
     placed.free = free.data();
-    // Peak stripping: each peak where the peaks before it, as placed, leave
-    // the most; then one fit of all.
-    for (int p = 0; p < count; ++p) PlacePeak(model, NextPeak(data, model, a, p), a, p);
+    // From three smoothings of the rest (about 1, 2 and 4 % of the points),
+    // the start that fits best.
+    const std::vector<double> start(a, a + kFitPeaks * kParamStride);
+    std::vector<double> best = start, trial(start.size());
+    double bestChisq = HUGE_VAL;
     placed.peaks = count;
-    double chisq = FitPlaced(data, placed, a, kFittingSteps);
-    // Each peak in turn taken out and placed again where the others leave
-    // the most; kept when the fit of all is better.
-    std::vector<double> trial(static_cast<std::size_t>(kFitPeaks * kParamStride));
-    for (int round = 0; round < kRefiningRounds; ++round)
-        for (int p = 0; p < count; ++p) {
-            std::copy(a, a + kFitPeaks * kParamStride, trial.begin());
-            // The peak to place again goes last.
-            for (int k = 0; k < kParamStride; ++k) std::swap(trial[ParamIndex(p, k)], trial[ParamIndex(count - 1, k)]);
-            PlacePeak(model, NextPeak(data, model, trial.data(), count - 1), trial.data(), count - 1);
-            const double c = FitPlaced(data, placed, trial.data(), kFittingSteps);
-            if (c < chisq) {
-                chisq = c;
-                std::copy(trial.begin(), trial.end(), a);
+    for (int smoothing : {std::max(1, n / 200), std::max(1, n / 100), std::max(1, n / 50)}) {
+        std::vector<double> b = start;
+        // Peak stripping: each peak where the peaks before it, as placed,
+        // leave the most; then one fit of all.
+        for (int p = 0; p < count; ++p) PlacePeak(model, NextPeak(data, model, b.data(), p, smoothing), b.data(), p);
+        double chisq = FitPlaced(data, placed, b.data(), kFittingSteps);
+        // Each peak in turn taken out and placed again where the others
+        // leave the most; kept when the fit of all is better.
+        for (int round = 0; round < kRefiningRounds; ++round)
+            for (int p = 0; p < count; ++p) {
+                trial = b;
+                // The peak to place again goes last.
+                for (int k = 0; k < kParamStride; ++k)
+                    std::swap(trial[ParamIndex(p, k)], trial[ParamIndex(count - 1, k)]);
+                PlacePeak(model, NextPeak(data, model, trial.data(), count - 1, smoothing), trial.data(), count - 1);
+                const double c = FitPlaced(data, placed, trial.data(), kFittingSteps);
+                if (c < chisq) {
+                    chisq = c;
+                    b = trial;
+                }
             }
+        if (chisq < bestChisq) {
+            bestChisq = chisq;
+            best = b;
         }
+    }
+    std::copy(best.begin(), best.end(), a);
     return count;
 }
 
