@@ -28,7 +28,7 @@ namespace {
 
 constexpr double kDefaultHeatingRate = 5.0;  // K/s, that of a new document
 constexpr double kConverged = 1e-10;         // relative change of chi-square over a batch
-constexpr double kConvergedL1 = 1e-8;        // ... of sum |y - f| (reweighting moves it a little)
+constexpr double kConvergedL1 = 1e-6;        // ... of sum |y - f| (reweighting moves it a little)
 constexpr double kStuckLambda = 1e12;
 
 // What one curve's fit gave.
@@ -171,7 +171,7 @@ double AbsoluteResiduals(COrvexDoc& doc, std::vector<double>* residuals) {
 // where no step is taken any more, is started again first).  l1: chi-square
 // with sigma_t^2 = max(|r_t|, eps) is sum |r_t|; the weights follow the
 // residuals after every batch, and the fit ends when sum |y - f| has not
-// improved by 1e-8 of itself for three batches; the best point is kept.
+// improved by 1e-6 of itself for three batches; the best point is kept.
 void RunToConvergence(COrvexDoc& doc, const CFitOptions& o, CCurveFit& fit) {
     doc.PrepareFit();
     CFitBatch batch;
