@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "FakeUi.h"
+#include "ToolRun.h"
 #include "SampleData.h"
 #include "TempDir.h"
 #include "document/COrvexDoc.h"
@@ -15,30 +16,8 @@
 namespace orvex {
 namespace {
 
-struct ToolRun {
-    int status;
-    std::string out, err;
-};
-
-std::string Quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-class Tool : public ::testing::Test {
-protected:
-    ToolRun Exec(const std::vector<std::string>& args) {
-        std::string cmd = Quote(ORVEX_TOOL_PATH);
-        for (const auto& a : args) cmd += " " + Quote(a);
-        cmd += " >" + Quote(dir.File("stdout")) + " 2>" + Quote(dir.File("stderr")) + " </dev/null";
-        const int raw = std::system(cmd.c_str());
-        auto text = [](const std::vector<std::uint8_t>& b) { return std::string(b.begin(), b.end()); };
-        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, text(test::ReadAll(dir.File("stdout"))),
-                text(test::ReadAll(dir.File("stderr")))};
-    }
-    test::CTempDir dir;
-};
+using test::Tool;
+using test::ToolRun;
 
 TEST_F(Tool, ArgumentsAreChecked) {
     const ToolRun help = Exec({"--help"});
