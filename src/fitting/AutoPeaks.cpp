@@ -45,21 +45,10 @@ double HalfPoint(const float* x, const double* y, int n, int i, int dir, double 
 // stops falling by 1e-6 of itself in 25 steps (lambda is started again where it
 // ran away) or `steps` steps were made.  Returns chi-square.
 double FitPlaced(const CFitData& data, const CFitModel& model, double* a, int steps) {
-    std::vector<double> m(3 * kLmMatrix * kLmMatrix), v(4 * 100);
-    double chisq = 0, ochisq = 0, alamda = -1;
-    int mfit = 0;
-    CLmState s{a,
-               m.data(),
-               m.data() + kLmMatrix * kLmMatrix,
-               m.data() + 2 * kLmMatrix * kLmMatrix,
-               v.data(),
-               v.data() + 100,
-               v.data() + 200,
-               v.data() + 300,
-               chisq,
-               ochisq,
-               alamda,
-               mfit};
+    CLmScratch scratch;
+    CLmState s = scratch.State(a);
+    const double& chisq = scratch.chisq;
+    double& alamda = scratch.alamda;
     double previous = HUGE_VAL;
     for (int step = 1; step <= steps; ++step) {
         if (!LmStep(data, model, s)) break;

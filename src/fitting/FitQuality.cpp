@@ -12,24 +12,14 @@ namespace orvex {
 CFitQuality ComputeFitQuality(const CFitData& data, const CFitModel& model, double* a) {
     CFitQuality q;
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    const std::size_t m2 = kLmMatrix * kLmMatrix;
-    std::vector<double> alpha(m2), alphaSave(m2), work(m2), vecs(4 * 100);
-    double chisq = 0, ochisq = 0, alamda = 0;
-    int mfit = 0;
-    CLmState s{a,
-               alpha.data(),
-               alphaSave.data(),
-               work.data(),
-               vecs.data(),
-               vecs.data() + 100,
-               vecs.data() + 200,
-               vecs.data() + 300,
-               chisq,
-               ochisq,
-               alamda,
-               mfit};
+    CLmScratch scratch;
+    CLmState s = scratch.State(a);
     std::vector<double> g(100);
     ComputeCurvature(data, model, s, g.data());
+    const int mfit = scratch.mfit;
+    const double chisq = scratch.chisq;
+    const std::vector<double> alpha(scratch.matrices.begin(), scratch.matrices.begin() + kLmMatrix * kLmMatrix);
+    std::vector<double> work(alpha.size());
     q.chisq = chisq;
     q.freeParams = mfit;
     double absSum = 0, fitSum = 0;

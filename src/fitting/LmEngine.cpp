@@ -156,6 +156,13 @@ int SolveDampedSystem(CLmState& s) {
 
 }  // namespace
 
+CLmState CLmScratch::State(double* a) {
+    double* m = matrices.data();
+    double* v = vectors.data();
+    const int block = kLmMatrix * kLmMatrix, vec = kFitPeaks * kFitParams;
+    return {a, m, m + block, m + 2 * block, v, v + vec, v + 2 * vec, v + 3 * vec, chisq, ochisq, alamda, mfit};
+}
+
 double CFitModel::PeakValue(const double* a, int p, double x) const {
     if (IsBuiltInModel(model)) return PeakModelValue(model, a + ParamIndex(p, 0), beta, x);
     return formula ? formula(a, p, x) : 0.0;

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "fitting/FitLayout.h"
 
@@ -57,6 +58,17 @@ struct CLmState {
     double& ochisq;
     double& alamda;  // below -0.5: the next step starts a fit
     int& mfit;       // free parameters, recounted from the flags at every step
+};
+
+// The engine's matrices and vectors owned in one place, for a fit on a
+// state of its own (the document's fits use the document's arrays).
+struct CLmScratch {
+    std::vector<double> matrices = std::vector<double>(3 * kLmMatrix * kLmMatrix);
+    std::vector<double> vectors = std::vector<double>(4 * kFitPeaks * kFitParams);
+    double chisq = 0, ochisq = 0, alamda = -1;
+    int mfit = 0;
+    // The state of the parameters a on these arrays.
+    CLmState State(double* a);
 };
 
 // Total model value at x and dyda[j] = df/da_j for every linear index j

@@ -19,10 +19,8 @@ struct CGaussianProblem {
     std::vector<double> sigma;
     int free[100];
     double paraMin[kFitParams], paraMax[kFitParams];
-    double a[100] = {}, alpha[kLmMatrix * kLmMatrix] = {}, alphaSave[kLmMatrix * kLmMatrix] = {};
-    double work[kLmMatrix * kLmMatrix] = {}, beta[100] = {}, vec[100] = {}, da[100] = {}, aSave[100] = {};
-    double chisq = 0, ochisq = 0, alamda = -1;
-    int mfit = 0;
+    double a[100] = {};
+    CLmScratch lm;
     double scratch[100] = {};
 
     CGaussianProblem() {
@@ -40,7 +38,7 @@ struct CGaussianProblem {
     }
     CFitData Data() { return {x.data(), y.data(), sigma.data(), 0, 199}; }
     CFitModel Model() { return {1, 4, free, paraMin, paraMax, 3, 1.0, nullptr}; }
-    CLmState State() { return {a, alpha, alphaSave, work, beta, vec, da, aSave, chisq, ochisq, alamda, mfit}; }
+    CLmState State() { return lm.State(a); }
 
     // The check at j = 200 with the centre having moved +150 times from
     // the anchor `anchor` and the width -120 times from its own.
@@ -53,7 +51,7 @@ struct CGaussianProblem {
         b.trend[3] = -120;
         b.anchor[3] = 20.02;
         CLmState s = State();
-        alamda = 0.01;
+        lm.alamda = 0.01;
         RunBatch(Data(), Model(), s, b, scratch, nullptr, [](BatchPiece) { return false; });  // extrapolate
         RunBatch(Data(), Model(), s, b, scratch, nullptr, [](BatchPiece) { return false; });  // judge
     }
