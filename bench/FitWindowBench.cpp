@@ -32,7 +32,7 @@ void SetTenGeneralOrderPeaks(COrvexDoc& d) {
     d.m_fitpeaknum = 10;
     for (int p = 0; p < 10; ++p) {
         const double a[4] = {0.9 + 0.1 * p, 11.0 + 0.5 * p, 5e4, 1.5};
-        for (int k = 0; k < 4; ++k) d.m_a[p * 10 + k] = a[k];
+        for (int k = 0; k < 4; ++k) d.m_a[ParamIndex(p, k)] = a[k];
     }
     for (int i = 0; i < 8192; ++i) {
         d.m_x[i] = 300.0f + 0.05f * static_cast<float>(i);

@@ -11,9 +11,9 @@ inline void SetTenFirstOrderPeaks(COrvexDoc& doc) {
     doc.m_fitpeaknum = 10;
     doc.m_fitparanum = 3;
     for (int p = 0; p < 10; ++p) {
-        doc.m_a[p * 10] = 1.0 + 0.05 * p;
-        doc.m_a[p * 10 + 1] = 11.5;
-        doc.m_a[p * 10 + 2] = 1e4;
+        doc.m_a[ParamIndex(p, 0)] = 1.0 + 0.05 * p;
+        doc.m_a[ParamIndex(p, 1)] = 11.5;
+        doc.m_a[ParamIndex(p, 2)] = 1e4;
     }
 }
 

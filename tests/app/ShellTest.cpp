@@ -284,7 +284,7 @@ private slots:
         d.m_fitpeaknum = 3;
         for (int p = 0; p < 3; ++p) {
             const double a[4] = {1.0 + 0.2 * p, 12.0 + p, 5e4, 1.5};
-            for (int k = 0; k < 4; ++k) d.m_a[p * 10 + k] = a[k];
+            for (int k = 0; k < 4; ++k) d.m_a[ParamIndex(p, k)] = a[k];
         }
         for (int i = 0; i < 2000; ++i) {
             d.m_x[i] = 300.0f + 0.15f * static_cast<float>(i);

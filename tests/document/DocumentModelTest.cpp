@@ -181,10 +181,10 @@ TEST_F(DocumentModel, FittedCurvesAreThePeaksAndTheirFloatSum) {
         doc->m_points = 50;
         for (int i = 0; i < 50; ++i) doc->m_x[i] = 350.0f + 5.0f * i;
         for (int p = 0; p < 2; ++p) {
-            doc->m_a[p * 10] = 1.0 + 0.2 * p;
-            doc->m_a[p * 10 + 1] = 11.0 + p;
-            doc->m_a[p * 10 + 2] = 5e4;
-            doc->m_a[p * 10 + 3] = 1.4;
+            doc->m_a[ParamIndex(p, 0)] = 1.0 + 0.2 * p;
+            doc->m_a[ParamIndex(p, 1)] = 11.0 + p;
+            doc->m_a[ParamIndex(p, 2)] = 5e4;
+            doc->m_a[ParamIndex(p, 3)] = 1.4;
         }
         doc->RefreshFitCurves();
         for (int p = 0; p < 2; ++p)

@@ -16,7 +16,7 @@ protected:
     void SetPeak(int func, std::initializer_list<double> a, int p = 0) {
         doc->m_fitFunc = func;
         int k = 0;
-        for (double v : a) doc->m_a[p * 10 + k++] = v;
+        for (double v : a) doc->m_a[ParamIndex(p, k++)] = v;
     }
     // Temperature of the largest value on a 0.01 K grid.
     double PeakTemperature(double from, double to) {
@@ -167,9 +167,9 @@ TEST(FitCurveCache, RecomputesExactlyWhenAnInputChanges) {
         doc->m_fitpeaknum = 2;
         doc->m_heatRate = 5.0f;
         for (int p = 0; p < 2; ++p) {
-            doc->m_a[p * 10] = 1.1 + 0.1 * p;
-            doc->m_a[p * 10 + 1] = 12;
-            doc->m_a[p * 10 + 2] = 1000;
+            doc->m_a[ParamIndex(p, 0)] = 1.1 + 0.1 * p;
+            doc->m_a[ParamIndex(p, 1)] = 12;
+            doc->m_a[ParamIndex(p, 2)] = 1000;
         }
     };
     const struct {

@@ -194,7 +194,7 @@ TEST(View2D, FittedPeaksAndTheirPens) {
     f.doc->m_fitpeaknum = 2;
     const double a[2][4] = {{0, 50, 320, 5}, {0, 80, 340, 8}};
     for (int p = 0; p < 2; ++p)
-        for (int k = 0; k < 4; ++k) f.doc->m_a[p * 10 + k] = a[p][k];
+        for (int k = 0; k < 4; ++k) f.doc->m_a[ParamIndex(p, k)] = a[p][k];
     f.doc->m_fitCurPeak = 1;
     f.doc->m_strStatus1 = "old";
     f.Redraw();
