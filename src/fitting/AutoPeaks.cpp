@@ -146,15 +146,22 @@ int AutoInitialPeaks(const CFitData& data, const CFitModel& model, double* a, in
     std::vector<double> best = start, trial(start.size());
     double bestChisq = HUGE_VAL;
     placed.peaks = count;
+    std::vector<std::vector<double>> tried;
     for (int smoothing : {std::max(1, n / 200), std::max(1, n / 100), std::max(1, n / 50)}) {
         std::vector<double> b = start;
         // Peak stripping: each peak where the peaks before it, as placed,
         // leave the most; then one fit of all.
         for (int p = 0; p < count; ++p) PlacePeak(model, NextPeak(data, model, b.data(), p, smoothing), b.data(), p);
+        // A smoothing that places the same peaks as one before adds nothing.
+        if (std::find(tried.begin(), tried.end(), b) != tried.end()) continue;
+        tried.push_back(b);
         double chisq = FitPlaced(data, placed, b.data(), kFittingSteps);
         // Each peak in turn taken out and placed again where the others
-        // leave the most; kept when the fit of all is better.
-        for (int round = 0; round < kRefiningRounds; ++round)
+        // leave the most; kept when the fit of all is better.  Another
+        // round only after a round that changed something.
+        bool changed = true;
+        for (int round = 0; round < kRefiningRounds && changed; ++round) {
+            changed = false;
             for (int p = 0; p < count; ++p) {
                 trial = b;
                 // The peak to place again goes last.
@@ -165,8 +172,10 @@ int AutoInitialPeaks(const CFitData& data, const CFitModel& model, double* a, in
                 if (c < chisq) {
                     chisq = c;
                     b = trial;
+                    changed = true;
                 }
             }
+        }
         if (chisq < bestChisq) {
             bestChisq = chisq;
             best = b;
