@@ -19,8 +19,8 @@ CKineticsConstants KineticsConstantsOf(int model, const double* a, double beta, 
     CKineticsConstants c{};
     c.generalOrder = model == 0;
     c.a2s = a[2] * s;
-    const double b = a[3];
     if (c.generalOrder) {
+        const double b = a[3];  // a first-order peak has no a[3]
         c.rate = (b - 1.0) * (s / beta);
         c.exponent = -b / (b - 1.0);
     } else {
