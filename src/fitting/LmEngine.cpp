@@ -192,15 +192,21 @@ void ComputeCurvature(const CFitData& data, const CFitModel& model, CLmState& s,
     }
     s.chisq = 0.0;
     CCurvatureDerivatives derivatives(model, s.a);
+    // The free parameters' derivatives side by side, so that the row
+    // updates below run over contiguous numbers.
+    std::vector<double> dfree(static_cast<std::size_t>(mfit > 0 ? mfit : 1));
     for (int t = data.first; t <= data.last; ++t) {
         double ymod;
         derivatives.At(data.x[t], ymod, dyda.data());
         const double w = 1.0 / (data.sigma[t] * data.sigma[t]);
         const double dy = data.y[t] - ymod;
+        for (int i = 0; i < mfit; ++i)
+            dfree[static_cast<std::size_t>(i)] = dyda[static_cast<std::size_t>(freeIndex[i])];
+        const double* d = dfree.data();
         for (int i = 0; i < mfit; ++i) {
-            const double wt = dyda[static_cast<std::size_t>(freeIndex[i])] * w;
+            const double wt = d[i] * w;
             double* row = &At(s.alpha, i, 0);
-            for (int m = 0; m <= i; ++m) row[m] += wt * dyda[static_cast<std::size_t>(freeIndex[m])];
+            for (int m = 0; m <= i; ++m) row[m] += wt * d[m];
             g[i] += dy * wt;
         }
         s.chisq += dy * dy * w;
