@@ -134,6 +134,8 @@ public:
     // The defaults of model m_fitFunc (model 4: a formula file, asked for
     // unless formulaPath names it) and an empty peak list.
     void SetupFitModel(const std::string& formulaPath = {});
+    // The limits of the built-in model m_fitFunc (0..3), peaks untouched.
+    void SetModelLimits();
     void OnFitFunction();          // 32885
     void OnFitWeight();            // 32887
     void OnExportFitParameters();  // 32882

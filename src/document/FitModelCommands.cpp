@@ -46,6 +46,15 @@ const std::vector<std::string>& FitModelNames() {
     return names;
 }
 
+void COrvexDoc::SetModelLimits() {
+    if (m_fitFunc < 0 || m_fitFunc > 3) return;
+    const CBuiltInModel& m = kModels[m_fitFunc];
+    for (int k = 0; k < m.paraNum; ++k) {
+        m_paraMin[k] = m.min[k];
+        m_paraMax[k] = m.max[k];
+    }
+}
+
 void COrvexDoc::SetupFitModel(const std::string& formulaPath) {
     if (m_fitFunc >= 0 && m_fitFunc <= 3) {
         const CBuiltInModel& m = kModels[m_fitFunc];
@@ -55,10 +64,7 @@ void COrvexDoc::SetupFitModel(const std::string& formulaPath) {
                 m_a[ParamIndex(p, k)] = m.start[k];
                 m_step[ParamIndex(p, k)] = m.step[k];
             }
-        for (int k = 0; k < m.paraNum; ++k) {
-            m_paraMin[k] = m.min[k];
-            m_paraMax[k] = m.max[k];
-        }
+        SetModelLimits();
         m_fitparanum = m.paraNum;
     } else if (!LoadFormulaFile(formulaPath)) {
         return;

@@ -6,10 +6,14 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "FakeUi.h"
 #include "ToolRun.h"
+#include "document/COrvexDoc.h"
+#include "document/HeaderLayout.h"
 #include "fitting/PeakModels.h"
 #include "platform/Format.h"
 
@@ -114,6 +118,41 @@ TEST_F(Tool, FitFromAnInitFileWithLocksAndOutputs) {
     const std::string data(d.begin(), d.end());
     EXPECT_EQ(std::count(data.begin(), data.end(), '\n'), 250);
     EXPECT_EQ(data.rfind("330,", 0), 0u);
+}
+
+// A record that carries its fit (two first-order peaks) is fitted from its
+// own peaks, with the limits of its model.
+TEST_F(Tool, FitFromTheRecordsOwnPeaks) {
+    test::CFakeUi ui;
+    auto doc = std::make_unique<COrvexDoc>(ui);
+    COrvexDoc& d = *doc;
+    const double truth[2][3] = {{1.1, 11.5, 2e4}, {1.4, 13.8, 3e4}};
+    d.m_points = 300;
+    for (int i = 0; i < 300; ++i) {
+        d.m_x[i] = 330.0f + static_cast<float>(i) * 0.6f;
+        d.m_y[i] =
+            static_cast<float>(PeakModelValue(1, truth[0], 1, d.m_x[i]) + PeakModelValue(1, truth[1], 1, d.m_x[i]));
+    }
+    d.m_2DStartPoint = 0;
+    d.m_2DEndPoint = 299;
+    d.m_2DFiles = 1;
+    d.m_fitFunc = 1;
+    d.m_fitparanum = 3;
+    d.m_fitpeaknum = 2;
+    for (int p = 0; p < 2; ++p)
+        for (int k = 0; k < 3; ++k) d.m_a[ParamIndex(p, k)] = truth[p][k] * (k == 2 ? 1.1 : 1.01);
+    hdr::MarkWithoutHeatingProgram(d.m_2DHeader[0]);  // the X values are its own
+    d.m_2DHeader[0][hdr::kRate2] = 10;                // 1 K/s
+    d.StoreCurve();
+    ASSERT_EQ(d.OnSaveDocument(dir.File("g.orx")), 1);
+    const ToolRun r = Exec({"fit", "--json", dir.File("g.orx")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const nlohmann::json f = nlohmann::json::parse(r.out)["files"][0];
+    EXPECT_EQ(f["model"], 1);
+    EXPECT_EQ(f["heatingRate"], 1.0);
+    ASSERT_EQ(f["peaks"].size(), 2u);
+    EXPECT_NEAR(f["peaks"][0]["E"].get<double>(), 1.1, 1e-4);
+    EXPECT_NEAR(f["peaks"][1]["E"].get<double>(), 1.4, 1e-4);
 }
 
 // Peaks found on the curve: positions within a few points of the truth.

@@ -16,6 +16,7 @@
 #include "fitting/AutoPeaks.h"
 #include "fitting/FitBatch.h"
 #include "fitting/FitQuality.h"
+#include "fitting/PeakModels.h"
 #include "platform/BatchUi.h"
 #include "platform/Format.h"
 #include "platform/PathNames.h"
@@ -92,7 +93,17 @@ bool SetUpFit(COrvexDoc& doc, const CFitOptions& o, const CInitSpec* init, std::
                                         : doc.m_heatRate > 0 ? doc.m_heatRate
                                                              : kDefaultHeatingRate);
     const bool ownPeaks = o.model < 0 && !init && o.autoPeaks == 0 && doc.m_fitpeaknum > 0;
-    if (!ownPeaks) {
+    if (ownPeaks) {
+        // The record keeps its peaks, not the limits: those of its model.
+        if (IsBuiltInModel(doc.m_fitFunc)) {
+            doc.SetModelLimits();
+        } else if (o.formula.empty() || !std::ifstream(o.formula)) {
+            error = "the record's peaks are of the formula model: give --formula FILE";
+            return false;
+        } else {
+            doc.LoadFormulaFile(o.formula);
+        }
+    } else {
         doc.m_fitFunc = o.model < 0 ? 0 : o.model;
         doc.m_fitpeaknum = 0;
         if (doc.m_fitFunc == 4 && !std::ifstream(o.formula)) {
