@@ -205,7 +205,7 @@ void ComputeCurvature(const CFitData& data, const CFitModel& model, CLmState& s,
         const double* d = dfree.data();
         for (int i = 0; i < mfit; ++i) {
             const double wt = d[i] * w;
-            double* row = &At(s.alpha, i, 0);
+            double* __restrict row = &At(s.alpha, i, 0);
             for (int m = 0; m <= i; ++m) row[m] += wt * d[m];
             g[i] += dy * wt;
         }
