@@ -114,11 +114,14 @@ bool SetUpFit(COrvexDoc& doc, const CFitOptions& o, const CInitSpec* init, std::
         std::fill(doc.m_ia, doc.m_ia + kMaxPeaks * kMaxParams, 1);
     }
     const int K = doc.m_fitparanum;
-    for (const auto& [k, v] : o.minOverride) doc.m_paraMin[k] = v;
-    for (const auto& [k, v] : o.maxOverride) doc.m_paraMax[k] = v;
+    // Limits: the model's, then the --init file's, then the command line's.
     if (init != nullptr) {
         for (std::size_t k = 0; k < init->min.size(); ++k) doc.m_paraMin[k] = init->min[k];
         for (std::size_t k = 0; k < init->max.size(); ++k) doc.m_paraMax[k] = init->max[k];
+    }
+    for (const auto& [k, v] : o.minOverride) doc.m_paraMin[k] = v;
+    for (const auto& [k, v] : o.maxOverride) doc.m_paraMax[k] = v;
+    if (init != nullptr) {
         doc.m_fitpeaknum = static_cast<int>(init->peaks.size());
         for (int p = 0; p < doc.m_fitpeaknum; ++p) {
             const std::vector<double>& v = init->peaks[static_cast<std::size_t>(p)];
