@@ -241,5 +241,33 @@ TEST_F(Tool, ReferenceCurvesReachTheirFiguresOfMerit) {
     }
 }
 
+// Where the model's own limits keep a curve from its listed figure, the
+// same fit with the limits the curve needs reaches it: b down to 1.0001
+// (x002), b up to 3 (x004), E down to 0.3 eV and log10 s down to 3 (x010).
+TEST_F(Tool, ReferenceCurvesWithTheLimitsTheyNeed) {
+    const std::string folder = std::string(ORVEX_SHARED_DATA_DIR) + "/glocanin";
+    if (!std::filesystem::exists(folder + "/x001.csv")) GTEST_SKIP() << "no reference curves in " << folder;
+    struct Case {
+        const char* curve;
+        std::vector<std::string> limits;
+        double best, bound;  // as in the test above
+    } cases[] = {
+        {"x002", {"--min", "3=1.0001"}, 0.0086, 0.00865},
+        {"x004", {"--max", "3=3"}, 2.41, 2.415},
+        {"x010", {"--min", "0=0.3", "--min", "1=3"}, 10.35, 10.355},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"fit",   "--auto", "4",     "--loss", "l1",
+                                         "--max", "0=4",    "--max", "1=40",   "--json"};
+        args.insert(args.end(), c.limits.begin(), c.limits.end());
+        args.push_back(folder + "/" + c.curve + ".csv");
+        const ToolRun r = Exec(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        const double fom = nlohmann::json::parse(r.out)["files"][0]["FOM"].get<double>();
+        std::printf("%s with %s: FOM %.4g %% (best listed %.4g %%)\n", c.curve, c.limits.back().c_str(), fom, c.best);
+        EXPECT_LE(fom, c.bound) << c.curve;
+    }
+}
+
 }  // namespace
 }  // namespace orvex
