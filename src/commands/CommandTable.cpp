@@ -1,6 +1,7 @@
 #include "CommandTable.h"
 
 #include "document/COrvexDoc.h"
+#include "processing2d/Commands2D.h"
 #include "view/COrvexView.h"
 
 namespace orvex {
@@ -97,6 +98,12 @@ void StopFit(CCommandContext& c) {
     if (c.view) c.view->FinishFit();
 }
 
+// The 2D processing commands: functions on the document.
+template <void (*Command)(COrvexDoc&)>
+void Run(CCommandContext& c) {
+    Command(c.doc);
+}
+
 // One row per command, as the command list reads.
 // clang-format off
 const std::vector<CCommandInfo> kCommands = {
@@ -115,9 +122,9 @@ const std::vector<CCommandInfo> kCommands = {
     {57665, "退出", "退出应用程序；提示保存文档\n退出", "", nullptr, nullptr, nullptr},
     // Edit
     {32857, "撤消\t", "撤消上一次操作\n撤消", "", EditUndo, UndoAvailable, nullptr},
-    {32830, "修改\t", "修改当前点的值\n修改", "", nullptr, ModifyRule, nullptr},
-    {32831, "删除点\tCtrl+Del", "删除该点\n删除点", "Ctrl+Del", nullptr, DeletePointRule, nullptr},
-    {32832, "删除线\tAlt+Del", "删除当前曲线\n删除线", "Alt+Del", nullptr, DeletePointRule, nullptr},
+    {32830, "修改\t", "修改当前点的值\n修改", "", Run<OnModifyPoint>, ModifyRule, nullptr},
+    {32831, "删除点\tCtrl+Del", "删除该点\n删除点", "Ctrl+Del", Run<OnDeletePoint>, DeletePointRule, nullptr},
+    {32832, "删除线\tAlt+Del", "删除当前曲线\n删除线", "Alt+Del", Run<OnDeleteCurve>, DeletePointRule, nullptr},
     // View
     {32790, "X轴以波长显示", "X轴以波长显示\nX轴以波长显示", "", XAsWavelength, PlaybackRule, nullptr},
     {32833, "X轴以温度显示", "X轴以温度显示\nX轴以温度显示", "", XAsTemperature, PlaybackRule, nullptr},
@@ -136,26 +143,26 @@ const std::vector<CCommandInfo> kCommands = {
     {32799, "曲线", "设置曲线的颜色\n曲线", "", ChooseColour<32799>, nullptr, nullptr},
     {32911, "文件信息框", "显示或隐藏文件信息框\n文件信息框", "", ViewFileInfo, nullptr, CheckFileInfo},
     // Data region
-    {32834, "数据区起点\tAlt+Home", "选择数据区起点\n数据区起点", "Alt+Home", nullptr, RegionPointRule, nullptr},
-    {32835, "数据区终点\tAlt+End", "选择数据区终点\n数据区终点", "Alt+End", nullptr, RegionPointRule, nullptr},
-    {32836, "数据区计算\tAlt+C", "数据区计算\n计算", "Alt+C", nullptr, RegionCalcRule, nullptr},
-    {32862, "删除区外数据", "将数据区外的数据删除\n删除区外数据", "", nullptr, DeleteOutsideRule, nullptr},
-    {32852, "数据区噪音消除", "数据区噪音消除\n消噪", "", nullptr, RegionNonEmpty, nullptr},
+    {32834, "数据区起点\tAlt+Home", "选择数据区起点\n数据区起点", "Alt+Home", Run<OnRegionStart>, RegionPointRule, nullptr},
+    {32835, "数据区终点\tAlt+End", "选择数据区终点\n数据区终点", "Alt+End", Run<OnRegionEnd>, RegionPointRule, nullptr},
+    {32836, "数据区计算\tAlt+C", "数据区计算\n计算", "Alt+C", Run<OnRegionCalculation>, RegionCalcRule, nullptr},
+    {32862, "删除区外数据", "将数据区外的数据删除\n删除区外数据", "", Run<OnDeleteOutsideRegion>, DeleteOutsideRule, nullptr},
+    {32852, "数据区噪音消除", "数据区噪音消除\n消噪", "", Run<OnRemoveNoise>, RegionNonEmpty, nullptr},
     // Heating curve
     {32808, "显示升温曲线", "显示升温曲线\n显示升温曲线", "", ShowHeatCurve, nullptr, nullptr},
     {32879, "线性拟合温度", "拟合温度\n拟合温度", "", ToggleDisplay<32879>, nullptr, nullptr},
     {32912, "接受拟合温度", "接受拟合温度\n接受拟合温度", "", AcceptFittedTemperature, nullptr, nullptr},
-    {32898, "线性刻度温度", "线性刻度温度\n线性刻度温度", "", nullptr, nullptr, nullptr},
+    {32898, "线性刻度温度", "线性刻度温度\n线性刻度温度", "", Run<OnCalibrateTemperature>, nullptr, nullptr},
     // 2D calculations
-    {32822, "数据平滑", "二维数据平滑\n数据平滑", "", nullptr, Is2D, nullptr},
-    {32820, "载入本底", "将当前数据设置为本底\n载入本底", "", nullptr, Is2D, nullptr},
-    {32819, "二维减本底", "减本底\n二维减本底", "", nullptr, Is2D, nullptr},
-    {32856, "本底后移\t>", nullptr, ">", nullptr, Is2D, nullptr},
-    {32855, "本底前移\t<", nullptr, "<", nullptr, Is2D, nullptr},
-    {32821, "本底平滑", "二维本底数据平滑\n二维本底平滑", "", nullptr, Is2D, nullptr},
+    {32822, "数据平滑", "二维数据平滑\n数据平滑", "", Run<OnSmooth2D>, Is2D, nullptr},
+    {32820, "载入本底", "将当前数据设置为本底\n载入本底", "", Run<OnTakeBackground>, Is2D, nullptr},
+    {32819, "二维减本底", "减本底\n二维减本底", "", Run<OnSubtractBackground>, Is2D, nullptr},
+    {32856, "本底后移\t>", nullptr, ">", Run<OnBackgroundLater>, Is2D, nullptr},
+    {32855, "本底前移\t<", nullptr, "<", Run<OnBackgroundEarlier>, Is2D, nullptr},
+    {32821, "本底平滑", "二维本底数据平滑\n二维本底平滑", "", Run<OnSmoothBackground>, Is2D, nullptr},
     {32885, "拟合函数", "改变拟合函数\n改变拟合函数", "", FitFunction, Is2D, nullptr},
     {32887, "拟合权重因子", "拟合权重因子\n拟合权重因子", "", FitWeight, PeaksIn2D, nullptr},
-    {32904, "数据设置选项", "设置升温速率和温度单位\n设置升温速率和温度单位", "", nullptr, Is2D, nullptr},
+    {32904, "数据设置选项", "设置升温速率和温度单位\n设置升温速率和温度单位", "", Run<OnDataSettings>, Is2D, nullptr},
     {32865, "增加拟合峰", "增加峰\n增加峰", "", nullptr, Is2D, nullptr},
     {32866, "删除拟合峰", "删除当前峰\n删除当前峰", "", nullptr, PeaksIn2D, nullptr},
     {32875, "拟合当前曲线", "拟合当前曲线\n拟合当前曲线", "", FitCurrent, FitCurrentRule, nullptr},
@@ -168,9 +175,9 @@ const std::vector<CCommandInfo> kCommands = {
     {32901, "设为三维本底", "设为三维本底\n设为三维本底", "", nullptr, Is3D, nullptr},
     {32902, "三维曲线减本底", "三维曲线减本底\n三维曲线减本底", "", nullptr, Background3DRule, nullptr},
     {32903, "清除三维本底", "清除三维本底\n清除三维本底", "", nullptr, Background3DRule, nullptr},
-    {32843, "数据区内清除\tAlt+SPACE", "数据区内清除,连接两端点\n数据区清除", "Alt+Space", nullptr, Clear3DRegionRule, nullptr},
-    {32853, "数据区上移\tAlt+PGUP", "数据区往高温方向移动\n数据区上移", "Alt+PgUp", nullptr, MoveRegionRule, nullptr},
-    {32854, "数据区下移\tAlt+PGDN", "数据区往低温方向移动\n数据区下移", "Alt+PgDown", nullptr, MoveRegionRule, nullptr},
+    {32843, "数据区内清除\tAlt+SPACE", "数据区内清除,连接两端点\n数据区清除", "Alt+Space", Run<OnClearInsideRegion>, Clear3DRegionRule, nullptr},
+    {32853, "数据区上移\tAlt+PGUP", "数据区往高温方向移动\n数据区上移", "Alt+PgUp", Run<OnMoveRegion>, MoveRegionRule, nullptr},
+    {32854, "数据区下移\tAlt+PGDN", "数据区往低温方向移动\n数据区下移", "Alt+PgDown", Run<OnMoveRegion>, MoveRegionRule, nullptr},
     {32842, "波长道数压缩", "将现有的波长道数压缩一半\n道数压缩", "", nullptr, NoHeatCurve, nullptr},
     {32909, "温度道数压缩", "将现有的温度道数压缩一半\n温度道数压缩", "", nullptr, nullptr, nullptr},
     {32861, "数据强度校正", "强度校正/n强度校正", "", nullptr, Process3DRule, nullptr},
@@ -179,8 +186,8 @@ const std::vector<CCommandInfo> kCommands = {
     {32889, "数据处理", "数据处理\n数据处理", "", nullptr, Process3DRule, nullptr},
     // Help, and the toolbar-only commands
     {57664, "关于 HALVORIN...", "显示程序信息、版本号和版权信息\n关于", "", nullptr, nullptr, nullptr},
-    {32771, nullptr, "运行参数设置\n参数设置", "", nullptr, RunParametersRule, nullptr},
-    {32815, nullptr, "选择三维/二维测量方式\n2D/3D", "", nullptr, nullptr, nullptr},
+    {32771, nullptr, "运行参数设置\n参数设置", "", Run<OnRunParameters>, RunParametersRule, nullptr},
+    {32815, nullptr, "选择三维/二维测量方式\n2D/3D", "", Run<OnDataType>, nullptr, nullptr},
 };
 // clang-format on
 
