@@ -13,10 +13,7 @@ mode=$1
 orvex=$2
 samples_tool=$3
 out=$4
-mkdir -p "$out"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-"$samples_tool" "$work/samples" >/dev/null
+source "$(dirname "$0")/screenshot_common.sh"
 shot="$out/$mode.png"
 rm -f "$shot"
 if [ "$mode" = glow ]; then
@@ -32,11 +29,7 @@ HOME="$work" XDG_CONFIG_HOME="$work/config" xvfb-run -a -s "-screen 0 1920x1080x
   shot=$1; log=$2; clicks=$3; shift 3
   "$@" 2>"$log" &
   pid=$!
-  for i in $(seq 1 150); do
-    xwininfo -root -tree 2>/dev/null | grep -q "(\"orvex\"" && break
-    sleep 0.1
-  done
-  sleep 1.5
+  "$WAIT_FOR_WINDOW"
   if [ -n "$clicks" ]; then
     xdotool mousemove $clicks click 1
     sleep 1

@@ -10,21 +10,14 @@ set -euo pipefail
 orvex=$1
 samples_tool=$2
 out=$3
-mkdir -p "$out"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-"$samples_tool" "$work/samples" >/dev/null
+source "$(dirname "$0")/screenshot_common.sh"
 rm -f "$out"/curve-*.png
 
 HOME="$work" XDG_CONFIG_HOME="$work/config" xvfb-run -a -s "-screen 0 1920x1080x24" bash -c '
   out=$1; log=$2; shift 2
   "$@" 2>"$log" &
   pid=$!
-  for i in $(seq 1 150); do
-    xwininfo -root -tree 2>/dev/null | grep -q "(\"orvex\"" && break
-    sleep 0.1
-  done
-  sleep 1.5
+  "$WAIT_FOR_WINDOW"
   win=$(xdotool search --name "释光数据分析软件" | head -1)
   keys() { xdotool key --window "$win" --delay 150 "$@"; sleep 0.8; }
   xdotool mousemove 700 400 click 1   # the view takes the keys
