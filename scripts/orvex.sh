@@ -7,6 +7,7 @@
 #   scripts/orvex.sh sanitize   the core's tests again, built with AddressSanitizer and UBSan
 #   scripts/orvex.sh fuzz [SECONDS]  every fuzz target for SECONDS in all (default 60), with clang's
 #                               libFuzzer, AddressSanitizer and UBSan; a finding fails the command
+#   scripts/orvex.sh package    a Debian package of the program in build-package/ (CPack)
 #   scripts/orvex.sh check      the code is formatted as .clang-format says, and no folder includes
 #                               one above it (platform < fitting < document < view < commands < app)
 #
@@ -41,6 +42,11 @@ packages=(
   xdotool           # ... and clicks into it
   imagemagick       # the test's screenshot and its colour checks
   locales           # locale sources: a test proves a decimal-comma locale changes no number
+  dpkg-dev          # dpkg-shlibdeps: the package's library dependencies
+  desktop-file-utils  # desktop-file-validate checks the launcher
+  appstream         # appstreamcli checks the AppStream metadata
+  shared-mime-info  # update-mime-database: the package test's private MIME database
+  libglib2.0-bin    # gio: ... and the type it gives a record
 )
 
 # Only for `fuzz`: clang with its libFuzzer and sanitizer runtimes.
@@ -112,6 +118,14 @@ case "${1:-}" in
     build "$root/build"
     ctest --test-dir "$root/build" --output-on-failure -j"$jobs"
     ;;
+  package)
+    install_missing
+    build "$root/build-package" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+      -DORVEX_BUILD_TESTS=OFF -DORVEX_BUILD_BENCH=OFF
+    (cd "$root/build-package" && cpack -G DEB)
+    echo "Package: $(ls "$root"/build-package/orvex_*.deb)"
+    echo "Install it with: sudo apt-get install $(ls "$root"/build-package/orvex_*.deb)"
+    ;;
   sanitize)
     install_missing
     build "$root/build-sanitize" -DORVEX_SANITIZE=ON -DORVEX_BUILD_BENCH=OFF -DORVEX_BUILD_SHELL=OFF
@@ -152,7 +166,7 @@ case "${1:-}" in
     done
     ;;
   *)
-    sed -n '2,13p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'
+    sed -n '2,14p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'
     exit 2
     ;;
 esac

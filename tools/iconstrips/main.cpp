@@ -1,7 +1,8 @@
 // orvex-iconstrips ICONDIR OUTDIR: renders the toolbar's own SVG artwork
 // into the image strips the main window loads (normal, hot and disabled sets
 // in two sizes, the 16-colour fallback strips), the bitmaps of the fit bar's
-// buttons and the application icon.  Run by the build.
+// buttons, the application icon and its PNG sizes for the desktop's icon
+// theme (OUTDIR/hicolor).  Run by the build.
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -129,5 +130,18 @@ int main(int argc, char** argv) {
         QSvgRenderer(icons.filePath("app.svg")).render(&p);
     }
     ok &= Save(appIcon, out + "/128.png");
+    // The desktop's icon theme: the same artwork at the usual sizes.
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        QImage themed(size, size, QImage::Format_ARGB32);
+        themed.fill(Qt::transparent);
+        {
+            QPainter p(&themed);
+            p.setRenderHint(QPainter::Antialiasing);
+            QSvgRenderer(icons.filePath("app.svg")).render(&p);
+        }
+        const QString dir = QString("%1/hicolor/%2x%2/apps").arg(out).arg(size);
+        ok &= QDir().mkpath(dir);
+        ok &= Save(themed, dir + "/org.orvex.Orvex.png");
+    }
     return ok ? 0 : 1;
 }
