@@ -132,7 +132,7 @@ bool ParseFitOptions(const std::vector<std::string>& args, CFitOptions& o, std::
     return true;
 }
 
-bool ReadInitFile(const std::string& path, CInitSpec& spec, std::string& error) {
+bool ReadInitFile(const std::string& path, CInitPeaks& init, std::string& error) {
     std::ifstream in(path);
     if (!in) {
         error = path + ": cannot be read";
@@ -156,23 +156,23 @@ bool ReadInitFile(const std::string& path, CInitSpec& spec, std::string& error) 
             return false;
         }
         if (f[0] == "peak") {
-            if (spec.peaks.size() == static_cast<std::size_t>(kMaxPeaks)) {
+            if (init.peaks.size() == static_cast<std::size_t>(kMaxPeaks)) {
                 error = Format("%s:%d: more than 10 peaks", path.c_str(), number);
                 return false;
             }
-            spec.peaks.push_back(values);
-            spec.locks.emplace_back();
+            init.peaks.push_back(values);
+            init.locks.emplace_back();
         } else if (f[0] == "min" || f[0] == "max") {
-            (f[0] == "min" ? spec.min : spec.max) = values;
+            (f[0] == "min" ? init.min : init.max) = values;
         } else if (f[0] == "lock") {
             std::vector<int> flags(values.begin(), values.end());
-            (spec.peaks.empty() ? spec.allLocks : spec.locks.back()) = flags;
+            (init.peaks.empty() ? init.allLocks : init.locks.back()) = flags;
         } else {
             error = Format("%s:%d: a line starts with peak, min, max or lock", path.c_str(), number);
             return false;
         }
     }
-    if (spec.peaks.empty()) {
+    if (init.peaks.empty()) {
         error = path + ": no peak line";
         return false;
     }

@@ -34,13 +34,13 @@ bool ParseFitOptions(const std::vector<std::string>& args, CFitOptions& o, std::
 // and "lock,f0,f1,..." (1 locks; after a peak line it applies to that
 // peak, before any to every peak).  Blank lines and lines starting with
 // "#" are skipped.
-struct CInitSpec {
+struct CInitPeaks {
     std::vector<std::vector<double>> peaks;
     std::vector<std::vector<int>> locks;  // per peak, may be empty
     std::vector<int> allLocks;
     std::vector<double> min, max;
 };
-bool ReadInitFile(const std::string& path, CInitSpec& spec, std::string& error);
+bool ReadInitFile(const std::string& path, CInitPeaks& init, std::string& error);
 
 // A plain two-column text curve (temperature in K, counts) separated by
 // commas, tabs, semicolons or spaces, with an optional header line; false

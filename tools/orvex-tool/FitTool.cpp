@@ -88,7 +88,7 @@ bool ReadCurve(COrvexDoc& doc, CBatchUi& ui, const std::string& path, std::strin
 
 // The fit state before the fit: model, limits, start peaks, locks, weights,
 // region and heating rate.
-bool SetUpFit(COrvexDoc& doc, const CFitOptions& o, const CInitSpec* init, std::string& error) {
+bool SetUpFit(COrvexDoc& doc, const CFitOptions& o, const CInitPeaks* init, std::string& error) {
     doc.m_heatRate = static_cast<float>(o.heatingRate > 0    ? o.heatingRate
                                         : doc.m_heatRate > 0 ? doc.m_heatRate
                                                              : kDefaultHeatingRate);
@@ -229,7 +229,7 @@ void RunToConvergence(COrvexDoc& doc, const CFitOptions& o, CCurveFit& fit) {
     fit.steps = batch.steps;
 }
 
-void FitOne(const std::string& path, const CFitOptions& o, const CInitSpec* init, CCurveFit& fit) {
+void FitOne(const std::string& path, const CFitOptions& o, const CInitPeaks* init, CCurveFit& fit) {
     const auto t0 = std::chrono::steady_clock::now();
     fit.path = path;
     CBatchUi ui(nullptr);
@@ -367,7 +367,7 @@ int ToolFit(const std::vector<std::string>& args, std::FILE* out, std::FILE* err
         std::fprintf(err, "orvex-tool fit: %s\n", error.c_str());
         return 2;
     }
-    CInitSpec init;
+    CInitPeaks init;
     if (!o.initFile.empty() && !ReadInitFile(o.initFile, init, error)) {
         std::fprintf(err, "orvex-tool fit: %s\n", error.c_str());
         return 1;
