@@ -86,6 +86,7 @@ void PlacePeak(const CFitModel& model, const CInitialPeak& peak, double* a, int 
 }
 
 constexpr int kFittingSteps = 300;
+constexpr int kTrialSteps = 200;  // a refining trial only has to show that it is better
 constexpr int kRefiningRounds = 2;
 
 }  // namespace
@@ -168,7 +169,7 @@ int AutoInitialPeaks(const CFitData& data, const CFitModel& model, double* a, in
                 for (int k = 0; k < kParamStride; ++k)
                     std::swap(trial[ParamIndex(p, k)], trial[ParamIndex(count - 1, k)]);
                 PlacePeak(model, NextPeak(data, model, trial.data(), count - 1, smoothing), trial.data(), count - 1);
-                const double c = FitPlaced(data, placed, trial.data(), kFittingSteps);
+                const double c = FitPlaced(data, placed, trial.data(), kTrialSteps);
                 if (c < chisq) {
                     chisq = c;
                     b = trial;
