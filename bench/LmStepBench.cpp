@@ -21,10 +21,8 @@ struct CProblem {
     std::vector<double> sigma;
     int free[100];
     double paraMin[kFitParams], paraMax[kFitParams];
-    double a[100] = {}, alpha[kLmMatrix * kLmMatrix] = {}, alphaSave[kLmMatrix * kLmMatrix] = {};
-    double work[kLmMatrix * kLmMatrix] = {}, beta[100] = {}, vec[100] = {}, da[100] = {}, aSave[100] = {};
-    double chisq = 0, ochisq = 0, alamda = -1;
-    int mfit = 0;
+    double a[100] = {};
+    CLmScratch lm;
 
     CProblem(int peakCount, int pointCount) : peaks(peakCount), points(pointCount) {
         x.resize(points);
@@ -50,7 +48,7 @@ struct CProblem {
     double StepMs() {
         const CFitData data{x.data(), y.data(), sigma.data(), 0, points - 1};
         const CFitModel model{peaks, 4, free, paraMin, paraMax, 0, 4.0, nullptr};
-        CLmState s{a, alpha, alphaSave, work, beta, vec, da, aSave, chisq, ochisq, alamda, mfit};
+        CLmState s = lm.State(a);
         std::vector<double> ms;
         for (int r = 0; r < 21; ++r) {
             const auto t0 = Clock::now();

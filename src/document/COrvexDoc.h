@@ -341,8 +341,9 @@ private:
     void StoreBeforeOpening();
     // Model, weights and counts of the fit into slot s.
     void StoreFitSettings(int s);
-    // The heating rate in the header of stored curve `index`.
-    float HeatRateOf(int index) const;
+    // The points, region and heating rate of stored curve `index` into the
+    // working copy (its fit state stays).
+    void CopyCurvePoints(int index);
     // LoadCurve without the fitted curves and the ranges, for loops that
     // compute them once at their end (EndOfOpen).
     void CopyToWorkingCopy(int index);

@@ -17,12 +17,18 @@ void COrvexDoc::LoadCurve(int index) {
     UpdateChangedRanges();
 }
 
-void COrvexDoc::CopyToWorkingCopy(int index) {
+void COrvexDoc::CopyCurvePoints(int index) {
     std::memcpy(m_x, m_2DX[index], sizeof m_x);
     std::memcpy(m_y, m_2DY[index], sizeof m_y);
     m_points = m_2DPoints[index];
     m_2DStartPoint = m_2DStartPoints[index];
     m_2DEndPoint = m_2DEndPoints[index];
+    m_2DPrevPoint = 0;
+    m_heatRate = static_cast<float>(hdr::U8(m_2DHeader[index], hdr::kRate2) / 10.0);
+}
+
+void COrvexDoc::CopyToWorkingCopy(int index) {
+    CopyCurvePoints(index);
     for (int p = 0; p < kMaxPeaks; ++p)
         for (int k = 0; k < kMaxParams; ++k) m_a[ParamIndex(p, k)] = m_2DFitPara[index][p][k];
     m_fitparanum = m_2DFitParaNum[index];
@@ -38,12 +44,6 @@ void COrvexDoc::CopyToWorkingCopy(int index) {
         m_peakHeight[p] = m_2DPeakHeight[index][p];
         m_peakArea[p] = m_2DPeakArea[index][p];
     }
-    m_2DPrevPoint = 0;
-    m_heatRate = HeatRateOf(index);
-}
-
-float COrvexDoc::HeatRateOf(int index) const {
-    return static_cast<float>(hdr::U8(m_2DHeader[index], hdr::kRate2) / 10.0);
 }
 
 void COrvexDoc::StoreCurve() {

@@ -60,8 +60,7 @@ std::string COrvexDoc::FitRefusal() const {
     const CFitModel m = FitModel();
     if (m.paraNum == 0) return "无法拟合：拟合函数没有参数!";
     if (d.first > d.last) return "无法拟合：数据区内没有数据点!";
-    int free = 0;
-    for (int j = 0; j < m.peaks * m.paraNum; ++j) free += m_ia[j] != 0 ? 1 : 0;
+    const int free = CountFree(m);
     if (free == 0) return "无法拟合：所有拟合参数都已锁定!";
     if (free > kLmSize) return Format("无法拟合：未锁定的参数有%d个，最多%d个!", free, kLmSize);
     return {};
@@ -77,8 +76,7 @@ double COrvexDoc::PrepareFit() {
     double norm = 0;
     for (int t = data.first; t <= data.last; ++t) norm += m_y[t] * m_y[t] / (m_weight[t] * m_weight[t]);
     m_alamda = -1;
-    const int params = std::clamp(m_fitparanum * m_fitpeaknum, 0, kMaxPeaks * kMaxParams);
-    m_mfit = static_cast<int>(std::count_if(m_ia, m_ia + params, [](int f) { return f != 0; }));
+    m_mfit = CountFree(FitModel());
     return norm;
 }
 
@@ -103,13 +101,7 @@ void COrvexDoc::LoadCurveForFit(int index) {
     // The points, region and heating rate of the curve; the fit model,
     // parameters, locks and weights stay those of the curve fitted before.
     m_2DPrevCurve = index;
-    std::copy(m_2DX[index], m_2DX[index] + kMaxPoints, m_x);
-    std::copy(m_2DY[index], m_2DY[index] + kMaxPoints, m_y);
-    m_points = m_2DPoints[index];
-    m_2DStartPoint = m_2DStartPoints[index];
-    m_2DEndPoint = m_2DEndPoints[index];
-    m_2DPrevPoint = 0;
-    m_heatRate = HeatRateOf(index);
+    CopyCurvePoints(index);
     RefreshFitCurves();
     UpdateChangedRanges();
 }

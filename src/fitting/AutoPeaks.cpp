@@ -66,12 +66,11 @@ double FitPlaced(const CFitData& data, const CFitModel& model, double* a, int st
 CInitialPeak NextPeak(const CFitData& data, const CFitModel& model, const double* a, int peaks, int smoothing) {
     const int n = data.last - data.first + 1;
     const float* x = data.x + data.first;
+    CFitModel placed = model;
+    placed.peaks = peaks;
     std::vector<double> rest(static_cast<std::size_t>(n));
-    for (int t = 0; t < n; ++t) {
-        double f = 0;
-        for (int q = 0; q < peaks; ++q) f += model.PeakValue(a, q, x[t]);
-        rest[static_cast<std::size_t>(t)] = data.y[data.first + t] - f;
-    }
+    for (int t = 0; t < n; ++t)
+        rest[static_cast<std::size_t>(t)] = data.y[data.first + t] - ModelValue(placed, a, x[t]);
     const std::vector<double> smooth = MovingAverage(rest, smoothing);
     const int margin = std::max(2, n / 50);
     CInitialPeak peak = LargestPeak(x + margin, smooth.data() + margin, n - 2 * margin);

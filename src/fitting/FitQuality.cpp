@@ -24,8 +24,7 @@ CFitQuality ComputeFitQuality(const CFitData& data, const CFitModel& model, doub
     q.freeParams = mfit;
     double absSum = 0, fitSum = 0;
     for (int t = data.first; t <= data.last; ++t) {
-        double f = 0;
-        for (int p = 0; p < model.peaks; ++p) f += model.PeakValue(a, p, data.x[t]);
+        const double f = ModelValue(model, a, data.x[t]);
         absSum += std::fabs(data.y[t] - f);
         fitSum += f;
         ++q.points;

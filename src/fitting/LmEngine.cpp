@@ -16,13 +16,6 @@ constexpr double kAbsoluteStep = 1e-7;       // the step of a parameter that is 
 
 double& At(double* m, int r, int c) { return m[r * kLmMatrix + c]; }
 
-int CountFree(const CFitModel& model) {
-    int n = 0;
-    for (int j = 0; j < model.peaks * model.paraNum; ++j)
-        if (model.free[j] != 0) ++n;
-    return n;
-}
-
 // Parameter value of linear index j in the ParamIndex layout.
 double& Param(double* a, const CFitModel& m, int j) { return a[ParamIndex(j / m.paraNum, j % m.paraNum)]; }
 
@@ -161,6 +154,19 @@ CLmState CLmScratch::State(double* a) {
     double* v = vectors.data();
     const int block = kLmMatrix * kLmMatrix, vec = kFitPeaks * kFitParams;
     return {a, m, m + block, m + 2 * block, v, v + vec, v + 2 * vec, v + 3 * vec, chisq, ochisq, alamda, mfit};
+}
+
+int CountFree(const CFitModel& model) {
+    int n = 0;
+    for (int j = 0; j < model.peaks * model.paraNum; ++j)
+        if (model.free[j] != 0) ++n;
+    return n;
+}
+
+double ModelValue(const CFitModel& model, const double* a, double x) {
+    double f = 0;
+    for (int p = 0; p < model.peaks; ++p) f += model.PeakValue(a, p, x);
+    return f;
 }
 
 double CFitModel::PeakValue(const double* a, int p, double x) const {

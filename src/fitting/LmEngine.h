@@ -71,6 +71,12 @@ struct CLmScratch {
     CLmState State(double* a);
 };
 
+// Free parameters: non-zero flags among the first peaks * paraNum.
+int CountFree(const CFitModel& model);
+
+// The model's value at x: the sum over its peaks, in peak order.
+double ModelValue(const CFitModel& model, const double* a, double x);
+
 // Total model value at x and dyda[j] = df/da_j for every linear index j
 // (locked parameters too): dyda = (f(a_j (1 + 1e-7)) - f(a)) / (a_j 1e-7),
 // peak by peak.  Each parameter is multiplied by 1.0000001 in a and put back

@@ -6,14 +6,13 @@
 #include "document/COrvexDoc.h"
 #include "processing2d/BackgroundKernels.h"
 #include "processing2d/Commands2D.h"
+#include "processing2d/DocRanges.h"
 #include "processing2d/Dialogs2D.h"
 #include "processing2d/SmoothingKernels.h"
 
 namespace orvex {
 
 namespace {
-
-int Points(const COrvexDoc& d) { return std::clamp(d.m_points, 0, kMaxPoints); }
 
 // The working copy changed: its ranges, then the picture.
 void CurveChanged(COrvexDoc& d) {
@@ -25,7 +24,7 @@ void CurveChanged(COrvexDoc& d) {
 
 void OnSmooth2D(COrvexDoc& d) {  // 32822
     d.TakeUndoSnapshot();
-    SmoothSavitzkyGolay5(d.m_y, Points(d));
+    SmoothSavitzkyGolay5(d.m_y, Points2D(d));
     CurveChanged(d);
 }
 
@@ -41,34 +40,35 @@ void OnRemoveNoise(COrvexDoc& d) {  // 32852
             RemoveSpikes(d.m_3DData[r], first, last, dlg.m_ratio);
         d.MarkSpectrumChanged();
     } else {
-        RemoveSpikes(d.m_y, std::max(d.m_2DStartPoint, 0), std::min(d.m_2DEndPoint, kMaxPoints - 1), dlg.m_ratio);
+        const CRange r = Region2D(d);
+        RemoveSpikes(d.m_y, r.first, r.last, dlg.m_ratio);
     }
     CurveChanged(d);
 }
 
 void OnTakeBackground(COrvexDoc& d) {  // 32820
-    std::copy(d.m_y, d.m_y + Points(d), d.m_2DBackground);
+    std::copy(d.m_y, d.m_y + Points2D(d), d.m_2DBackground);
     d.GetUi().RedrawAllViews();
 }
 
 void OnSubtractBackground(COrvexDoc& d) {  // 32819
     d.TakeUndoSnapshot();
-    SubtractBackground(d.m_y, d.m_2DBackground, Points(d));
+    SubtractBackground(d.m_y, d.m_2DBackground, Points2D(d));
     CurveChanged(d);
 }
 
 void OnBackgroundLater(COrvexDoc& d) {  // 32856
-    RotateLater(d.m_2DBackground, Points(d));
+    RotateLater(d.m_2DBackground, Points2D(d));
     d.GetUi().RedrawAllViews();
 }
 
 void OnBackgroundEarlier(COrvexDoc& d) {  // 32855
-    RotateEarlier(d.m_2DBackground, Points(d));
+    RotateEarlier(d.m_2DBackground, Points2D(d));
     d.GetUi().RedrawAllViews();
 }
 
 void OnSmoothBackground(COrvexDoc& d) {  // 32821
-    SmoothMovingAverage5(d.m_2DBackground, Points(d));
+    SmoothMovingAverage5(d.m_2DBackground, Points2D(d));
     d.GetUi().RedrawAllViews();
 }
 

@@ -5,6 +5,7 @@
 #include "document/COrvexDoc.h"
 #include "document/HeaderLayout.h"
 #include "processing2d/Commands2D.h"
+#include "processing2d/DocRanges.h"
 #include "processing2d/Dialogs2D.h"
 
 namespace orvex {
@@ -31,7 +32,7 @@ void OnModifyPoint(COrvexDoc& d) {  // 32830
 // The last column or row is never deleted: a spectrum keeps at least one
 // of each (and no count goes below 0).
 void OnDeletePoint(COrvexDoc& d) {  // 32831
-    const int cols = std::min(d.m_3DCols, kMaxCols), rows = std::clamp(d.m_3DRows, 0, kMaxRows);
+    const int cols = Cols3D(d), rows = Rows3D(d);
     const int at = d.m_3DCurCol;
     if (cols <= 1 || at < 0 || at >= cols) {
         d.GetUi().ErrorSound();
@@ -48,7 +49,7 @@ void OnDeletePoint(COrvexDoc& d) {  // 32831
 }
 
 void OnDeleteCurve(COrvexDoc& d) {  // 32832
-    const int rows = std::min(d.m_3DRows, kMaxRows), cols = std::clamp(d.m_3DCols, 0, kMaxCols);
+    const int rows = Rows3D(d), cols = Cols3D(d);
     const int at = d.m_3DCurRow;
     if (rows <= 1 || at < 0 || at >= rows) {
         d.GetUi().ErrorSound();

@@ -6,21 +6,13 @@
 #include "document/COrvexDoc.h"
 #include "platform/Format.h"
 #include "processing2d/Commands2D.h"
+#include "processing2d/DocRanges.h"
 #include "processing2d/Dialogs2D.h"
 #include "processing2d/RegionKernels.h"
 
 namespace orvex {
 
 namespace {
-
-// The region's indices kept inside an array of `size` entries.
-struct CRange {
-    int first, last;
-};
-CRange Inside(int first, int last, int size) { return {std::max(first, 0), std::min(last, size - 1)}; }
-CRange Region2D(const COrvexDoc& d) { return Inside(d.m_2DStartPoint, d.m_2DEndPoint, kMaxPoints); }
-CRange Region3D(const COrvexDoc& d) { return Inside(d.m_3DRegionStart, d.m_3DRegionEnd, kMaxCols); }
-int Rows3D(const COrvexDoc& d) { return std::clamp(d.m_3DRows, 0, kMaxRows); }
 
 void Log(COrvexDoc& d, const std::string& line) {
     d.m_strInfo += line;

@@ -137,6 +137,8 @@ private:
     int MapX(double v) const { return XMap()(v); }
     int MapY(double v) const { return YMap()(v); }
     void ClearAndRedrawRow(Surface& s);
+    // A full redraw on the window's live surface, shown at once.
+    void RedrawLive();
     // A batch's progress report: redraw, R and the parameters in the log.
     void ReportFitProgress();
     double m_fitScratch[kFitPeaks * kFitParams] = {};

@@ -27,11 +27,15 @@ bool COrvexView::StartFit() {  // 32875
 
 void COrvexView::OnFitMany() { m_bFitMany = 1; }  // 32881
 
-void COrvexView::ReportFitProgress() {
-    COrvexDoc& d = m_doc;
+void COrvexView::RedrawLive() {
     Surface& s = m_window.BeginLiveDrawing();
     Redraw(s);
     m_window.EndLiveDrawing();
+}
+
+void COrvexView::ReportFitProgress() {
+    COrvexDoc& d = m_doc;
+    RedrawLive();
     d.m_fitR = 1.0 - d.m_chisq / m_fitNorm;
     d.m_strInfo += Format("\r\nR=%g\r\n", d.m_fitR);
     for (int p = 0; p < d.m_fitpeaknum; ++p) {
@@ -55,9 +59,7 @@ void COrvexView::FinishFit() {  // 32891
     m_bFitMany = 0;
     m_bFitCurrent = 0;
     m_fitBatch.running = false;
-    Surface& s = m_window.BeginLiveDrawing();
-    Redraw(s);
-    m_window.EndLiveDrawing();
+    RedrawLive();
     // A curve that cannot be fitted (a walk's visit that was left out) has
     // no results to store.
     if (!d.FitRefusal().empty()) return;

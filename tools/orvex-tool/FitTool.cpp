@@ -167,15 +167,14 @@ bool SetUpFit(COrvexDoc& doc, const CFitOptions& o, const CInitPeaks* init, std:
     return error.empty();
 }
 
-double AbsoluteResiduals(COrvexDoc& doc, std::vector<double>* residuals) {
+// Sum |y - f| over the data region, each residual into r.
+double AbsoluteResiduals(COrvexDoc& doc, std::vector<double>& r) {
     const CFitData d = doc.FitData();
+    const CFitModel m = doc.FitModel();
     double sum = 0;
     for (int t = d.first; t <= d.last; ++t) {
-        double f = 0;
-        for (int p = 0; p < doc.m_fitpeaknum; ++p) f += doc.EvaluatePeak(d.x[t], p);
-        const double r = d.y[t] - f;
-        if (residuals) (*residuals)[static_cast<std::size_t>(t)] = r;
-        sum += std::fabs(r);
+        r[static_cast<std::size_t>(t)] = d.y[t] - ModelValue(m, doc.m_a, d.x[t]);
+        sum += std::fabs(r[static_cast<std::size_t>(t)]);
     }
     return sum;
 }
@@ -195,7 +194,7 @@ void RunToConvergence(COrvexDoc& doc, const CFitOptions& o, CCurveFit& fit) {
     double eps = 0;
     for (int t = data.first; t <= data.last; ++t) eps = std::max(eps, std::fabs(static_cast<double>(doc.m_y[t])));
     eps = std::max(eps * 1e-9, 1e-300);
-    double best = o.l1 ? AbsoluteResiduals(doc, &r) : HUGE_VAL;
+    double best = o.l1 ? AbsoluteResiduals(doc, r) : HUGE_VAL;
     double bestA[kMaxPeaks * kMaxParams];
     std::copy(doc.m_a, doc.m_a + kMaxPeaks * kMaxParams, bestA);
     int stale = 0;
@@ -206,7 +205,7 @@ void RunToConvergence(COrvexDoc& doc, const CFitOptions& o, CCurveFit& fit) {
         if (o.l1 || doc.m_alamda > kStuckLambda) doc.m_alamda = -1;
         CLmState s = doc.LmState();
         RunBatch(data, doc.FitModel(), s, batch, scratch, nullptr, nullptr);
-        const double now = o.l1 ? AbsoluteResiduals(doc, &r) : doc.m_chisq;
+        const double now = o.l1 ? AbsoluteResiduals(doc, r) : doc.m_chisq;
         if (now < best - (o.l1 ? kConvergedL1 : kConverged) * std::fabs(best)) {
             stale = 0;
         } else {
