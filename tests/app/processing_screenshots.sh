@@ -54,5 +54,6 @@ for pair in "before smoothed" "smoothed background"; do
     status=1
   fi
 done
+[ $status -eq 0 ] || { echo "the program's standard error:"; cat "$work/stderr"; }
 echo "screenshots: $out/curve-before.png $out/curve-smoothed.png $out/curve-background.png"
 exit $status
