@@ -1,6 +1,7 @@
 #include "fitting/AutoPeaks.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <vector>
 
@@ -43,14 +44,16 @@ double HalfPoint(const float* x, const double* y, int n, int i, int dir, double 
 
 // Levenberg-Marquardt steps on the peaks placed so far, until chi-square
 // stops falling by 1e-6 of itself in 25 steps (lambda is started again where it
-// ran away) or `steps` steps were made.  Returns chi-square.
-double FitPlaced(const CFitData& data, const CFitModel& model, double* a, int steps) {
+// ran away) or `steps` steps were made, or cancel was set.  Returns
+// chi-square.
+double FitPlaced(const CFitData& data, const CFitModel& model, double* a, int steps, const std::atomic<bool>* cancel) {
     CLmScratch scratch;
     CLmState s = scratch.State(a);
     const double& chisq = scratch.chisq;
     double& alamda = scratch.alamda;
     double previous = HUGE_VAL;
     for (int step = 1; step <= steps; ++step) {
+        if (cancel != nullptr && cancel->load(std::memory_order_relaxed)) break;
         if (!LmStep(data, model, s)) break;
         if (step % 25 == 0) {
             if (!(chisq < previous * (1 - 1e-6))) break;
@@ -82,6 +85,35 @@ void PlacePeak(const CFitModel& model, const CInitialPeak& peak, double* a, int 
     double* pa = a + ParamIndex(p, 0);
     InitialPeakParameters(model.model, peak, model.beta, pa);
     for (int k = 0; k < model.paraNum; ++k) pa[k] = std::clamp(pa[k], model.paraMin[k], model.paraMax[k]);
+}
+
+// The means of the region's points over groups of consecutive points, for a
+// region longer than kPlacingPoints: the start peaks need the curve's shape,
+// not every channel of it, and a trial fit's time grows with the points.
+// A mean's sigma is sqrt(sum sigma^2) / m for its m points.
+constexpr int kPlacingPoints = 1024;
+struct CGroupedData {
+    std::vector<float> x, y;
+    std::vector<double> sigma;
+    CFitData Data() const { return {x.data(), y.data(), sigma.data(), 0, static_cast<int>(x.size()) - 1}; }
+};
+CGroupedData GroupedMeans(const CFitData& data) {
+    const int n = data.last - data.first + 1;
+    const int g = (n + kPlacingPoints - 1) / kPlacingPoints;
+    CGroupedData out;
+    for (int start = data.first; start <= data.last; start += g) {
+        const int m = std::min(g, data.last - start + 1);
+        double x = 0, y = 0, var = 0;
+        for (int t = start; t < start + m; ++t) {
+            x += data.x[t];
+            y += data.y[t];
+            var += data.sigma[t] * data.sigma[t];
+        }
+        out.x.push_back(static_cast<float>(x / m));
+        out.y.push_back(static_cast<float>(y / m));
+        out.sigma.push_back(std::sqrt(var) / m);
+    }
+    return out;
 }
 
 constexpr int kFittingSteps = 300;
@@ -132,10 +164,15 @@ bool InitialPeakParameters(int model, const CInitialPeak& peak, double beta, dou
     return false;
 }
 
-int AutoInitialPeaks(const CFitData& data, const CFitModel& model, double* a, int count) {
-    const int n = data.last - data.first + 1;
+int AutoInitialPeaks(const CFitData& all, const CFitModel& model, double* a, int count,
+                     const std::atomic<bool>* cancel) {
     const bool peakModel = model.model == 0 || model.model == 1 || model.model == 3;
-    if (!peakModel || n < 5 || count < 1) return 0;
+    if (!peakModel || all.last - all.first + 1 < 5 || count < 1) return 0;
+    CGroupedData grouped;
+    if (all.last - all.first + 1 > kPlacingPoints) grouped = GroupedMeans(all);
+    const CFitData data = grouped.x.empty() ? all : grouped.Data();
+    const int n = data.last - data.first + 1;
+    auto cancelled = [cancel] { return cancel != nullptr && cancel->load(std::memory_order_relaxed); };
     count = std::min(count, kFitPeaks);
     std::vector<int> free(static_cast<std::size_t>(kFitPeaks * kFitParams), 1);
     CFitModel placed = model;
@@ -155,7 +192,7 @@ int AutoInitialPeaks(const CFitData& data, const CFitModel& model, double* a, in
         // A smoothing that places the same peaks as one before adds nothing.
         if (std::find(tried.begin(), tried.end(), b) != tried.end()) continue;
         tried.push_back(b);
-        double chisq = FitPlaced(data, placed, b.data(), kFittingSteps);
+        double chisq = FitPlaced(data, placed, b.data(), kFittingSteps, cancel);
         // Each peak in turn taken out and placed again where the others
         // leave the most; kept when the fit of all is better.  Another
         // round only after a round that changed something.
@@ -168,7 +205,8 @@ int AutoInitialPeaks(const CFitData& data, const CFitModel& model, double* a, in
                 for (int k = 0; k < kParamStride; ++k)
                     std::swap(trial[ParamIndex(p, k)], trial[ParamIndex(count - 1, k)]);
                 PlacePeak(model, NextPeak(data, model, trial.data(), count - 1, smoothing), trial.data(), count - 1);
-                const double c = FitPlaced(data, placed, trial.data(), kTrialSteps);
+                const double c = FitPlaced(data, placed, trial.data(), kTrialSteps, cancel);
+                if (cancelled()) return 0;
                 if (c < chisq) {
                     chisq = c;
                     b = trial;
@@ -181,6 +219,7 @@ int AutoInitialPeaks(const CFitData& data, const CFitModel& model, double* a, in
             best = b;
         }
     }
+    if (cancelled()) return 0;
     std::copy(best.begin(), best.end(), a);
     return count;
 }

@@ -19,6 +19,8 @@
 // Every value is then put inside the limits.
 #pragma once
 
+#include <atomic>
+
 #include "fitting/LmEngine.h"
 
 namespace orvex {
@@ -39,8 +41,11 @@ bool InitialPeakParameters(int model, const CInitialPeak& peak, double beta, dou
 
 // Places `count` peaks of model.model (0, 1 or 3; model.peaks and
 // model.free are not read) into a (ParamIndex layout) over the data, as
-// described above.  Returns the number of peaks placed: count, or 0 for a
-// model without peaks or a data region of fewer than 5 points.
-int AutoInitialPeaks(const CFitData& data, const CFitModel& model, double* a, int count);
+// described above; a region of more than 1024 points is placed on the means
+// of groups of its points.  Returns the number of peaks placed: count, or 0
+// (a left unchanged) for a model without peaks, a data region of fewer than
+// 5 points, or when cancel (read between steps, from any thread) was set.
+int AutoInitialPeaks(const CFitData& data, const CFitModel& model, double* a, int count,
+                     const std::atomic<bool>* cancel = nullptr);
 
 }  // namespace orvex
