@@ -32,6 +32,7 @@ public:
     void EndLiveDrawing() override { live.reset(); }
     void SetControlText(int, const std::string&) override {}
     std::string ControlText(int) const override { return {}; }
+    void SetControlFocus(int) override {}
 };
 
 template <typename F>

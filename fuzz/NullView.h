@@ -36,6 +36,7 @@ public:
     void EndLiveDrawing() override {}
     void SetControlText(int, const std::string&) override {}
     std::string ControlText(int) const override { return std::string(); }
+    void SetControlFocus(int) override {}
 
 private:
     CNullSurface m_live;

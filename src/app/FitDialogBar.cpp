@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <iterator>
 
 #include "DialogUnits.h"
 #include "ImageSets.h"
@@ -81,6 +82,12 @@ CFitDialogBar::CFitDialogBar(QWidget* parent) : QWidget(parent) {
     Spin(1004)->SetRange(0, 9);
     Spin(1005)->SetRange(0, 9);
     for (int id : {1057, 1056, 1058, 1059, 1060, 1061}) Spin(id)->SetRange(31072, -31072);
+    Spin(1005)->SetArrowKeys();
+    // Tab runs down the rows: peak, the five parameters, the parameter
+    // number, Confirm, step, Lock, the limits, then the contour group.
+    const int order[] = {1120, 1122, 1126, 1127, 1130, 1131, 1121, 1119, 1123,
+                         1114, 1124, 1125, 1133, 1132, 1134, 1147, 1148};
+    for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(Control(order[i - 1]), Control(order[i]));
 }
 
 template <typename W>
@@ -95,6 +102,12 @@ W* CFitDialogBar::Place(W* w, int id, int x, int y, int cx, int cy) {
 QWidget* CFitDialogBar::Control(int id) const {
     auto it = m_controls.find(id);
     return it == m_controls.end() ? nullptr : it->second;
+}
+
+int CFitDialogBar::IdOf(const QWidget* w) const {
+    for (const auto& [id, control] : m_controls)
+        if (control == w && w != nullptr) return id;
+    return 0;
 }
 
 CSpinArrows* CFitDialogBar::Spin(int id) const { return qobject_cast<CSpinArrows*>(Control(id)); }

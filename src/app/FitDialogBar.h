@@ -17,6 +17,8 @@ class CFitDialogBar : public QWidget {
 public:
     explicit CFitDialogBar(QWidget* parent = nullptr);
     QWidget* Control(int id) const;
+    // The id of one of the bar's controls; 0 for any other widget.
+    int IdOf(const QWidget* w) const;
     CSpinArrows* Spin(int id) const;
     QSize sizeHint() const override { return m_templateSize; }
 

@@ -5,12 +5,12 @@
 #include <QFileInfo>
 #include <QPageSetupDialog>
 #include <QPrinter>
-#include <QPushButton>
 #include <QScreen>
 #include <vector>
 
 #include "AboutDialog.h"
 #include "CommandBinder.h"
+#include "ControlBinder.h"
 #include "FitDialogBar.h"
 #include "MainFrame.h"
 #include "Printing.h"
@@ -50,6 +50,7 @@ bool COrvexApp::InitInstance(const QStringList& files) {
     m_frame->View()->AttachView(m_view.get());
     m_frame->View()->SetAcceleratorTest([this](QKeyCombination k) { return m_commands->IsAccelerator(k); });
     m_context->view = m_view.get();
+    BindDialogBar(*m_frame->FitBar(), *m_frame->View(), *m_context, [this] { ScheduleCommandUi(); });
     BindAppCommands();
     m_commands->SetRecentFiles(m_recent.Files());
     connect(m_commands, &CCommandBinder::Dispatched, this, [this] {
@@ -84,11 +85,6 @@ void COrvexApp::BindAppCommands() {
     m_commands->SetShellHandler(57607, [this] { PrintWithDialog(*m_view, Printer(), m_frame.get()); });
     m_commands->SetShellHandler(57608, [this] { PrintView(*m_view, Printer()); });
     m_commands->SetShellHandler(57609, [this] { PrintPreview(*m_view, Printer(), m_frame.get()); });
-    // The contour group's buttons; the colour bar (1150) does nothing.
-    connect(static_cast<QPushButton*>(m_frame->FitBar()->Control(1147)), &QPushButton::clicked, this,
-            [this] { m_view->OnApplyContourLimits(); });
-    connect(static_cast<QPushButton*>(m_frame->FitBar()->Control(1148)), &QPushButton::clicked, this,
-            [this] { m_view->OnFullContourRange(); });
     for (int i = 0; i < kRecentFileCount; ++i)
         m_commands->SetShellHandler(kFirstRecentFile + i, [this, i] { OpenRecentFile(i); });
 }

@@ -11,6 +11,7 @@
 #include "FormDialog.h"
 #include "InfoPanes.h"
 #include "MainFrame.h"
+#include "ProgressWait.h"
 #include "ViewWidget.h"
 #include "platform/FileFilter.h"
 
@@ -140,6 +141,10 @@ void CQtUi::SetFileInfo(const std::string& text) {
 
 void CQtUi::SetTitle(const std::string& title) {
     if (m_frame != nullptr) m_frame->setWindowTitle(CaptionFor(title));
+}
+
+bool CQtUi::RunWithProgress(const std::string& text, const std::function<void(const std::atomic<bool>& cancel)>& work) {
+    return RunWithProgressDialog(m_frame, Q(text), work);
 }
 
 void CQtUi::RedrawAllViews() {

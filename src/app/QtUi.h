@@ -35,6 +35,8 @@ public:
     void AddToRecentFiles(const std::string& path) override;
     void ShowFileInfoPane(bool visible) override;
     void LayoutInfoPane() override;
+    bool RunWithProgress(const std::string& text,
+                         const std::function<void(const std::atomic<bool>& cancel)>& work) override;
 
 private:
     CMainFrame* m_frame = nullptr;

@@ -1,5 +1,6 @@
 #include "SpinArrows.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -15,10 +16,26 @@ CSpinArrows::CSpinArrows(QWidget* parent) : QWidget(parent) {
         auto* b = new QToolButton(this);
         b->setArrowType(up ? Qt::UpArrow : Qt::DownArrow);
         b->setAutoRepeat(true);
+        b->setFocusPolicy(Qt::NoFocus);
         b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         connect(b, &QToolButton::clicked, this, [this, up] { Step(up); });
         layout->addWidget(b);
     }
+}
+
+void CSpinArrows::SetArrowKeys() {
+    if (m_buddy != nullptr) m_buddy->installEventFilter(this);
+}
+
+bool CSpinArrows::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_buddy && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Up || key == Qt::Key_Down) {
+            Step(key == Qt::Key_Up);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void CSpinArrows::SetRange(int lower, int upper) {

@@ -1,5 +1,6 @@
 #include "ViewWidget.h"
 
+#include <QAbstractButton>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -57,8 +58,14 @@ void CViewWidget::RedrawNow() {
     ++m_redraws;
 }
 
+void CViewWidget::FlushPendingRedraws() {
+    // A redraw may ask for another (the fit bar's number edits answer the
+    // texts it writes with a redraw of their own); the second one settles.
+    for (int i = 0; i < 3 && m_dirty && EnsureBuffer(); ++i) RedrawNow();
+}
+
 void CViewWidget::paintEvent(QPaintEvent* event) {
-    if (EnsureBuffer() && m_dirty) RedrawNow();
+    FlushPendingRedraws();
     QPainter p(this);
     if (m_buffer.isNull()) {
         p.fillRect(rect(), Qt::black);
@@ -72,7 +79,7 @@ void CViewWidget::paintEvent(QPaintEvent* event) {
 Surface& CViewWidget::BeginLiveDrawing() {
     // A redraw still pending is done first, so that what is drawn now lands
     // on the picture the user sees.
-    if (EnsureBuffer() && m_dirty) RedrawNow();
+    FlushPendingRedraws();
     if (m_buffer.isNull()) m_buffer = QImage(1, 1, QImage::Format_RGB32);
     m_live = std::make_unique<CQtSurface>(m_buffer);
     return *m_live;
@@ -93,6 +100,12 @@ void CViewWidget::SetControlText(int id, const std::string& text) {
     const QString s = QString::fromStdString(text);
     if (auto* edit = qobject_cast<QLineEdit*>(w)) edit->setText(s);
     if (auto* label = qobject_cast<QLabel*>(w)) label->setText(s);
+    if (auto* button = qobject_cast<QAbstractButton*>(w)) button->setText(s);
+    if (w != nullptr && m_written) m_written(id);
+}
+
+void CViewWidget::SetControlFocus(int id) {
+    if (QWidget* w = m_controls ? m_controls(id) : nullptr) w->setFocus(Qt::OtherFocusReason);
 }
 
 std::string CViewWidget::ControlText(int id) const {
@@ -131,7 +144,12 @@ void CViewWidget::keyPressEvent(QKeyEvent* event) {
         return;
     }
     const int key = VirtualKey(*event);
-    if (m_view != nullptr && key != 0) m_view->OnKeyDown(key);
+    // The key acts on the picture the user sees: a pending redraw (which
+    // wipes the cursor) comes before it, not in the middle of its drawing.
+    if (m_view != nullptr && key != 0) {
+        FlushPendingRedraws();
+        m_view->OnKeyDown(key);
+    }
     QWidget::keyPressEvent(event);
 }
 
@@ -144,6 +162,7 @@ void CViewWidget::keyReleaseEvent(QKeyEvent* event) {
 
 void CViewWidget::mousePressEvent(QMouseEvent* event) {
     if (m_view != nullptr && event->button() == Qt::LeftButton) {
+        FlushPendingRedraws();
         const QPointF p = event->position() * devicePixelRatioF();
         m_view->OnLButtonDown(static_cast<int>(p.x()), static_cast<int>(p.y()));
     }

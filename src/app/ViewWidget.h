@@ -24,8 +24,10 @@ public:
     void AttachView(COrvexView* view) { m_view = view; }
     // Keys that are accelerators are commands, not view keys.
     void SetAcceleratorTest(std::function<bool(QKeyCombination)> test) { m_isAccelerator = std::move(test); }
-    // Finds the fit dialog bar's controls for their texts.
+    // Finds the fit dialog bar's controls for their texts; `written` runs
+    // after each text the view writes (the control's change handler).
     void SetControlLookup(std::function<QWidget*(int)> lookup) { m_controls = std::move(lookup); }
+    void SetControlWritten(std::function<void(int)> written) { m_written = std::move(written); }
 
     // A full redraw at the next paint.
     void RequestRedraw();
@@ -40,6 +42,7 @@ public:
     void EndLiveDrawing() override;
     void SetControlText(int id, const std::string& text) override;
     std::string ControlText(int id) const override;
+    void SetControlFocus(int id) override;
 
     // The virtual-key code of a key event, 0 for keys the view ignores.
     static int VirtualKey(const QKeyEvent& e);
@@ -55,9 +58,11 @@ protected:
 
 private:
     bool EnsureBuffer();
+    void FlushPendingRedraws();
 
     COrvexView* m_view = nullptr;
     std::function<QWidget*(int)> m_controls;
+    std::function<void(int)> m_written;
     std::function<bool(QKeyCombination)> m_isAccelerator;
     QImage m_buffer;
     std::unique_ptr<CQtSurface> m_live;

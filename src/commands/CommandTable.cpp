@@ -97,6 +97,9 @@ void FitMany(CCommandContext& c) {
 void StopFit(CCommandContext& c) {
     if (c.view) c.view->FinishFit();
 }
+void AddFitPeak(CCommandContext& c) { c.doc.OnAddFitPeak(); }
+void DeleteFitPeak(CCommandContext& c) { c.doc.OnDeleteFitPeak(); }
+void AutoFitPeaks(CCommandContext& c) { c.doc.OnAutoFitPeaks(); }
 
 // The 2D processing commands: functions on the document.
 template <void (*Command)(COrvexDoc&)>
@@ -163,8 +166,9 @@ const std::vector<CCommandInfo> kCommands = {
     {32885, "拟合函数", "改变拟合函数\n改变拟合函数", "", FitFunction, Is2D, nullptr},
     {32887, "拟合权重因子", "拟合权重因子\n拟合权重因子", "", FitWeight, PeaksIn2D, nullptr},
     {32904, "数据设置选项", "设置升温速率和温度单位\n设置升温速率和温度单位", "", Run<OnDataSettings>, Is2D, nullptr},
-    {32865, "增加拟合峰", "增加峰\n增加峰", "", nullptr, Is2D, nullptr},
-    {32866, "删除拟合峰", "删除当前峰\n删除当前峰", "", nullptr, PeaksIn2D, nullptr},
+    {32865, "增加拟合峰", "增加峰\n增加峰", "", AddFitPeak, Is2D, nullptr},
+    {32920, "自动设置初始峰", "自动设置初始峰\n自动设置初始峰", "", AutoFitPeaks, Is2D, nullptr},
+    {32866, "删除拟合峰", "删除当前峰\n删除当前峰", "", DeleteFitPeak, PeaksIn2D, nullptr},
     {32875, "拟合当前曲线", "拟合当前曲线\n拟合当前曲线", "", FitCurrent, FitCurrentRule, nullptr},
     {32881, "拟合多条曲线", "拟合多条曲线\n拟合多条曲线", "", FitMany, FitManyRule, nullptr},
     {32891, "停止拟合", "停止拟合\n停止拟合", "", StopFit, FitRunning, nullptr},
@@ -245,8 +249,9 @@ const std::vector<CMenuEntry>& MenuBar() {
                Popup("颜色", {Cmd(32796), Cmd(32798), Cmd(32799)}), Cmd(32911)}),
         Popup("数据区选择(&D)", {Cmd(32834), Cmd(32835), Cmd(32836), Cmd(32862), Cmd(32852)}),
         Popup("升温曲线(&T)", {Cmd(32808), Cmd(32879), Cmd(32912), Cmd(32898)}),
-        Popup("二维计算(&2)", {Cmd(32822), Cmd(32820), Cmd(32819), Cmd(32856), Cmd(32855), Cmd(32821), Cmd(32885),
-                               Cmd(32887), Cmd(32904), Cmd(32865), Cmd(32866), Cmd(32875), Cmd(32881), Cmd(32891)}),
+        Popup("二维计算(&2)",
+              {Cmd(32822), Cmd(32820), Cmd(32819), Cmd(32856), Cmd(32855), Cmd(32821), Cmd(32885), Cmd(32887),
+               Cmd(32904), Cmd(32865), Cmd(32920), Cmd(32866), Cmd(32875), Cmd(32881), Cmd(32891)}),
         Popup("三维计算(&3)",
               {Cmd(32849), Cmd(32844), Cmd(32908), Cmd(32901), Cmd(32902), Cmd(32903), Cmd(32843), Cmd(32853),
                Cmd(32854), Cmd(32842), Cmd(32909), Cmd(32861), Cmd(32837), Cmd(32838), Cmd(32889)}),

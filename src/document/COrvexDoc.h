@@ -140,6 +140,15 @@ public:
     void OnFitWeight();            // 32887
     void OnExportFitParameters();  // 32882
     void OnExportFitData();        // 32886
+    void OnAddFitPeak();           // 32865
+    void OnDeleteFitPeak();        // 32866
+    void OnAutoFitPeaks();         // 32920
+    // Peaks of the current model (0, 1 or 3) placed over the data region by
+    // AutoInitialPeaks on copies of the region's points, while the user
+    // waits (and may cancel).  Writes a (the ParamIndex layout, starting
+    // from m_a) and returns the number placed; 0 when nothing was placed
+    // (another model, an empty region, cancelled), a then unchanged.
+    int FindAutoPeaks(int count, double* a);
 
     // The fit engine on the document's arrays (the data region, the weights
     // m_weight as sigma, the model, the locks m_ia and the limits).
@@ -158,6 +167,8 @@ public:
     // X), the engine's start marker and the count of free parameters.
     // Returns sum y^2 / sigma^2 over the data region, the denominator of R.
     double PrepareFit();
+    // Point i's sigma A^-n as PrepareFit computes it (in single precision).
+    double FitSigma(int i) const;
     // Peak positions, heights and areas, and the results into the current
     // curve's slots.
     void StoreFitResults();

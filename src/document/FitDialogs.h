@@ -1,5 +1,6 @@
-// The dialogs of the fit model (Cfunction) and of the point weights
-// (CWeight), as descriptors bound to their values.
+// The dialogs of the fit model (Cfunction), of the point weights (CWeight)
+// and of the automatic peaks (CAutoPeaks), as descriptors bound to their
+// values.
 #pragma once
 
 #include <string>
@@ -19,5 +20,10 @@ struct CWeight {
     float m_weightExp;  // n, -3..3
 };
 DialogForm WeightForm(CWeight& w);
+
+struct CAutoPeaks {
+    int m_peakCount;  // 1..10
+};
+DialogForm AutoPeaksForm(CAutoPeaks& d);
 
 }  // namespace orvex

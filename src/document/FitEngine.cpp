@@ -66,12 +66,13 @@ std::string COrvexDoc::FitRefusal() const {
     return {};
 }
 
+double COrvexDoc::FitSigma(int i) const {
+    const double a = m_weightVar != 0 ? m_y[i] : m_x[i];
+    return static_cast<float>(std::pow(a, -static_cast<double>(m_weightExp)));
+}
+
 double COrvexDoc::PrepareFit() {
-    const double n = m_weightExp;
-    for (int i = 0; i < kMaxPoints; ++i) {
-        const double a = m_weightVar != 0 ? m_y[i] : m_x[i];
-        m_weight[i] = static_cast<float>(std::pow(a, -n));
-    }
+    for (int i = 0; i < kMaxPoints; ++i) m_weight[i] = FitSigma(i);
     const CFitData data = FitData();
     double norm = 0;
     for (int t = data.first; t <= data.last; ++t) norm += m_y[t] * m_y[t] / (m_weight[t] * m_weight[t]);

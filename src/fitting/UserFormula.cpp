@@ -24,17 +24,12 @@ constexpr COperatorText kOperators[] = {
 
 // C-locale "%f" into the reader's number; an unreadable text keeps it.
 float ReadNumber(const std::string& text, CFormulaReader& reader) {
-    CLocaleScope c;
-    float v;
-    if (std::sscanf(text.c_str(), "%f", &v) == 1) reader.number = v;
+    ScanFloat(text, reader.number);
     return reader.number;
 }
 
 // "%d" into value; an unreadable text keeps the value the slot held.
-void ReadIndex(const std::string& text, int& value) {
-    int v;
-    if (std::sscanf(text.c_str(), "%d", &v) == 1) value = v;
-}
+void ReadIndex(const std::string& text, int& value) { ScanInt(text, value); }
 
 std::string After(const std::string& line, std::size_t pos) {
     return pos == std::string::npos || pos + 1 > line.size() ? std::string() : line.substr(pos + 1);

@@ -1,7 +1,10 @@
 #include "Format.h"
 
+#include <algorithm>
+#include <climits>
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <locale.h>
 
 namespace orvex {
@@ -38,6 +41,24 @@ std::string Format(const char* fmt, ...) {
     std::string s = FormatV(fmt, args);
     va_end(args);
     return s;
+}
+
+bool ScanFloat(const std::string& text, float& value) {
+    CLocaleScope c;
+    float v;
+    if (std::sscanf(text.c_str(), "%f", &v) != 1) return false;
+    value = v;
+    return true;
+}
+
+bool ScanInt(const std::string& text, int& value) {
+    CLocaleScope c;
+    const char* start = text.c_str();
+    char* end = nullptr;
+    const long v = std::strtol(start, &end, 10);
+    if (end == start) return false;
+    value = static_cast<int>(std::clamp<long>(v, INT_MIN, INT_MAX));
+    return true;
 }
 
 }  // namespace orvex

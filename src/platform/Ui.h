@@ -3,6 +3,8 @@
 // and tests use a scripted fake.
 #pragma once
 
+#include <atomic>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -61,6 +63,19 @@ public:
     virtual void LayoutInfoPane() = 0;
     // A file opened or saved under its name joins the recent-file list.
     virtual void AddToRecentFiles(const std::string& path) = 0;
+
+    // Runs a long computation while the user waits, with text and a cancel
+    // button, the window still drawing.  The desktop runs work on a worker
+    // thread, so work must touch only data nothing else uses meanwhile; it
+    // reads cancel between its steps.  False when the user cancelled.
+    // Without a window, work simply runs.
+    virtual bool RunWithProgress(const std::string& text,
+                                 const std::function<void(const std::atomic<bool>& cancel)>& work) {
+        (void)text;
+        const std::atomic<bool> never{false};
+        work(never);
+        return true;
+    }
 };
 
 }  // namespace orvex

@@ -94,6 +94,21 @@ public:
     bool RunFitBatchSlice(const std::function<bool(BatchPiece)>& moreTime);
     void FinishFit();  // 32891
 
+    // The fit dialog bar: its texts from the fit state (every full redraw),
+    // and the handlers of its controls.  Each does nothing while 3D data or
+    // no peak is held, and all but the two number edits also while the
+    // model has no parameter.
+    void RefreshFitBar();
+    void OnPeakNumberChanged();          // edit 1120
+    void OnParaNumberChanged();          // edit 1121
+    void OnRowSpin(int row, int delta);  // spins 1056, 1058..1061 (delta < 0: up)
+    void OnRowFocus(int row);            // edits 1122, 1126, 1127, 1130, 1131 gain focus
+    void ConfirmParameters();            // button 1119 "Confirm"
+    void OnStepChanged();                // edit 1123
+    void OnStepSpin(int delta);          // spin 1057 (delta < 0: up)
+    void OnLimitChanged(bool upper);     // edits 1124 (Min) and 1125 (Max)
+    void OnLockParameter();              // button 1114 "Lock" / "Unlock"
+
     // Input.
     void OnKeyDown(int virtualKey);
     void OnKeyUp();
@@ -137,6 +152,15 @@ private:
     int MapX(double v) const { return XMap()(v); }
     int MapY(double v) const { return YMap()(v); }
     void ClearAndRedrawRow(Surface& s);
+    // The fit bar's current peak and parameter as indices into the arrays,
+    // the first parameter of its page of five rows, the lock flag of
+    // parameter k of the current peak; whether its handlers do nothing.
+    int BarPeak() const;
+    int BarParameter() const;
+    int BarPage() const;
+    int& BarLock(int k);
+    bool FitBarIdle(bool needParameters) const;
+    void ReadBarNumber(int id, int& value, int last);
     // A full redraw on the window's live surface, shown at once.
     void RedrawLive();
     // A batch's progress report: redraw, R and the parameters in the log.

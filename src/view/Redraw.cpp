@@ -46,6 +46,7 @@ void COrvexView::Redraw(Surface& s) {
     s.LineTo(-1, m_plotH);
     s.MoveTo(0, -1);
     s.LineTo(m_plotW, -1);
+    RefreshFitBar();
 
     if (m_doc.m_bShowHeatCurve != 0) DrawHeatingCurve(s, m_doc.m_b3D != 0, m_plotW, m_plotH, m_doc.m_bTempFit != 0);
     if (m_doc.m_bContour != 0 && m_doc.m_b3D != 0) {

@@ -1,6 +1,6 @@
 // What the view needs of its window: its size, the screen's size, a
 // surface for drawing between full redraws (cursor, keys, playback), and
-// the texts of the fit dialog bar's controls it writes.
+// the texts and focus of the fit dialog bar's controls.
 #pragma once
 
 #include <string>
@@ -19,8 +19,12 @@ public:
     // EndLiveDrawing.
     virtual Surface& BeginLiveDrawing() = 0;
     virtual void EndLiveDrawing() = 0;
+    // The dialog bar's controls: a text written goes on through the
+    // control's change handler, as if typed; a control given the focus
+    // reports that it gained it (when it did not have it).
     virtual void SetControlText(int id, const std::string& text) = 0;
     virtual std::string ControlText(int id) const = 0;
+    virtual void SetControlFocus(int id) = 0;
 };
 
 }  // namespace orvex

@@ -303,9 +303,11 @@ private slots:
         QCOMPARE(app->View().m_bFitCurrent, 1);
         QVERIFY(app->IdleRunning());
         QTRY_VERIFY(app->View().m_fitBatch.steps > 20);
-        // Keys reach the view while the fit runs.
+        // Keys reach the view while the fit runs: Return sets or clears the
+        // cursor at once (the fit's next redraw wipes a cursor again).
+        const int cursorBefore = d.m_bCursorSet;
         QTest::keyClick(Frame()->View(), Qt::Key_Return);
-        QTRY_COMPARE(d.m_bCursorSet, 1);
+        QCOMPARE(d.m_bCursorSet, cursorBefore != 0 ? 0 : 1);
         QTRY_VERIFY(Frame()->InfoPane()->Log()->toPlainText().contains("R="));
         QVERIFY(Frame()->View()->BackBuffer() != before);  // the fitted curves moved
         app->Commands().UpdateCommandUi();

@@ -3,6 +3,7 @@
 // without a toolkit.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -95,7 +96,20 @@ public:
         return live;
     }
     void EndLiveDrawing() override {}
-    void SetControlText(int id, const std::string& text) override { controls[id] = text; }
+    // The focused control, and what the shell does after a text is written
+    // and when a control gains the focus (tests that bind the bar set them).
+    int focus = 0;
+    std::function<void(int id)> written, focused;
+
+    void SetControlText(int id, const std::string& text) override {
+        controls[id] = text;
+        if (written) written(id);
+    }
+    void SetControlFocus(int id) override {
+        if (focus == id) return;
+        focus = id;
+        if (focused) focused(id);
+    }
     std::string ControlText(int id) const override {
         auto it = controls.find(id);
         return it == controls.end() ? std::string() : it->second;

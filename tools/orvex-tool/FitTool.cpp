@@ -13,7 +13,6 @@
 #include "document/COrvexDoc.h"
 #include "document/FitDialogs.h"
 #include "document/FitFiles.h"
-#include "fitting/AutoPeaks.h"
 #include "fitting/FitBatch.h"
 #include "fitting/FitQuality.h"
 #include "fitting/PeakModels.h"
@@ -113,6 +112,9 @@ bool SetUpFit(COrvexDoc& doc, const CFitOptions& o, const CInitPeaks* init, std:
         doc.SetupFitModel(o.formula);
         std::fill(doc.m_ia, doc.m_ia + kMaxPeaks * kMaxParams, 1);
     }
+    // The weights before the automatic peaks, which are placed with them.
+    if (o.weightVar >= 0) doc.m_weightVar = o.weightVar;
+    if (o.exponentGiven) doc.m_weightExp = static_cast<float>(o.exponent);
     const int K = doc.m_fitparanum;
     // Limits: the model's, then the --init file's, then the command line's.
     if (init != nullptr) {
@@ -143,8 +145,7 @@ bool SetUpFit(COrvexDoc& doc, const CFitOptions& o, const CInitPeaks* init, std:
             doc.m_2DStartPoint = o.regionStart;
             doc.m_2DEndPoint = std::min(o.regionEnd, doc.m_points - 1);
         }
-        doc.PrepareFit();  // the weights the peaks are placed with
-        if (AutoInitialPeaks(doc.FitData(), doc.FitModel(), doc.m_a, o.autoPeaks) != o.autoPeaks) {
+        if (doc.FindAutoPeaks(o.autoPeaks, doc.m_a) != o.autoPeaks) {
             error = "--auto needs a peak model (0, 1 or 3) and at least 5 points";
             return false;
         }
@@ -153,8 +154,6 @@ bool SetUpFit(COrvexDoc& doc, const CFitOptions& o, const CInitPeaks* init, std:
         error = "no start peaks: give --init FILE or --auto N";
         return false;
     }
-    if (o.weightVar >= 0) doc.m_weightVar = o.weightVar;
-    if (o.exponentGiven) doc.m_weightExp = static_cast<float>(o.exponent);
     if (o.regionStart >= 0) {
         if (o.regionEnd >= doc.m_points) {
             error = Format("--region: the curve has %d points", doc.m_points);

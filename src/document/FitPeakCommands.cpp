@@ -1,0 +1,150 @@
+// The peak list of the fit model: adding a peak scaled to the curve,
+// deleting the current peak, and placing peaks automatically.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "document/COrvexDoc.h"
+#include "document/FitDialogs.h"
+#include "fitting/AutoPeaks.h"
+#include "platform/Format.h"
+
+namespace orvex {
+
+namespace {
+
+// The amplitude-like parameter of each built-in model: the one a peak's
+// height is proportional to.
+int AmplitudeParameter(int model) {
+    switch (model) {
+    case 0:
+    case 1: return 2;
+    case 2: return 0;
+    case 3: return 1;
+    default: return -1;
+    }
+}
+
+bool HasOwnPeaks(int model) { return model == 0 || model == 1 || model == 3; }
+
+}  // namespace
+
+void COrvexDoc::OnAddFitPeak() {  // 32865
+    if (m_fitpeaknum >= kMaxPeaks) return;
+    if (m_fitpeaknum <= 0) {
+        SetupFitModel();
+        m_fitpeaknum = 0;
+    }
+    const int p = m_fitpeaknum;
+    const int amplitude = AmplitudeParameter(m_fitFunc);
+    if (amplitude >= 0) {
+        // Scaled so that the peak's largest value over the curve, truncated
+        // to a whole count, becomes the curve's largest Y.
+        bool any = false;
+        double exact = 0;
+        int largest = -99999999;
+        for (int i = 0; i < std::min(m_points, kMaxPoints); ++i) {
+            const double v = EvaluatePeak(m_x[i], p);
+            if (std::isnan(v)) continue;
+            exact = any ? std::max(exact, v) : v;
+            any = true;
+            largest = std::max(largest, static_cast<int>(std::clamp(v, -2e9, 2e9)));
+        }
+        // A largest value below one count truncates to 0: the exact one
+        // scales then, and a peak without a positive value (or without a
+        // point to evaluate) stays as its slot holds it.
+        double& a = m_a[ParamIndex(p, amplitude)];
+        if (any && largest != 0)
+            a *= m_2DViewYMax / static_cast<double>(largest);
+        else if (any && exact > 0)
+            a *= m_2DViewYMax / exact;
+    }
+    m_fitpeaknum += 1;
+    m_fitCurPeak = p;
+    m_ui.RedrawAllViews();
+}
+
+void COrvexDoc::OnDeleteFitPeak() {  // 32866
+    if (m_fitpeaknum <= 0) return;
+    const int peaks = std::min(m_fitpeaknum, kMaxPeaks);
+    const int params = std::clamp(m_fitparanum, 0, kMaxParams);
+    // The later peaks move down one slot; their lock flags stay where they
+    // are, and the last slot keeps its values.
+    for (int slot = std::max(m_fitCurPeak, 0); slot < peaks - 1; ++slot)
+        for (int k = 0; k < params; ++k) {
+            m_a[ParamIndex(slot, k)] = m_a[ParamIndex(slot + 1, k)];
+            m_step[ParamIndex(slot, k)] = m_step[ParamIndex(slot + 1, k)];
+        }
+    m_fitpeaknum = peaks - 1;
+    m_fitCurPeak = m_fitpeaknum > 0 ? m_fitpeaknum - 1 : 0;
+    m_ui.RedrawAllViews();
+}
+
+int COrvexDoc::FindAutoPeaks(int count, double* a) {
+    const CFitData all = FitData();
+    if (all.first > all.last || !HasOwnPeaks(m_fitFunc)) return 0;
+    // The worker sees copies only: the window keeps drawing (and a running
+    // fit keeps stepping) on the document's arrays meanwhile.
+    const int n = all.last - all.first + 1;
+    const std::vector<float> x(all.x + all.first, all.x + all.last + 1), y(all.y + all.first, all.y + all.last + 1);
+    std::vector<double> sigma(static_cast<std::size_t>(n));
+    for (int t = 0; t < n; ++t) sigma[static_cast<std::size_t>(t)] = FitSigma(all.first + t);
+    const std::vector<double> paraMin(m_paraMin, m_paraMin + kMaxParams), paraMax(m_paraMax, m_paraMax + kMaxParams);
+    std::vector<double> placed(m_a, m_a + kMaxPeaks * kMaxParams);
+    const CFitModel model{
+        0,      std::clamp(m_fitparanum, 0, kMaxParams), nullptr, paraMin.data(), paraMax.data(), m_fitFunc, m_heatRate,
+        nullptr};
+    int found = 0;
+    const bool finished = m_ui.RunWithProgress("正在自动设置初始峰，请稍候...", [&](const std::atomic<bool>& cancel) {
+        found = AutoInitialPeaks({x.data(), y.data(), sigma.data(), 0, n - 1}, model, placed.data(), count, &cancel);
+    });
+    if (!finished || found == 0) return 0;
+    std::copy(placed.begin(), placed.end(), a);
+    return found;
+}
+
+void COrvexDoc::OnAutoFitPeaks() {  // 32920
+    if (!HasOwnPeaks(m_fitFunc)) {
+        m_ui.MessageBox("自动设置初始峰只适用于TL一般级动力学、TL一级动力学和高斯函数!");
+        return;
+    }
+    CAutoPeaks dialog{std::clamp(m_fitpeaknum, 1, kMaxPeaks)};
+    DialogForm form = AutoPeaksForm(dialog);
+    if (!m_ui.RunDialog(form)) return;
+    const CFitData data = FitData();
+    if (data.last - data.first + 1 < 5) {
+        m_ui.MessageBox("数据区内的数据点太少，至少需要5个!");
+        return;
+    }
+    if (m_fitpeaknum <= 0) SetupFitModel();
+    std::vector<double> a(m_a, m_a + kMaxPeaks * kMaxParams);
+    const int placed = FindAutoPeaks(dialog.m_peakCount, a.data());
+    if (placed == 0) return;  // cancelled
+    TakeUndoSnapshot();
+    std::copy(a.begin(), a.end(), m_a);
+    m_fitpeaknum = placed;
+    m_fitCurPeak = 0;
+    m_strInfo += Format("\r\n自动设置初始峰: %d 个峰\r\n", placed);
+    for (int p = 0; p < placed; ++p) {
+        for (int k = 0; k < m_fitparanum; ++k) m_strInfo += Format("Parameter %d: %g\t", k, m_a[ParamIndex(p, k)]);
+        m_strInfo += "\r\n";
+    }
+    RefreshInfoPane(0);
+    m_ui.RedrawAllViews();
+}
+
+DialogForm AutoPeaksForm(CAutoPeaks& d) {
+    DialogForm form{0, "自动设置初始峰", {}};
+    DialogField count;
+    count.id = 1000;
+    count.kind = FieldKind::Int;
+    count.label = "峰的个数(1-10):";
+    count.hasRange = true;
+    count.minValue = 1;
+    count.maxValue = kMaxPeaks;
+    count.intValue = &d.m_peakCount;
+    form.fields.push_back(count);
+    return form;
+}
+
+}  // namespace orvex

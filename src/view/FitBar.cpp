@@ -1,0 +1,190 @@
+// The fit dialog bar: its texts written from the fit state on every
+// redraw, and its notifications.  Every text written goes back through the
+// control's change handler, so the step and limits shown are also what is
+// kept (their "%g" text in single precision), and the two sync flags keep a
+// number edit that is being typed into from being rewritten under the user.
+#include <algorithm>
+
+#include "document/COrvexDoc.h"
+#include "platform/Format.h"
+#include "view/COrvexView.h"
+#include "view/FitBarControls.h"
+
+namespace orvex {
+
+using namespace fitbar;
+
+namespace {
+
+// A value below its lower limit becomes the lower limit, else one above
+// the upper limit the upper limit (also when the limits are reversed).
+double IntoLimits(double v, double lo, double hi) {
+    if (v < lo) return lo;
+    if (v > hi) return hi;
+    return v;
+}
+
+}  // namespace
+
+bool COrvexView::FitBarIdle(bool needParameters) const {
+    return m_doc.m_b3D != 0 || m_doc.m_fitpeaknum <= 0 || (needParameters && m_doc.m_fitparanum <= 0);
+}
+
+int COrvexView::BarPeak() const { return std::clamp(m_doc.m_fitCurPeak, 0, kFitPeaks - 1); }
+
+int COrvexView::BarParameter() const { return std::clamp(m_doc.m_fitCurPara, 0, kFitParams - 1); }
+
+int COrvexView::BarPage() const { return m_doc.m_fitCurPara > 4 ? 5 : 0; }
+
+int& COrvexView::BarLock(int k) {
+    const int paraNum = std::clamp(m_doc.m_fitparanum, 1, kFitParams);
+    return m_doc.m_ia[BarPeak() * paraNum + std::clamp(k, 0, paraNum - 1)];
+}
+
+void COrvexView::RefreshFitBar() {
+    COrvexDoc& d = m_doc;
+    if (d.m_b3D != 0 || d.m_fitpeaknum <= 0 || d.m_fitparanum <= 0) return;
+    if (m_bSyncPeakEdit != 0)
+        m_window.SetControlText(kPeak, Format("%d", d.m_fitCurPeak));
+    else
+        m_bSyncPeakEdit = 1;
+    if (m_bSyncParaEdit != 0)
+        m_window.SetControlText(kPara, Format("%d", d.m_fitCurPara));
+    else
+        m_bSyncParaEdit = 1;
+    const int base = BarPage(), p = BarPeak();
+    for (int r = 0; r < 5; ++r) {
+        const int k = base + r;
+        std::string text;
+        if (r == 0 || k < d.m_fitparanum)
+            text = Format(k < d.m_fitparanum && BarLock(k) == 0 ? "%g*" : "%g", d.m_a[ParamIndex(p, k)]);
+        m_window.SetControlText(kRows[r], text);
+    }
+    const int k = BarParameter();
+    m_window.SetControlText(kStep, Format("%g", d.m_step[ParamIndex(p, k)]));
+    m_window.SetControlText(kMin, Format("%g", d.m_paraMin[k]));
+    m_window.SetControlText(kMax, Format("%g", d.m_paraMax[k]));
+    const bool locked = k < d.m_fitparanum && BarLock(k) == 0;
+    m_window.SetControlText(kLock, locked ? "Unlock" : "Lock");
+}
+
+// The number typed into edit id into value, corrected into 0..last and
+// written back when it was out of range; an unreadable text (an emptied
+// edit) keeps the value.
+void COrvexView::ReadBarNumber(int id, int& value, int last) {
+    int typed = value;
+    ScanInt(m_window.ControlText(id), typed);
+    if (typed > last || typed < 0) {
+        value = std::max(std::min(typed, last), 0);
+        m_window.SetControlText(id, Format("%d", value));
+    } else {
+        value = typed;
+    }
+}
+
+void COrvexView::OnPeakNumberChanged() {  // 1120
+    if (FitBarIdle(false)) return;
+    ReadBarNumber(kPeak, m_doc.m_fitCurPeak, std::min(m_doc.m_fitpeaknum, kFitPeaks) - 1);
+    m_bSyncPeakEdit = m_bSyncParaEdit = 0;
+    RefreshFitBar();
+    m_bSyncPeakEdit = m_bSyncParaEdit = 0;
+    m_doc.GetUi().RedrawAllViews();
+}
+
+void COrvexView::OnParaNumberChanged() {  // 1121
+    // Without parameters there is no number to correct to (and writing one
+    // back would come here again without end).
+    if (FitBarIdle(false) || m_doc.m_fitparanum <= 0) return;
+    ReadBarNumber(kPara, m_doc.m_fitCurPara, std::min(m_doc.m_fitparanum, kFitParams) - 1);
+    m_bSyncPeakEdit = m_bSyncParaEdit = 0;
+    RefreshFitBar();
+}
+
+void COrvexView::OnRowSpin(int row, int delta) {  // 1056, 1058..1061
+    COrvexDoc& d = m_doc;
+    if (FitBarIdle(true) || row < 0 || row > 4) return;
+    const int k = BarPage() + row;
+    // An empty row past the model's parameters has nothing to spin.
+    if (k >= d.m_fitparanum) return;
+    d.m_fitCurPara = k;
+    double& a = d.m_a[ParamIndex(BarPeak(), k)];
+    float typed = static_cast<float>(a);  // an unreadable row spins the value held
+    ScanFloat(m_window.ControlText(kRows[row]), typed);
+    a = IntoLimits(typed, d.m_paraMin[k], d.m_paraMax[k]);
+    const double step = d.m_step[ParamIndex(BarPeak(), k)];
+    if (delta < 0) {
+        a *= step;
+        if (a > d.m_paraMax[k]) a = d.m_paraMax[k];
+    } else if (delta > 0) {
+        a /= step;
+        if (a < d.m_paraMin[k]) a = d.m_paraMin[k];
+    }
+    m_window.SetControlText(kRows[row], Format("%g", a));
+    m_window.SetControlFocus(kRows[row]);
+    d.GetUi().RedrawAllViews();
+}
+
+void COrvexView::OnRowFocus(int row) {  // 1122, 1126, 1127, 1130, 1131
+    COrvexDoc& d = m_doc;
+    if (FitBarIdle(true) || row < 0 || row > 4) return;
+    const int k = BarPage() + row;
+    if (k >= d.m_fitparanum) return;
+    d.m_fitCurPara = k;
+    ConfirmParameters();
+    m_bSyncPeakEdit = 0;
+    RefreshFitBar();
+}
+
+void COrvexView::ConfirmParameters() {  // 1119
+    COrvexDoc& d = m_doc;
+    if (FitBarIdle(true)) return;
+    const int base = BarPage(), p = BarPeak();
+    // All five rows are stored; an unreadable row repeats the number read
+    // for the row before it, and an unreadable first row keeps its value.
+    float typed = static_cast<float>(d.m_a[ParamIndex(p, base)]);
+    for (int r = 0; r < 5; ++r) {
+        const int k = base + r;
+        ScanFloat(m_window.ControlText(kRows[r]), typed);
+        d.m_a[ParamIndex(p, k)] = IntoLimits(typed, d.m_paraMin[k], d.m_paraMax[k]);
+    }
+    d.GetUi().RedrawAllViews();
+}
+
+void COrvexView::OnStepChanged() {  // 1123
+    COrvexDoc& d = m_doc;
+    if (FitBarIdle(true)) return;
+    double& step = d.m_step[ParamIndex(BarPeak(), BarParameter())];
+    float typed = static_cast<float>(step);
+    if (ScanFloat(m_window.ControlText(kStep), typed)) step = typed;
+}
+
+void COrvexView::OnStepSpin(int delta) {  // 1057
+    COrvexDoc& d = m_doc;
+    if (FitBarIdle(true)) return;
+    double& step = d.m_step[ParamIndex(BarPeak(), BarParameter())];
+    if (delta < 0)
+        step = (step - 1) * 2 + 1;
+    else if (delta > 0)
+        step = (step - 1) / 2 + 1;
+    m_window.SetControlText(kStep, Format("%g", step));
+}
+
+void COrvexView::OnLimitChanged(bool upper) {  // 1124, 1125
+    COrvexDoc& d = m_doc;
+    if (FitBarIdle(true)) return;
+    double& limit = upper ? d.m_paraMax[BarParameter()] : d.m_paraMin[BarParameter()];
+    float typed = static_cast<float>(limit);
+    if (ScanFloat(m_window.ControlText(upper ? kMax : kMin), typed)) limit = typed;
+}
+
+void COrvexView::OnLockParameter() {  // 1114
+    COrvexDoc& d = m_doc;
+    if (FitBarIdle(true)) return;
+    // A parameter past the model's has no lock of its own.
+    if (d.m_fitCurPara < 0 || d.m_fitCurPara >= d.m_fitparanum) return;
+    int& flag = BarLock(d.m_fitCurPara);
+    flag = flag != 0 ? 0 : 1;
+    d.GetUi().RedrawAllViews();
+}
+
+}  // namespace orvex
