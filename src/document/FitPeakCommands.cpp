@@ -41,23 +41,16 @@ void COrvexDoc::OnAddFitPeak() {  // 32865
         // Scaled so that the peak's largest value over the curve, truncated
         // to a whole count, becomes the curve's largest Y.
         bool any = false;
-        double exact = 0;
         int largest = -99999999;
         for (int i = 0; i < std::min(m_points, kMaxPoints); ++i) {
             const double v = EvaluatePeak(m_x[i], p);
             if (std::isnan(v)) continue;
-            exact = any ? std::max(exact, v) : v;
             any = true;
             largest = std::max(largest, static_cast<int>(std::clamp(v, -2e9, 2e9)));
         }
-        // A largest value below one count truncates to 0: the exact one
-        // scales then, and a peak without a positive value (or without a
-        // point to evaluate) stays as its slot holds it.
-        double& a = m_a[ParamIndex(p, amplitude)];
-        if (any && largest != 0)
-            a *= m_2DViewYMax / static_cast<double>(largest);
-        else if (any && exact > 0)
-            a *= m_2DViewYMax / exact;
+        // A largest value below one count truncates to 0, and a curve
+        // without points has none: the peak then stays as its slot holds it.
+        if (any && largest != 0) m_a[ParamIndex(p, amplitude)] *= m_2DViewYMax / static_cast<double>(largest);
     }
     m_fitpeaknum += 1;
     m_fitCurPeak = p;

@@ -36,6 +36,10 @@ public:
     int infoPaneLayouts = 0;
     int redraws = 0;
     int errorSounds = 0;
+    // Long computations: their texts; cancelProgress answers with Cancel
+    // (the work still runs, seeing cancel set).
+    std::vector<std::string> progressTexts;
+    bool cancelProgress = false;
 
     std::vector<std::string> Messages() const;
     void ClearRecords();
@@ -56,6 +60,13 @@ public:
     void AddToRecentFiles(const std::string& path) override { recentFiles.push_back(path); }
     void ShowFileInfoPane(bool visible) override { fileInfoPaneVisible = visible; }
     void LayoutInfoPane() override { ++infoPaneLayouts; }
+    bool RunWithProgress(const std::string& text,
+                         const std::function<void(const std::atomic<bool>& cancel)>& work) override {
+        progressTexts.push_back(text);
+        const std::atomic<bool> cancel{cancelProgress};
+        work(cancel);
+        return !cancelProgress;
+    }
 };
 
 }  // namespace orvex::test
