@@ -1,0 +1,292 @@
+// The fit dialog bar driven as the shell drives it: every notification goes
+// through the control table, and every text the view writes comes back
+// through the control's change handler.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "ControlTable.h"
+#include "ViewTestUtil.h"
+#include "platform/Format.h"
+#include "view/FitBarControls.h"
+
+namespace orvex {
+namespace {
+
+using namespace fitbar;
+
+struct FitBar : ::testing::Test {
+    test::CViewFixture f;
+    COrvexDoc& d = *f.doc;
+    CCommandContext context{d, &f.view};
+
+    // Two first-order peaks of 3 parameters; peak 1 current.
+    FitBar() {
+        f.window.written = [this](int id) { DispatchControl(context, id, ControlEvent::TextChanged); };
+        f.window.focused = [this](int id) { DispatchControl(context, id, ControlEvent::FocusGained); };
+        d.m_fitFunc = 1;
+        d.m_fitparanum = 3;
+        d.m_fitpeaknum = 2;
+        for (int p = 0; p < 2; ++p) {
+            const double a[3] = {1.25 + p, 12.5, 3000};
+            for (int k = 0; k < 3; ++k) {
+                d.m_a[ParamIndex(p, k)] = a[k];
+                d.m_step[ParamIndex(p, k)] = 1.05;
+            }
+        }
+        const double lo[3] = {0.6, 7, 10}, hi[3] = {3, 30, 1e8};
+        for (int k = 0; k < 3; ++k) {
+            d.m_paraMin[k] = lo[k];
+            d.m_paraMax[k] = hi[k];
+        }
+        d.m_fitCurPeak = 1;
+        d.m_fitCurPara = 0;
+    }
+    std::string Text(int id) { return f.window.ControlText(id); }
+    // A redraw's refresh of the bar, with the redraw the peak number edit
+    // asks for when the refresh writes it (the shell runs that one at once).
+    void Redraw() {
+        for (int i = 0; i < 3; ++i) {
+            const int before = f.ui.redraws;
+            f.view.RefreshFitBar();
+            if (f.ui.redraws == before) break;
+        }
+    }
+    // What the user does.
+    void Type(int id, const std::string& text) {
+        f.window.controls[id] = text;
+        DispatchControl(context, id, ControlEvent::TextChanged);
+    }
+    void Spin(int id, int delta) { DispatchControl(context, id, ControlEvent::Spin, delta); }
+    void Click(int id) { DispatchControl(context, id, ControlEvent::Clicked); }
+    double& A(int p, int k) { return d.m_a[ParamIndex(p, k)]; }
+};
+
+TEST_F(FitBar, RefreshWritesTheCurrentPeakAndKeepsWhatItShows) {
+    d.m_ia[1 * 3 + 1] = 0;  // peak 1, parameter 1 locked
+    // The first refresh writes the peak number, whose handler asks for a
+    // redraw; the parameter number is written by that second one.
+    f.view.RefreshFitBar();
+    EXPECT_EQ(Text(kPeak), "1");
+    EXPECT_EQ(Text(kPara), "");
+    EXPECT_EQ(f.ui.redraws, 1);
+    Redraw();
+    EXPECT_EQ(Text(kPeak), "1");
+    EXPECT_EQ(Text(kPara), "0");
+    const char* rows[5] = {"2.25", "12.5*", "3000", "", ""};
+    for (int r = 0; r < 5; ++r) EXPECT_EQ(Text(kRows[r]), rows[r]) << r;
+    EXPECT_EQ(Text(kStep), "1.05");
+    EXPECT_EQ(Text(kMin), "0.6");
+    EXPECT_EQ(Text(kMax), "3");
+    EXPECT_EQ(Text(kLock), "Lock");
+    // The step and limits written are read back in single precision.
+    EXPECT_EQ(d.m_step[ParamIndex(1, 0)], static_cast<double>(1.05f));
+    EXPECT_EQ(d.m_paraMin[0], static_cast<double>(0.6f));
+    EXPECT_EQ(A(1, 0), 2.25);  // the rows are only shown
+    d.m_fitCurPara = 1;
+    Redraw();
+    EXPECT_EQ(Text(kPara), "1");
+    EXPECT_EQ(Text(kLock), "Unlock");
+    EXPECT_EQ(Text(kMin), "7");
+
+    // Parameters 5.. are the second page of five rows.
+    d.m_fitparanum = 7;
+    d.m_fitCurPara = 6;
+    A(1, 5) = 0.5;
+    A(1, 6) = 6e-7;
+    Redraw();
+    const char* page[5] = {"0.5", "6e-07", "", "", ""};
+    for (int r = 0; r < 5; ++r) EXPECT_EQ(Text(kRows[r]), page[r]) << r;
+
+    // Nothing is written for 3D data, without peaks or without parameters.
+    for (auto change : {+[](COrvexDoc& x) { x.m_b3D = 1; }, +[](COrvexDoc& x) { x.m_fitpeaknum = 0; },
+                        +[](COrvexDoc& x) { x.m_fitparanum = 0; }}) {
+        test::CViewFixture g;
+        g.doc->m_fitpeaknum = 2;
+        g.doc->m_fitparanum = 3;
+        change(*g.doc);
+        g.view.RefreshFitBar();
+        EXPECT_TRUE(g.window.controls.empty());
+    }
+}
+
+// Numbers typed into the peak and parameter edits, corrected into range
+// and written back; an emptied edit keeps the number and stays empty.
+TEST_F(FitBar, NumberEditsAreCorrectedIntoRange) {
+    struct Case {
+        int edit;
+        const char* typed;
+        int expected;
+        const char* shown;  // the edit afterwards
+    };
+    const Case cases[] = {
+        {kPeak, "12", 1, "1"}, {kPeak, "0", 0, "0"},  {kPeak, "-3", 0, "0"}, {kPeak, "", 1, ""},
+        {kPara, "7", 2, "2"},  {kPara, "2", 2, "2"},  {kPara, "x", 0, "x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + " into " + std::to_string(c.edit));
+        d.m_fitCurPeak = 1;
+        d.m_fitCurPara = 0;
+        f.ui.redraws = 0;
+        Type(c.edit, c.typed);
+        EXPECT_EQ(c.edit == kPeak ? d.m_fitCurPeak : d.m_fitCurPara, c.expected);
+        EXPECT_EQ(Text(c.edit), c.shown);
+        EXPECT_EQ(f.ui.redraws > 0, c.edit == kPeak);  // only the peak number redraws
+        // The redraw that follows leaves the edit being typed into alone,
+        // and the one after it shows the number again.
+        f.view.RefreshFitBar();
+        EXPECT_EQ(Text(c.edit), c.shown);
+    }
+    // With four peaks, 12 becomes 3.
+    d.m_fitpeaknum = 4;
+    Type(kPeak, "12");
+    EXPECT_EQ(d.m_fitCurPeak, 3);
+    EXPECT_EQ(Text(kPeak), "3");
+    EXPECT_EQ(Text(kRows[0]), "1");  // slot 3's values are shown
+}
+
+TEST_F(FitBar, RowSpinsMultiplyOrDivideWithinTheLimits) {
+    struct Case {
+        const char* name;
+        int row;
+        const char* typed;
+        double step;
+        int delta;  // -1: the up arrow
+        double expected;
+    };
+    const Case cases[] = {
+        {"up multiplies", 0, "2", 1.05, -1, 2 * 1.05},
+        {"down divides", 0, "2", 1.05, +1, 2 / 1.05},
+        {"up at the upper limit stays there", 0, "3", 1.05, -1, 3},
+        {"down at the lower limit stays there", 1, "7", 1.05, +1, 7},
+        {"a typed value above the limit is clamped first", 0, "50", 2, +1, 1.5},
+        {"a step of exactly 1 leaves the value", 2, "1234", 1, -1, 1234},
+        {"an unreadable row spins the value held", 1, "?", 2, -1, 25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        f.window.focus = 0;
+        d.m_fitCurPara = 0;
+        A(1, 1) = 12.5;
+        d.m_step[ParamIndex(1, c.row)] = c.step;
+        f.window.controls[kRows[c.row]] = c.typed;
+        Spin(kRowSpins[c.row], c.delta);
+        EXPECT_EQ(d.m_fitCurPara, c.row);
+        EXPECT_EQ(f.window.focus, kRows[c.row]);
+        // The focus handler committed every row: the value as "%g" shows it,
+        // in single precision.
+        EXPECT_EQ(Text(kRows[c.row]), Format("%g", c.expected));
+        EXPECT_EQ(A(1, c.row), std::stof(Format("%g", c.expected)));
+    }
+    // A row past the model's parameters has nothing to spin.
+    d.m_fitCurPara = 0;
+    Spin(kRowSpins[3], -1);
+    EXPECT_EQ(d.m_fitCurPara, 0);
+}
+
+TEST_F(FitBar, StepSpinDoublesOrHalvesTheExcessOverOne) {
+    f.view.RefreshFitBar();
+    Spin(kStepSpin, -1);
+    EXPECT_EQ(Text(kStep), "1.1");
+    EXPECT_EQ(d.m_step[ParamIndex(1, 0)], static_cast<double>(1.1f));  // read back from the edit
+    d.m_step[ParamIndex(1, 0)] = 1.05;
+    Spin(kStepSpin, +1);
+    EXPECT_EQ(Text(kStep), "1.025");
+    // Typed steps and limits are taken as they are, for the current index.
+    d.m_fitCurPara = 2;
+    Type(kStep, "3.5");
+    Type(kMin, "-5");
+    Type(kMax, "abc");
+    EXPECT_EQ(d.m_step[ParamIndex(1, 2)], 3.5);
+    EXPECT_EQ(d.m_paraMin[2], -5);
+    EXPECT_EQ(d.m_paraMax[2], 1e8);  // unreadable: kept
+}
+
+// "Confirm" stores all five rows: with 3 parameters rows 3 and 4 are empty
+// and repeat row 2's number, clamped into the limits of their own index.
+TEST_F(FitBar, ConfirmStoresAllFiveRows) {
+    d.m_paraMin[3] = 0;
+    d.m_paraMax[3] = 100;
+    d.m_paraMin[4] = 5000;
+    d.m_paraMax[4] = 1e9;
+    const char* typed[5] = {"", "abc", "40", "", ""};
+    for (int r = 0; r < 5; ++r) f.window.controls[kRows[r]] = typed[r];
+    Click(kConfirm);
+    EXPECT_EQ(A(1, 0), static_cast<float>(2.25));  // unreadable first row: its own value
+    EXPECT_EQ(A(1, 1), 7);                         // repeats 2.25, clamped up to 7
+    EXPECT_EQ(A(1, 2), 40);
+    EXPECT_EQ(A(1, 3), 40);
+    EXPECT_EQ(A(1, 4), 5000);
+    EXPECT_EQ(A(0, 2), 3000);  // other peaks untouched
+    // Enter in a row commits the same way.
+    f.window.controls[kRows[2]] = "1e9";
+    DispatchControl(context, kRows[2], ControlEvent::Return);
+    EXPECT_EQ(A(1, 2), 1e8);
+}
+
+TEST_F(FitBar, FocusOnARowMakesItsParameterCurrent) {
+    f.view.RefreshFitBar();
+    f.window.controls[kRows[1]] = "20";
+    f.window.SetControlFocus(kRows[2]);
+    EXPECT_EQ(d.m_fitCurPara, 2);
+    EXPECT_EQ(A(1, 1), 20);  // committed
+    EXPECT_EQ(Text(kMin), "10");
+    // An empty row past the parameters changes nothing.
+    f.window.SetControlFocus(kRows[4]);
+    EXPECT_EQ(d.m_fitCurPara, 2);
+}
+
+TEST_F(FitBar, LockTogglesTheCurrentParameterOfTheCurrentPeak) {
+    d.m_fitCurPara = 2;
+    Click(kLock);
+    EXPECT_EQ(d.m_ia[1 * 3 + 2], 0);
+    EXPECT_EQ(d.m_ia[2 * 3 + 0], 1);  // not the next peak's
+    f.view.RefreshFitBar();
+    EXPECT_EQ(Text(kRows[2]), "3000*");
+    EXPECT_EQ(Text(kLock), "Unlock");
+    Click(kLock);
+    EXPECT_EQ(d.m_ia[1 * 3 + 2], 1);
+    // A current parameter past the model's (left by another model) has no
+    // lock: the next peak's flag stays.
+    d.m_fitCurPara = 3;
+    Click(kLock);
+    EXPECT_EQ(d.m_ia[2 * 3 + 0], 1);
+}
+
+// Every notification does nothing while 3D data or no peak is held, and all
+// but the two number edits also while the model has no parameter.
+TEST_F(FitBar, HandlersDoNothingWithoutPeaksOrParameters) {
+    for (int state = 0; state < 3; ++state) {
+        SCOPED_TRACE(state);
+        d.m_b3D = state == 0 ? 1 : 0;
+        d.m_fitpeaknum = state == 1 ? 0 : 2;
+        d.m_fitparanum = state == 2 ? 0 : 3;
+        for (int r = 0; r < 5; ++r) f.window.controls[kRows[r]] = "9";
+        for (int id : {kPeak, kPara, kStep, kMin, kMax}) f.window.controls[id] = "0";
+        double a[100], step[100], lo[10], hi[10];
+        int locks[100];
+        std::memcpy(a, d.m_a, sizeof a);
+        std::memcpy(step, d.m_step, sizeof step);
+        std::memcpy(lo, d.m_paraMin, sizeof lo);
+        std::memcpy(hi, d.m_paraMax, sizeof hi);
+        std::memcpy(locks, d.m_ia, sizeof locks);
+        f.ui.redraws = 0;
+        for (const CControlInfo& c : ControlTable())
+            if (c.id != 1147 && c.id != 1148) c.handler(context, -1);
+        EXPECT_EQ(std::memcmp(a, d.m_a, sizeof a), 0);
+        EXPECT_EQ(std::memcmp(step, d.m_step, sizeof step), 0);
+        EXPECT_EQ(std::memcmp(lo, d.m_paraMin, sizeof lo), 0);
+        EXPECT_EQ(std::memcmp(hi, d.m_paraMax, sizeof hi), 0);
+        EXPECT_EQ(std::memcmp(locks, d.m_ia, sizeof locks), 0);
+        EXPECT_EQ(d.m_fitCurPara, 0);
+        // Only the peak number is still read when peaks exist without
+        // parameters.
+        EXPECT_EQ(d.m_fitCurPeak, state == 2 ? 0 : 1);
+        EXPECT_EQ(f.ui.redraws > 0, state == 2);
+        d.m_fitCurPeak = 1;
+    }
+}
+
+}  // namespace
+}  // namespace orvex
