@@ -41,6 +41,9 @@ packages=(
   x11-utils         # xwininfo: the test waits for the window
   xdotool           # ... and clicks into it
   imagemagick       # the test's screenshot and its colour checks
+  dbus-daemon       # dbus-run-session: a private bus for the fit workflow test ...
+  at-spi2-core      # ... with the accessibility bus, on which Qt shows its controls
+  python3-pyatspi   # ... that the test's system-python driver finds and presses
   locales           # locale sources: a test proves a decimal-comma locale changes no number
   dpkg-dev          # dpkg-shlibdeps: the package's library dependencies
   desktop-file-utils  # desktop-file-validate checks the launcher

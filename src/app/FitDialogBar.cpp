@@ -82,6 +82,28 @@ CFitDialogBar::CFitDialogBar(QWidget* parent) : QWidget(parent) {
     Spin(1004)->SetRange(0, 9);
     Spin(1005)->SetRange(0, 9);
     for (int id : {1057, 1056, 1058, 1059, 1060, 1061}) Spin(id)->SetRange(31072, -31072);
+    // Names for assistive tools (and end-to-end tests) where the controls
+    // show none; every control's description is its id.
+    const std::pair<int, const char*> names[] = {{1120, "peak"},
+                                                 {1004, "peak spin"},
+                                                 {1121, "parameter"},
+                                                 {1005, "parameter spin"},
+                                                 {1123, "step"},
+                                                 {1057, "step spin"},
+                                                 {1124, "Min"},
+                                                 {1125, "Max"},
+                                                 {1133, "Data Range"},
+                                                 {1132, "contour lower"},
+                                                 {1134, "contour upper"},
+                                                 {1147, "apply contour limits"},
+                                                 {1148, "full contour range"},
+                                                 {1150, "colour bar"}};
+    for (const auto& [id, name] : names) Control(id)->setAccessibleName(QString::fromLatin1(name));
+    for (int r = 0; r < 5; ++r) {
+        Control(rows[r])->setAccessibleName(QStringLiteral("row %1").arg(r));
+        Control(rowSpins[r])->setAccessibleName(QStringLiteral("row %1 spin").arg(r));
+    }
+    for (const auto& [id, w] : m_controls) w->setAccessibleDescription(QString::number(id));
     Spin(1005)->SetArrowKeys();
     // Tab runs down the rows: peak, the five parameters, the parameter
     // number, Confirm, step, Lock, the limits, then the contour group.

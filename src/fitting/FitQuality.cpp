@@ -35,17 +35,27 @@ CFitQuality ComputeFitQuality(const CFitData& data, const CFitModel& model, doub
     // The inverse of alpha, column by column, from its scaled form
     // R = D^-1 alpha D^-1 with D = sqrt(diag alpha) (ones on the diagonal,
     // so the solver's absolute pivot test does not depend on the units):
-    // C_ii = (R^-1)_ii / alpha_ii.
+    // C_ii = (R^-1)_ii / alpha_ii.  A parameter that does not change the
+    // curve (alpha_ii = 0: a peak far outside the data) has no uncertainty
+    // and is left out, so that it does not spoil the others'.
+    std::vector<int> live;  // rows of alpha that take part
+    for (int i = 0; i < mfit; ++i)
+        if (alpha[i * kLmMatrix + i] > 0 && std::isfinite(alpha[i * kLmMatrix + i])) live.push_back(i);
+    const int n = static_cast<int>(live.size());
     std::vector<double> d(kLmMatrix), b(kLmMatrix), c(kLmMatrix);
-    for (int i = 0; i < mfit; ++i) d[i] = std::sqrt(alpha[i * kLmMatrix + i]);
+    for (int r = 0; r < n; ++r) d[r] = std::sqrt(alpha[live[r] * kLmMatrix + live[r]]);
+    std::vector<double> inverseDiagonal(kLmMatrix, nan);  // C_ii by row of alpha
+    for (int col = 0; col < n; ++col) {
+        for (int r = 0; r < n; ++r)
+            for (int m = 0; m < n; ++m) work[r * kLmMatrix + m] = alpha[live[r] * kLmMatrix + live[m]] / (d[r] * d[m]);
+        std::fill(b.begin(), b.end(), 0.0);
+        b[col] = 1.0;
+        if (SolveLinearSystem(work.data(), kLmMatrix, b.data(), n, c.data()) != 0)
+            inverseDiagonal[live[col]] = c[col] / (d[col] * d[col]);
+    }
     for (int i = 0, j = 0; j < model.peaks * model.paraNum && i < mfit; ++j) {
         if (model.free[j] == 0) continue;
-        for (int r = 0; r < mfit; ++r)
-            for (int m = 0; m < mfit; ++m) work[r * kLmMatrix + m] = alpha[r * kLmMatrix + m] / (d[r] * d[m]);
-        std::fill(b.begin(), b.end(), 0.0);
-        b[i] = 1.0;
-        const bool solved = SolveLinearSystem(work.data(), kLmMatrix, b.data(), mfit, c.data()) != 0;
-        q.uncertainty[j] = solved ? std::sqrt(c[i] / alpha[i * kLmMatrix + i] * q.reducedChisq) : nan;
+        q.uncertainty[j] = std::sqrt(inverseDiagonal[i] * q.reducedChisq);
         ++i;
     }
     return q;

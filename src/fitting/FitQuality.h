@@ -18,8 +18,9 @@ struct CFitQuality {
     double reducedChisq = 0;
     int points = 0;
     int freeParams = 0;
-    // By linear index j = p K + k; 0 for a locked parameter, NaN where the
-    // curvature matrix cannot be inverted.
+    // By linear index j = p K + k; 0 for a locked parameter, NaN for one
+    // that does not change the curve or where the curvature matrix of the
+    // others cannot be inverted.
     double uncertainty[kFitPeaks * kFitParams] = {};
 };
 

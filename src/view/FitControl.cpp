@@ -82,7 +82,10 @@ std::string FitQualityReport(COrvexDoc& d, int steps) {
         std::string line;
         for (int k = 0; k < model.paraNum; ++k) {
             const int j = p * model.paraNum + k;
-            if (model.free[j] != 0) line += Format("\tParameter %d: ±%g", k, q.uncertainty[j]);
+            if (model.free[j] == 0) continue;
+            // One that cannot be told from the curve is said to be so.
+            line += std::isfinite(q.uncertainty[j]) ? Format("\tParameter %d: ±%g", k, q.uncertainty[j])
+                                                    : Format("\tParameter %d: ±无法确定", k);
         }
         if (!line.empty()) text += Format("第 %d 峰不确定度:", p) + line + "\r\n";
     }

@@ -118,5 +118,29 @@ TEST(FitQuality, FomReducedChiSquareAndUncertainty) {
     EXPECT_EQ(q.uncertainty[1], 0.0);
 }
 
+// A second peak far outside the data changes nothing there: its parameters
+// have no uncertainty, and the first peak's are those it has alone (apart
+// from the scale chi2_nu, which counts the free parameters).
+TEST(FitQuality, APeakOutsideTheDataLeavesTheOthersUncertainties) {
+    CGaussianProblem f;
+    const double truth[4] = {0, 1000, 400, 20};
+    for (int i = 0; i < 200; ++i) f.y[i] += static_cast<float>(i % 3 - 1);  // residuals
+    std::copy(truth, truth + 4, f.a);
+    const CFitQuality alone = ComputeFitQuality(f.Data(), f.Model(), f.a);
+    const double far[4] = {0, 1000, 1e5, 1};
+    std::copy(far, far + 4, f.a + ParamIndex(1, 0));
+    f.free[4] = 0;  // its offset (which would act everywhere) locked
+    CFitModel two = f.Model();
+    two.peaks = 2;
+    const CFitQuality q = ComputeFitQuality(f.Data(), two, f.a);
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE(k);
+        ASSERT_TRUE(std::isfinite(alone.uncertainty[k]));
+        EXPECT_NEAR(q.uncertainty[k] / std::sqrt(q.reducedChisq), alone.uncertainty[k] / std::sqrt(alone.reducedChisq),
+                    1e-6 * alone.uncertainty[k]);
+        if (k > 0) EXPECT_TRUE(std::isnan(q.uncertainty[4 + k]));
+    }
+}
+
 }  // namespace
 }  // namespace orvex

@@ -1,0 +1,267 @@
+"""A glow curve fitted in the real window from start to end, as a user does
+it: a peak added by hand, one of its parameters typed, spun and locked,
+four peaks placed automatically, the fit of the current curve watched while
+keys and menus still answer, stopped, its files written, undone, and a fit
+of all three stored curves.  Screenshots go into the artefact folder.
+    fit_workflow.py ARTEFACT-DIR WORK-DIR"""
+import os
+import re
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from atspi_driver import (TestFailure, application, click, enabled, find, find_all, press,  # noqa: E402
+                          press_menu_later, set_text, text, wait_for)
+
+out_dir, work_dir = sys.argv[1], sys.argv[2]
+started = time.time()
+app = application()
+checks = []
+
+
+def ok(what):
+    checks.append(what)
+    print("ok   %5.1f s  %s" % (time.time() - started, what), flush=True)
+
+
+def check(condition, what):
+    if not condition:
+        with open(os.path.join(out_dir, "fit-log.txt"), "w") as f:
+            f.write(log())
+        raise TestFailure(what)
+    ok(what)
+
+
+found = {}  # a control keeps its accessible object while it lives
+
+
+def control(id_):
+    if id_ not in found:
+        found[id_] = find(fit_bar, "control %d" % id_, description=str(id_))
+    return found[id_]
+
+
+def bar(id_):
+    acc = control(id_)
+    return acc.name if acc.getRoleName() == "push button" else text(acc)
+
+
+menu_items = {}
+
+
+def command(name):
+    """A menu item by its text (without the key shown after a tab)."""
+    if not menu_items:
+        menu_bar = find(frame, "the menu bar", role="menu bar")
+        for m in find_all(menu_bar, role="menu item"):
+            menu_items.setdefault(m.name.split("\t")[0], m)
+    if name not in menu_items:
+        raise TestFailure("no menu item " + name)
+    return menu_items[name]
+
+
+def top_window(role, name):
+    """A window of the program (a dialog) by its title."""
+    def probe():
+        app.clear_cache()  # the children it holds may predate the dialog
+        return next((w for w in (app.getChildAtIndex(i) for i in range(app.childCount))
+                     if w is not None and w.getRoleName() == role and w.name == name), None)
+    return wait_for(name, probe)
+
+
+def shot(name):
+    subprocess.run(["import", "-window", "root", os.path.join(out_dir, name)], check=True)
+
+
+def key(*keys):
+    subprocess.run(["xdotool", "key", "--delay", "60"] + list(keys), check=True)
+
+
+log_box = None
+
+
+def log():
+    """The information pane's message log."""
+    global log_box
+    if log_box is None:
+        pane = find(frame, "the information pane", role="frame", name="InfoPane")
+        boxes = find_all(pane, role="text")
+        log_box = boxes[1] if len(boxes) > 1 else boxes[0]
+    return text(log_box)
+
+
+def save_as(path):
+    # The file name field has the focus; the dialog's tree is large.
+    top_window("dialog", "另存为")
+    key("ctrl+a")
+    subprocess.run(["xdotool", "type", "--delay", "5", path], check=True)
+    key("Return")
+    wait_for(path, lambda: os.path.exists(path) and os.path.getsize(path) > 0)
+
+
+def rows():
+    return [bar(i) for i in (1122, 1126, 1127, 1130, 1131)]
+
+
+frame = find(app, "the main window", role="frame", prefix=work_dir)
+fit_bar = find(frame, "the fit dialog bar", role="frame", name="FitDialogBar")
+check("glow-quartz.orx(二维3/3)" in frame.name, "the quartz curve is the third of three stored curves")
+
+# ---- A peak by hand -------------------------------------------------------
+press(command("增加拟合峰"))
+wait_for("peak 0 in the bar", lambda: bar(1120) == "0" and bar(1122) != "")
+check(rows()[3] == "1.5" and bar(1114) == "Lock", "增加拟合峰 shows the new peak's parameters: %s" % rows())
+amplitude = float(rows()[2])
+set_text(control(1122), "1.3")
+press(control(1119))
+wait_for("row 0 confirmed", lambda: bar(1122) == "1.3")
+ok("a value typed into row 0 is kept by Confirm")
+click(control(1126))
+wait_for("row 1 current", lambda: bar(1121) == "1")
+set_text(control(1126), "13")
+key("Return")
+wait_for("row 1 committed by Enter", lambda: bar(1126) == "13")
+ok("Enter in a row commits like Confirm")
+press(control(1114))
+wait_for("row 1 locked", lambda: bar(1126) == "13*" and bar(1114) == "Unlock")
+ok("Lock marks the parameter with * and the button reads Unlock")
+press(control(1114))
+wait_for("row 1 unlocked", lambda: bar(1126) == "13" and bar(1114) == "Lock")
+up_arrow = find(find(fit_bar, role="filler", name="row 2 spin"), role="push button")
+press(up_arrow)
+wait_for("row 2 current", lambda: bar(1121) == "2")
+step = float(bar(1123))
+wait_for("row 2 spun up", lambda: abs(float(bar(1127)) / amplitude - step) < 1e-4)
+ok("the row's up arrow multiplies by the step (%g): %s -> %s" % (step, amplitude, bar(1127)))
+press(command("删除拟合峰"))
+wait_for("no peak left", lambda: not enabled(command("删除拟合峰")))
+ok("删除拟合峰 leaves no peak, and the command is greyed")
+
+# ---- Four peaks placed automatically --------------------------------------
+press_menu_later("自动设置初始峰")
+dialog = top_window("dialog", "自动设置初始峰")
+set_text(find(dialog, role="text"), "4")
+press(find(dialog, role="push button", name="确定"))
+wait_for("four peaks placed", lambda: "自动设置初始峰: 4 个峰" in log())
+ok("自动设置初始峰 placed four peaks and wrote them into the log")
+spin_up = find(find(fit_bar, role="filler", name="peak spin"), role="push button")
+for n in range(1, 4):
+    press(spin_up)
+    wait_for("peak %d" % n, lambda: bar(1120) == str(n))
+press(spin_up)
+time.sleep(0.3)
+check(bar(1120) == "3", "the peak spin steps to the last peak and stops there")
+# The last peak's activation energy spun up twice: the fit has something
+# to do.
+energy_up = find(find(fit_bar, role="filler", name="row 0 spin"), role="push button")
+energy = float(bar(1122))
+for _ in range(2):
+    press(energy_up)
+wait_for("the energy spun up", lambda: abs(float(bar(1122)) / float(bar(1123)) ** 2 / energy - 1) < 1e-3)
+before_fit = rows()
+shot("fit-start.png")
+
+# ---- The fit of the current curve ----------------------------------------
+about = command("关于 HALVORIN...")
+press(command("拟合当前曲线"))
+wait_for("the first report", lambda: "R=" in log().split("自动设置初始峰")[-1])
+subprocess.run(["xdotool", "mousemove", "600", "450", "click", "1"], check=True)
+latencies = []
+r_values = set()
+shot("fit-running.png")
+end = time.time() + 4
+while time.time() < end:
+    t0 = time.time()
+    text_now = log()
+    latencies.append(time.time() - t0)
+    r_values.update(re.findall(r"R=([0-9.e+-]+)", text_now.split("自动设置初始峰")[-1]))
+    time.sleep(0.05)
+check(len(r_values) >= 2, "R moves in the log while the fit runs (%d values)" % len(r_values))
+check(max(latencies) < 1.0, "the window answers while the fit runs (slowest answer %.0f ms of %d)"
+      % (1000 * max(latencies), len(latencies)))
+t0 = time.time()
+key("alt+h")
+wait_for("the help menu open", lambda: about.getState().contains(__import__("pyatspi").STATE_SHOWING))
+key("Escape")
+ok("a menu opens during the fit (%.0f ms)" % (1000 * (time.time() - t0)))
+shot("fit-running-later.png")
+diff = subprocess.run(["compare", "-metric", "AE", os.path.join(out_dir, "fit-start.png"),
+                       os.path.join(out_dir, "fit-running-later.png"), "null:"],
+                      capture_output=True, text=True).stderr.strip()
+check(float(diff.split()[0]) > 50, "the fitted peaks move on the plot (%s pixels changed)" % diff)
+
+
+def settled():
+    r = re.findall(r"R=([0-9.e+-]+)", log().split("自动设置初始峰")[-1])
+    return len(r) >= 3 and r[-1] == r[-2] == r[-3]
+
+
+wait_for("R to settle", settled, timeout=120)
+ok("the fit settles (R the same in three reports)")
+press(command("停止拟合"))
+wait_for("the final report", lambda: "FOM=" in log() and "第 3 峰位" in log())
+final = log().split("自动设置初始峰")[-1]
+fom = float(re.findall(r"FOM=([0-9.e+-]+)%", final)[-1])
+ok("停止拟合 ends the fit with the peak lines and the quality line (FOM %g %%)" % fom)
+check(fom < 10, "the four-peak fit of the quartz curve is good (FOM %g %% below 10 %%)" % fom)
+time.sleep(0.5)
+shot("fit-result.png")
+
+# ---- The fit's files -------------------------------------------------------
+params = os.path.join(work_dir, "quartz_fitpara.csv")
+press_menu_later("输出拟合参数")
+save_as(params)
+with open(params, encoding="gbk") as f:
+    lines = f.read().split("\n")
+check(lines[0].startswith("文件名,X,参数0,参数1,参数2,参数3,峰位,峰高,峰面积") and len(lines) == 4,
+      "输出拟合参数 writes a header and one row per stored curve")
+quartz = lines[3].split(",")
+check(len(quartz) == 2 + 4 * 7 and all(float(v) > 0 for v in quartz[2:]), "the quartz row holds four fitted peaks")
+data = os.path.join(work_dir, "quartz_fitdata.csv")
+press_menu_later("输出拟合数据")
+save_as(data)
+with open(data, "rb") as f:
+    check(f.read().count(b"\r\n") >= 200, "输出拟合数据 writes the fitted curve point by point")
+
+# ---- Undo -------------------------------------------------------------------
+press(command("撤消"))
+wait_for("the curve before the fit", lambda: bar(1120) == "0")
+press(spin_up), press(spin_up), press(spin_up)
+wait_for("peak 3 again", lambda: bar(1120) == "3")
+restored = rows()
+check(all(abs(float(a) - float(b)) <= 1e-5 * abs(float(b)) for a, b in zip(restored[:4], before_fit[:4])),
+      "撤消 brings back the peaks from before the fit: %s" % restored)
+
+# ---- All three curves ------------------------------------------------------
+fits_before = log().count("FOM=")
+titles = set()
+press(command("拟合多条曲线"))
+
+
+def window_title():
+    # From the X server: the accessibility bus keeps the name it first saw.
+    return subprocess.run(["xdotool", "search", "--name", "释光数据分析软件", "getwindowname"],
+                          capture_output=True, text=True).stdout
+
+
+def walked():
+    titles.update(re.findall(r"二维(\d)/3", window_title()))
+    return log().count("FOM=") >= fits_before + 7 and not enabled(command("停止拟合"))
+
+
+# Forth and back over the three curves: seven visits, each with its fit,
+# and the walk ends by itself.
+wait_for("a fit of each curve", walked, timeout=120)
+check(len(titles) >= 2, "the title follows the walk over the curves (seen %s)" % sorted(titles))
+ok("拟合多条曲线 fits the curves one after another (%d fits) and ends" % (log().count("FOM=") - fits_before))
+params_all = os.path.join(work_dir, "all_fitpara.csv")
+press_menu_later("输出拟合参数")
+save_as(params_all)
+with open(params_all, encoding="gbk") as f:
+    rows_all = f.read().split("\n")[1:]
+positions = [[float(v) for v in r.split(",")[2:]][4::7] for r in rows_all]
+check(len(rows_all) == 3 and all(len(p) == 4 and min(p) > 0 for p in positions),
+      "every curve holds four fitted peaks, also the one that had none (positions %s)"
+      % [[round(v) for v in p] for p in positions])
+print("%d checks passed in %.0f s" % (len(checks), time.time() - started))
