@@ -16,33 +16,12 @@
 #include "document/COrvexDoc.h"
 #include "platform/BatchUi.h"
 #include "view/COrvexView.h"
+#include "TenPeakFit.h"
 
 namespace {
 
 using namespace orvex;
 using Clock = std::chrono::steady_clock;
-
-void SetTenGeneralOrderPeaks(COrvexDoc& d) {
-    d.m_points = 8192;
-    d.m_2DStartPoint = 0;
-    d.m_2DEndPoint = 8191;
-    d.m_heatRate = 5.0f;
-    d.m_fitFunc = 0;
-    d.m_fitparanum = 4;
-    d.m_fitpeaknum = 10;
-    for (int p = 0; p < 10; ++p) {
-        const double a[4] = {0.9 + 0.1 * p, 11.0 + 0.5 * p, 5e4, 1.5};
-        for (int k = 0; k < 4; ++k) d.m_a[ParamIndex(p, k)] = a[k];
-    }
-    for (int i = 0; i < 8192; ++i) {
-        d.m_x[i] = 300.0f + 0.05f * static_cast<float>(i);
-        double y = 0;
-        for (int p = 0; p < 10; ++p) y += d.EvaluatePeak(d.m_x[i], p);
-        d.m_y[i] = static_cast<float>(1.05 * y);
-    }
-    std::fill(d.m_weight, d.m_weight + 8192, 1.0);
-    d.m_mfit = 40;
-}
 
 struct CProbeEvent : QEvent {
     CProbeEvent() : QEvent(QEvent::User), posted(Clock::now()) {}
@@ -87,7 +66,7 @@ int main(int argc, char** argv) {
     {
         CBatchUi ui(nullptr);
         auto doc = std::make_unique<COrvexDoc>(ui);
-        SetTenGeneralOrderPeaks(*doc);
+        bench::SetTenGeneralOrderPeaks(*doc);
         plain = StepMs(*doc);
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -98,7 +77,7 @@ int main(int argc, char** argv) {
     settle.start();
     while (settle.elapsed() < 500) QApplication::processEvents();
     COrvexDoc& d = app.Doc();
-    SetTenGeneralOrderPeaks(d);
+    bench::SetTenGeneralOrderPeaks(d);
     d.UpdateRanges();
     const double inWindow = StepMs(d);
     // What the changes above left to draw is drawn before the fit starts.

@@ -56,9 +56,21 @@ void CQtSurface::RasterLine(QPoint from, QPoint to) {
     const int sx = x < to.x() ? 1 : -1, sy = y < to.y() ? 1 : -1;
     const bool wide = m_pen.width >= 2, steep = -dy > dx;
     int err = dx + dy;
+    // A segment wholly inside the image (the usual case: a curve's short
+    // step) is drawn without a bounds test per pixel.
+    const int margin = wide ? 1 : 0;
+    const bool inside = std::min(x, to.x()) >= 0 && std::min(y, to.y()) >= 0 &&
+                        std::max(x, to.x()) + margin < m_width && std::max(y, to.y()) + margin < m_height;
+    const std::ptrdiff_t second = steep ? 1 : m_stride;  // the wide pen's second pixel
     while (x != to.x() || y != to.y()) {
-        Plot(x, y, colour);
-        if (wide) Plot(steep ? x + 1 : x, steep ? y : y + 1, colour);
+        if (inside && !m_invert) {
+            QRgb* p = m_bits + static_cast<std::ptrdiff_t>(y) * m_stride + x;
+            p[0] = colour;
+            if (wide) p[second] = colour;
+        } else {
+            Plot(x, y, colour);
+            if (wide) Plot(steep ? x + 1 : x, steep ? y : y + 1, colour);
+        }
         const int e2 = 2 * err;
         if (e2 >= dy) {
             err += dy;

@@ -161,6 +161,15 @@ private:
     int& BarLock(int k);
     bool FitBarIdle(bool needParameters) const;
     void ReadBarNumber(int id, int& value, int last);
+    // A redraw asked for by a bar handler.  One asked for while a redraw
+    // runs (the bar's texts go through their handlers) would draw the same
+    // picture again: the bar's texts are refreshed once more instead, at
+    // the end of the redraw.
+    void RedrawForBar();
+    // The redraw's drawing, from the empty data region's repair to the data
+    // summary.
+    void DrawAll(Surface& s);
+    bool m_bInRedraw = false, m_bBarRedrawAsked = false;
     // A full redraw on the window's live surface, shown at once.
     void RedrawLive();
     // A batch's progress report: redraw, R and the parameters in the log.

@@ -26,6 +26,13 @@ double IntoLimits(double v, double lo, double hi) {
 
 }  // namespace
 
+void COrvexView::RedrawForBar() {
+    if (m_bInRedraw)
+        m_bBarRedrawAsked = true;
+    else
+        m_doc.GetUi().RedrawAllViews();
+}
+
 bool COrvexView::FitBarIdle(bool needParameters) const {
     return m_doc.m_b3D != 0 || m_doc.m_fitpeaknum <= 0 || (needParameters && m_doc.m_fitparanum <= 0);
 }
@@ -88,7 +95,7 @@ void COrvexView::OnPeakNumberChanged() {  // 1120
     m_bSyncPeakEdit = m_bSyncParaEdit = 0;
     RefreshFitBar();
     m_bSyncPeakEdit = m_bSyncParaEdit = 0;
-    m_doc.GetUi().RedrawAllViews();
+    RedrawForBar();
 }
 
 void COrvexView::OnParaNumberChanged() {  // 1121
@@ -121,7 +128,7 @@ void COrvexView::OnRowSpin(int row, int delta) {  // 1056, 1058..1061
     }
     m_window.SetControlText(kRows[row], Format("%g", a));
     m_window.SetControlFocus(kRows[row]);
-    d.GetUi().RedrawAllViews();
+    RedrawForBar();
 }
 
 void COrvexView::OnRowFocus(int row) {  // 1122, 1126, 1127, 1130, 1131
@@ -147,7 +154,7 @@ void COrvexView::ConfirmParameters() {  // 1119
         ScanFloat(m_window.ControlText(kRows[r]), typed);
         d.m_a[ParamIndex(p, k)] = IntoLimits(typed, d.m_paraMin[k], d.m_paraMax[k]);
     }
-    d.GetUi().RedrawAllViews();
+    RedrawForBar();
 }
 
 void COrvexView::OnStepChanged() {  // 1123
@@ -184,7 +191,7 @@ void COrvexView::OnLockParameter() {  // 1114
     if (d.m_fitCurPara < 0 || d.m_fitCurPara >= d.m_fitparanum) return;
     int& flag = BarLock(d.m_fitCurPara);
     flag = flag != 0 ? 0 : 1;
-    d.GetUi().RedrawAllViews();
+    RedrawForBar();
 }
 
 }  // namespace orvex

@@ -13,6 +13,17 @@ CFontSpec COrvexView::LabelFont() const {
 }
 
 void COrvexView::Redraw(Surface& s) {
+    m_bInRedraw = true;
+    DrawAll(s);
+    m_bInRedraw = false;
+    // What a second redraw would change: the bar's texts and sync flags.
+    for (int i = 0; i < 3 && m_bBarRedrawAsked; ++i) {
+        m_bBarRedrawAsked = false;
+        RefreshFitBar();
+    }
+}
+
+void COrvexView::DrawAll(Surface& s) {
     if (m_bFirstRedraw) {
         m_bFirstRedraw = false;
         m_doc.OnViewFileInfo();  // the file-information pane starts hidden

@@ -111,6 +111,25 @@ TEST_F(FitBar, RefreshWritesTheCurrentPeakAndKeepsWhatItShows) {
     }
 }
 
+// A full redraw refreshes the bar completely and asks for no second one:
+// what the peak number's handler asks for while it runs is a second
+// refresh of the bar at its end.
+TEST_F(FitBar, AFullRedrawLeavesTheBarInStep) {
+    f.ui.redraws = 0;
+    f.Redraw();
+    EXPECT_EQ(Text(kPeak), "1");
+    EXPECT_EQ(Text(kPara), "0");
+    EXPECT_EQ(f.ui.redraws, 0);
+    EXPECT_EQ(f.view.m_bSyncPeakEdit, 1);
+    EXPECT_EQ(f.view.m_bSyncParaEdit, 1);
+    d.m_fitCurPeak = 0;
+    d.m_fitCurPara = 2;
+    f.Redraw();
+    EXPECT_EQ(Text(kPeak), "0");
+    EXPECT_EQ(Text(kPara), "2");
+    EXPECT_EQ(Text(kRows[0]), "1.25");
+}
+
 // Numbers typed into the peak and parameter edits, corrected into range
 // and written back; an emptied edit keeps the number and stays empty.
 TEST_F(FitBar, NumberEditsAreCorrectedIntoRange) {
@@ -121,8 +140,8 @@ TEST_F(FitBar, NumberEditsAreCorrectedIntoRange) {
         const char* shown;  // the edit afterwards
     };
     const Case cases[] = {
-        {kPeak, "12", 1, "1"}, {kPeak, "0", 0, "0"},  {kPeak, "-3", 0, "0"}, {kPeak, "", 1, ""},
-        {kPara, "7", 2, "2"},  {kPara, "2", 2, "2"},  {kPara, "x", 0, "x"},
+        {kPeak, "12", 1, "1"}, {kPeak, "0", 0, "0"}, {kPeak, "-3", 0, "0"}, {kPeak, "", 1, ""},
+        {kPara, "7", 2, "2"},  {kPara, "2", 2, "2"}, {kPara, "x", 0, "x"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.typed) + " into " + std::to_string(c.edit));
