@@ -46,8 +46,7 @@ struct FitPeaks : ::testing::Test {
             p.energy = 1.2;
             double a[kFitParams] = {};
             InitialPeakParameters(1, p, 5, a);
-            for (int i = 0; i < 100; ++i)
-                doc->m_y[i] += static_cast<float>(PeakModelValue(1, a, 5, doc->m_x[i]));
+            for (int i = 0; i < 100; ++i) doc->m_y[i] += static_cast<float>(PeakModelValue(1, a, 5, doc->m_x[i]));
         }
     }
 };
@@ -86,8 +85,7 @@ TEST_F(FitPeaks, AddedPeakIsScaledToTheCurve) {
         doc->SetupFitModel();
         const double before = A(0, amplitude);
         int largest = -99999999;
-        for (int i = 0; i < 100; ++i)
-            largest = std::max(largest, static_cast<int>(doc->EvaluatePeak(doc->m_x[i], 0)));
+        for (int i = 0; i < 100; ++i) largest = std::max(largest, static_cast<int>(doc->EvaluatePeak(doc->m_x[i], 0)));
         ASSERT_NE(largest, 0);
         doc->OnAddFitPeak();
         EXPECT_DOUBLE_EQ(A(0, amplitude), before * 5000 / largest);
