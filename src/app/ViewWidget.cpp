@@ -59,9 +59,7 @@ void CViewWidget::RedrawNow() {
 }
 
 void CViewWidget::FlushPendingRedraws() {
-    // A redraw may ask for another (the fit bar's number edits answer the
-    // texts it writes with a redraw of their own); the second one settles.
-    for (int i = 0; i < 3 && m_dirty && EnsureBuffer(); ++i) RedrawNow();
+    if (EnsureBuffer() && m_dirty) RedrawNow();
 }
 
 void CViewWidget::paintEvent(QPaintEvent* event) {

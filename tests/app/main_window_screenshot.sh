@@ -60,6 +60,8 @@ check "fit bar"          "$(mean 230x400+1660+90)" 'r > 0.75 && g > 0.75 && b > 
 check "information pane" "$(mean 900x80+15+915)"  'r > 0.8 && g > 0.8 && b > 0.8 && r < 0.99'
 if [ "$mode" = glow ]; then
   check "dark blue view"     "$(mean $view)"                  'b > 0.35 && r < 0.1'
+  # The view reaches the fit bar: no stale picture of a bar between them.
+  check "view up to the bar" "$(mean 100x300+1300+150)"       'b > 0.35 && r < 0.1'
   check "green axis labels"  "$(share 200x700+0+90 '#00ff00')" 'r > 0.001'
   check "white data points"  "$(share $view '#ffffff')"       'r > 0.0005'
   check "yellow fitted peak" "$(share $view '#ffff00')"       'r > 0.00005'
