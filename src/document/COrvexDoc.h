@@ -174,7 +174,9 @@ public:
     void StoreFitResults();
     // The many-curves fit's visit: the working copy is stored, then curve
     // `index` becomes current with its points, region and heating rate and
-    // the fit state of the curve before it.
+    // the fit state of the curve before it (model, weights, locks); the
+    // peaks are the curve's own stored ones when it has peaks of that
+    // model and parameter count, else those of the curve before it.
     void LoadCurveForFit(int index);
 
     // Sum of the counts over the data region, in single precision.

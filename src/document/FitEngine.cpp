@@ -100,9 +100,17 @@ void COrvexDoc::LoadCurveForFit(int index) {
     if (index < 0 || index >= kMaxCurves) return;
     StoreCurve();
     // The points, region and heating rate of the curve; the fit model,
-    // parameters, locks and weights stay those of the curve fitted before.
+    // locks and weights stay those of the curve fitted before.  A curve
+    // that has peaks of this model starts from them (the walk refines each
+    // curve's own fit); another one from the peaks of the curve before it.
     m_2DPrevCurve = index;
     CopyCurvePoints(index);
+    const int peaks = m_2DFitPeakNum[index];
+    if (peaks > 0 && peaks <= kMaxPeaks && m_2DFitFunc[index] == m_fitFunc && m_2DFitParaNum[index] == m_fitparanum) {
+        m_fitpeaknum = peaks;
+        for (int p = 0; p < peaks; ++p)
+            for (int k = 0; k < kMaxParams; ++k) m_a[ParamIndex(p, k)] = m_2DFitPara[index][p][k];
+    }
     RefreshFitCurves();
     UpdateChangedRanges();
 }

@@ -264,4 +264,5 @@ positions = [[float(v) for v in r.split(",")[2:]][4::7] for r in rows_all]
 check(len(rows_all) == 3 and all(len(p) == 4 and min(p) > 0 for p in positions),
       "every curve holds four fitted peaks, also the one that had none (positions %s)"
       % [[round(v) for v in p] for p in positions])
+check(len(set(r.split(",", 2)[2] for r in rows_all)) == 3, "each curve has results of its own")
 print("%d checks passed in %.0f s" % (len(checks), time.time() - started))

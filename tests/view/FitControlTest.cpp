@@ -250,6 +250,37 @@ TEST(FitControl, ManyCurvesWalkForwardsBackAndForwardsAgain) {
     EXPECT_EQ(Walk(1, 0), (std::vector<int>{0, 0, 0}));
 }
 
+// A visit starts from the visited curve's own peaks when it has peaks of
+// the model being fitted, else from the peaks of the curve fitted before.
+TEST(FitControl, AVisitStartsFromTheCurvesOwnPeaksOfTheSameModel) {
+    CViewFixture f;
+    FirstOrderCurve(f, 200, 2, 3);
+    COrvexDoc& d = *f.doc;
+    d.m_2DPrevCurve = 0;  // current: curve 0, fitting two first-order peaks
+    d.LoadCurve(0);
+    d.m_fitFunc = 1;
+    d.m_fitparanum = 3;
+    d.m_fitpeaknum = 2;
+    d.m_a[ParamIndex(1, 0)] = 1.2;
+    const double working = d.m_a[ParamIndex(1, 0)];
+    for (int c = 1; c < 3; ++c) {
+        d.m_2DFitPeakNum[c] = 2;
+        d.m_2DFitFunc[c] = c == 2 ? 0 : 1;  // curve 2: another model
+        d.m_2DFitParaNum[c] = 3;
+        d.m_2DFitPara[c][1][0] = 1.5f + 0.1f * static_cast<float>(c);
+    }
+    d.LoadCurveForFit(1);
+    EXPECT_EQ(d.m_2DPrevCurve, 1);
+    EXPECT_EQ(d.m_a[ParamIndex(1, 0)], 1.6f);  // its own
+    EXPECT_EQ(d.m_fitpeaknum, 2);
+    d.LoadCurveForFit(2);
+    EXPECT_EQ(d.m_a[ParamIndex(1, 0)], 1.6f);  // peaks of another model: curve 1's
+    d.m_2DFitPeakNum[0] = 0;
+    d.LoadCurveForFit(0);
+    EXPECT_EQ(d.m_a[ParamIndex(1, 0)], 1.6f);  // no peaks of its own: curve 2's
+    EXPECT_NE(working, 1.6f);
+}
+
 TEST(FitControl, StopEndsAFitWithinOnePiece) {
     CViewFixture f;
     FirstOrderCurve(f, 200, 2);
