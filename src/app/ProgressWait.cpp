@@ -4,6 +4,7 @@
 #include <QEventLoop>
 #include <QProgressDialog>
 #include <QTimer>
+#include <exception>
 #include <thread>
 
 #include "platform/Ui.h"
@@ -60,13 +61,19 @@ bool RunWithProgressDialog(QWidget* parent, const QString& text,
         if (!cancel) box.show();
     });
     QEventLoop loop;
+    std::exception_ptr failure;  // what the work threw, thrown again here
     std::thread worker([&] {
-        work(cancel);
+        try {
+            work(cancel);
+        } catch (...) {
+            failure = std::current_exception();
+        }
         QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
     });
     loop.exec();
     worker.join();
     QApplication::restoreOverrideCursor();
+    if (failure) std::rethrow_exception(failure);
     return !cancel;
 }
 

@@ -101,7 +101,7 @@ void COrvexView::OnPeakNumberChanged() {  // 1120
 void COrvexView::OnParaNumberChanged() {  // 1121
     // Without parameters there is no number to correct to (and writing one
     // back would come here again without end).
-    if (FitBarIdle(false) || m_doc.m_fitparanum <= 0) return;
+    if (FitBarIdle(true)) return;
     ReadBarNumber(kPara, m_doc.m_fitCurPara, std::min(m_doc.m_fitparanum, kFitParams) - 1);
     m_bSyncPeakEdit = m_bSyncParaEdit = 0;
     RefreshFitBar();

@@ -16,6 +16,8 @@
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QPrinter>
+#include <QProgressDialog>
+#include <QThread>
 #include <QTimer>
 #include <QtTest>
 #include <functional>
@@ -269,6 +271,37 @@ private slots:
         QCOMPARE(v.exponent, -1.5f);
         QCOMPARE(v.var, 0);
         QCOMPARE(v.count, 3);
+    }
+
+    // A long computation runs off the UI thread: the window keeps drawing,
+    // after a moment the progress box shows, and its cancel button stops the
+    // work; a short one finishes without showing anything.
+    void longComputationShowsAProgressBoxThatCancels() {
+        bool sawCancel = false;
+        int paints = 0;
+        CViewWidget* view = Frame()->View();
+        const QMetaObject::Connection counting = QObject::connect(view, &CViewWidget::Painted, [&paints] { ++paints; });
+        QString shown;
+        WhenModal([&shown](QWidget* box) {
+            shown = static_cast<QProgressDialog*>(box)->labelText();
+            ClickButton(box, QString::fromUtf8("取消"));
+        });
+        const bool finished = app->GetUi().RunWithProgress("正在计算", [&](const std::atomic<bool>& cancel) {
+            for (int i = 0; i < 500 && !cancel; ++i) {
+                if (i == 10) QMetaObject::invokeMethod(view, [view] { view->RequestRedraw(); });
+                QThread::msleep(10);
+            }
+            sawCancel = cancel;
+        });
+        QVERIFY(!finished);
+        QVERIFY(sawCancel);
+        QCOMPARE(shown, QString::fromUtf8("正在计算"));
+        QObject::disconnect(counting);
+        QVERIFY(paints > 0);  // the window drew while the work ran
+        bool ran = false;
+        QVERIFY(app->GetUi().RunWithProgress("快", [&ran](const std::atomic<bool>&) { ran = true; }));
+        QVERIFY(ran);
+        QVERIFY(QApplication::activeModalWidget() == nullptr);
     }
 
     // A fit of the current curve runs in idle time: the view and the log
