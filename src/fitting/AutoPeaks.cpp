@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <functional>
+#include <thread>
 #include <vector>
 
 #include "fitting/KineticsTerms.h"
@@ -180,45 +182,63 @@ int AutoInitialPeaks(const CFitData& all, const CFitModel& model, double* a, int
     // From three smoothings of the rest (about 1, 2 and 4 % of the points),
     // the start that fits best.
     const std::vector<double> start(a, a + kFitPeaks * kParamStride);
-    std::vector<double> best = start, trial(start.size());
-    double bestChisq = HUGE_VAL;
     placed.peaks = count;
-    std::vector<std::vector<double>> tried;
+    struct CCandidate {
+        int smoothing;
+        std::vector<double> b;
+        double chisq = HUGE_VAL;
+    };
+    std::vector<CCandidate> candidates;
     for (int smoothing : {std::max(1, n / 200), std::max(1, n / 100), std::max(1, n / 50)}) {
         std::vector<double> b = start;
         // Peak stripping: each peak where the peaks before it, as placed,
-        // leave the most; then one fit of all.
+        // leave the most.
         for (int p = 0; p < count; ++p) PlacePeak(model, NextPeak(data, model, b.data(), p, smoothing), b.data(), p);
         // A smoothing that places the same peaks as one before adds nothing.
-        if (std::find(tried.begin(), tried.end(), b) != tried.end()) continue;
-        tried.push_back(b);
+        const bool seen =
+            std::any_of(candidates.begin(), candidates.end(), [&b](const CCandidate& c) { return c.b == b; });
+        if (!seen) candidates.push_back({smoothing, b});
+    }
+    // Each candidate fitted and refined on a thread of its own (they share
+    // only what they read); the results are those of one after another.
+    auto refine = [&](CCandidate& c) {
+        std::vector<double>& b = c.b;
+        std::vector<double> trial(b.size());
         double chisq = FitPlaced(data, placed, b.data(), kFittingSteps, cancel);
         // Each peak in turn taken out and placed again where the others
         // leave the most; kept when the fit of all is better.  Another
         // round only after a round that changed something.
         bool changed = true;
-        for (int round = 0; round < kRefiningRounds && changed; ++round) {
+        for (int round = 0; round < kRefiningRounds && changed && !cancelled(); ++round) {
             changed = false;
-            for (int p = 0; p < count; ++p) {
+            for (int p = 0; p < count && !cancelled(); ++p) {
                 trial = b;
                 // The peak to place again goes last.
                 for (int k = 0; k < kParamStride; ++k)
                     std::swap(trial[ParamIndex(p, k)], trial[ParamIndex(count - 1, k)]);
-                PlacePeak(model, NextPeak(data, model, trial.data(), count - 1, smoothing), trial.data(), count - 1);
-                const double c = FitPlaced(data, placed, trial.data(), kTrialSteps, cancel);
-                if (cancelled()) return 0;
-                if (c < chisq) {
-                    chisq = c;
+                PlacePeak(model, NextPeak(data, model, trial.data(), count - 1, c.smoothing), trial.data(), count - 1);
+                const double tc = FitPlaced(data, placed, trial.data(), kTrialSteps, cancel);
+                if (tc < chisq) {
+                    chisq = tc;
                     b = trial;
                     changed = true;
                 }
             }
         }
-        if (chisq < bestChisq) {
-            bestChisq = chisq;
-            best = b;
+        c.chisq = chisq;
+    };
+    std::vector<std::thread> workers;
+    for (std::size_t i = 1; i < candidates.size(); ++i) workers.emplace_back(refine, std::ref(candidates[i]));
+    refine(candidates[0]);
+    for (std::thread& t : workers) t.join();
+    // The first of the best, as a loop over the smoothings would keep it.
+    std::vector<double> best = start;
+    double bestChisq = HUGE_VAL;
+    for (const CCandidate& c : candidates)
+        if (c.chisq < bestChisq) {
+            bestChisq = c.chisq;
+            best = c.b;
         }
-    }
     if (cancelled()) return 0;
     std::copy(best.begin(), best.end(), a);
     return count;
