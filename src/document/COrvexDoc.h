@@ -149,6 +149,9 @@ public:
     // from m_a) and returns the number placed; 0 when nothing was placed
     // (another model, an empty region, cancelled), a then unchanged.
     int FindAutoPeaks(int count, double* a);
+    // "Parameter k: v\t" for every parameter of every peak in use, a line
+    // per peak (CR LF), as the fit's reports and the automatic peaks log them.
+    std::string ParameterLines() const;
 
     // The fit engine on the document's arrays (the data region, the weights
     // m_weight as sigma, the model, the locks m_ia and the limits).

@@ -25,8 +25,6 @@ int AmplitudeParameter(int model) {
     }
 }
 
-bool HasOwnPeaks(int model) { return model == 0 || model == 1 || model == 3; }
-
 }  // namespace
 
 void COrvexDoc::OnAddFitPeak() {  // 32865
@@ -75,7 +73,7 @@ void COrvexDoc::OnDeleteFitPeak() {  // 32866
 
 int COrvexDoc::FindAutoPeaks(int count, double* a) {
     const CFitData all = FitData();
-    if (all.first > all.last || !HasOwnPeaks(m_fitFunc)) return 0;
+    if (all.first > all.last || !HasInitialPeaks(m_fitFunc)) return 0;
     // The worker sees copies only: the window keeps drawing (and a running
     // fit keeps stepping) on the document's arrays meanwhile.
     const int n = all.last - all.first + 1;
@@ -84,9 +82,10 @@ int COrvexDoc::FindAutoPeaks(int count, double* a) {
     for (int t = 0; t < n; ++t) sigma[static_cast<std::size_t>(t)] = FitSigma(all.first + t);
     const std::vector<double> paraMin(m_paraMin, m_paraMin + kMaxParams), paraMax(m_paraMax, m_paraMax + kMaxParams);
     std::vector<double> placed(m_a, m_a + kMaxPeaks * kMaxParams);
-    const CFitModel model{
-        0,      std::clamp(m_fitparanum, 0, kMaxParams), nullptr, paraMin.data(), paraMax.data(), m_fitFunc, m_heatRate,
-        nullptr};
+    CFitModel model = FitModel();  // peaks, locks and formula are not read
+    model.free = nullptr;
+    model.paraMin = paraMin.data();
+    model.paraMax = paraMax.data();
     int found = 0;
     const bool finished = m_ui.RunWithProgress("正在自动设置初始峰，请稍候...", [&](const std::atomic<bool>& cancel) {
         found = AutoInitialPeaks({x.data(), y.data(), sigma.data(), 0, n - 1}, model, placed.data(), count, &cancel);
@@ -97,7 +96,7 @@ int COrvexDoc::FindAutoPeaks(int count, double* a) {
 }
 
 void COrvexDoc::OnAutoFitPeaks() {  // 32920
-    if (!HasOwnPeaks(m_fitFunc)) {
+    if (!HasInitialPeaks(m_fitFunc)) {
         m_ui.MessageBox("自动设置初始峰只适用于TL一般级动力学、TL一级动力学和高斯函数!");
         return;
     }
@@ -117,13 +116,19 @@ void COrvexDoc::OnAutoFitPeaks() {  // 32920
     std::copy(a.begin(), a.end(), m_a);
     m_fitpeaknum = placed;
     m_fitCurPeak = 0;
-    m_strInfo += Format("\r\n自动设置初始峰: %d 个峰\r\n", placed);
-    for (int p = 0; p < placed; ++p) {
-        for (int k = 0; k < m_fitparanum; ++k) m_strInfo += Format("Parameter %d: %g\t", k, m_a[ParamIndex(p, k)]);
-        m_strInfo += "\r\n";
-    }
+    m_strInfo += Format("\r\n自动设置初始峰: %d 个峰\r\n", placed) + ParameterLines();
     RefreshInfoPane(0);
     m_ui.RedrawAllViews();
+}
+
+std::string COrvexDoc::ParameterLines() const {
+    std::string text;
+    for (int p = 0; p < std::clamp(m_fitpeaknum, 0, kMaxPeaks); ++p) {
+        for (int k = 0; k < std::clamp(m_fitparanum, 0, kMaxParams); ++k)
+            text += Format("Parameter %d: %g\t", k, m_a[ParamIndex(p, k)]);
+        text += "\r\n";
+    }
+    return text;
 }
 
 DialogForm AutoPeaksForm(CAutoPeaks& d) {

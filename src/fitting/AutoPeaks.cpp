@@ -168,8 +168,7 @@ bool InitialPeakParameters(int model, const CInitialPeak& peak, double beta, dou
 
 int AutoInitialPeaks(const CFitData& all, const CFitModel& model, double* a, int count,
                      const std::atomic<bool>* cancel) {
-    const bool peakModel = model.model == 0 || model.model == 1 || model.model == 3;
-    if (!peakModel || all.last - all.first + 1 < 5 || count < 1) return 0;
+    if (!HasInitialPeaks(model.model) || all.last - all.first + 1 < 5 || count < 1) return 0;
     CGroupedData grouped;
     if (all.last - all.first + 1 > kPlacingPoints) grouped = GroupedMeans(all);
     const CFitData data = grouped.x.empty() ? all : grouped.Data();

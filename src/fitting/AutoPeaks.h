@@ -32,6 +32,10 @@ struct CInitialPeak {
     double halfWidth = 0;  // T2 - Tm, or Tm - T1; 0 when neither is known
 };
 
+// Whether automatic peaks can be placed for a model: the peak models 0, 1
+// and 3 (not the dose response or a formula).
+inline bool HasInitialPeaks(int model) { return model == 0 || model == 1 || model == 3; }
+
 // The highest peak of the smoothed curve y (n points, x ascending).
 CInitialPeak LargestPeak(const float* x, const double* y, int n);
 

@@ -37,12 +37,7 @@ void COrvexView::ReportFitProgress() {
     COrvexDoc& d = m_doc;
     RedrawLive();
     d.m_fitR = 1.0 - d.m_chisq / m_fitNorm;
-    d.m_strInfo += Format("\r\nR=%g\r\n", d.m_fitR);
-    for (int p = 0; p < d.m_fitpeaknum; ++p) {
-        for (int k = 0; k < d.m_fitparanum; ++k)
-            d.m_strInfo += Format("Parameter %d: %g\t", k, d.m_a[ParamIndex(p, k)]);
-        d.m_strInfo += "\r\n";
-    }
+    d.m_strInfo += Format("\r\nR=%g\r\n", d.m_fitR) + d.ParameterLines();
     d.RefreshInfoPane(0);
 }
 

@@ -77,18 +77,23 @@ TEST_F(FitPeaks, AddedPeakIsScaledToTheCurve) {
         EXPECT_EQ(doc->m_fitpeaknum, 2);
         EXPECT_DOUBLE_EQ(A(1, 1), c.expected);
     }
-    // Every built-in model scales its own amplitude parameter.
+    // Every built-in model scales its own amplitude parameter: the new
+    // peak's largest value over the curve becomes the curve's largest Y (a
+    // little above it, by the truncation of the former largest value), and
+    // the other parameters stay.
     for (auto [model, amplitude] : {std::pair{0, 2}, {1, 2}, {2, 0}}) {
         SCOPED_TRACE(model);
         doc->m_fitFunc = model;
         doc->m_fitpeaknum = 0;
         doc->SetupFitModel();
-        const double before = A(0, amplitude);
-        int largest = -99999999;
-        for (int i = 0; i < 100; ++i) largest = std::max(largest, static_cast<int>(doc->EvaluatePeak(doc->m_x[i], 0)));
-        ASSERT_NE(largest, 0);
+        const std::vector<double> before(doc->m_a, doc->m_a + 10);
         doc->OnAddFitPeak();
-        EXPECT_DOUBLE_EQ(A(0, amplitude), before * 5000 / largest);
+        double largest = 0;
+        for (int i = 0; i < 100; ++i) largest = std::max(largest, doc->EvaluatePeak(doc->m_x[i], 0));
+        EXPECT_GE(largest, 5000 * (1 - 1e-12));
+        EXPECT_LT(largest, 5000 * 1.01);
+        for (int k = 0; k < 4; ++k)
+            if (k != amplitude) EXPECT_EQ(A(0, k), before[k]) << k;
     }
 }
 
