@@ -27,20 +27,23 @@ CFormDialog::CFormDialog(DialogForm& form, QWidget* parent) : QDialog(parent), m
     auto* outer = new QVBoxLayout(this);
     auto* fields = new QFormLayout();
     outer->addLayout(fields);
+    // The row of the last edit box, which a field placed beside it joins.
+    QHBoxLayout* row = nullptr;
     for (const DialogField& f : form.fields) {
+        if (f.sameRow && row != nullptr && f.kind != FieldKind::Check && f.kind != FieldKind::Radio) {
+            if (!f.label.empty()) row->addWidget(new QLabel(Q(f.label), this));
+            if (f.kind != FieldKind::Label) row->addWidget(AddEdit(f));
+            continue;
+        }
+        row = nullptr;
         switch (f.kind) {
         case FieldKind::Label: fields->addRow(new QLabel(Q(f.label), this)); break;
         case FieldKind::Int:
         case FieldKind::Float:
         case FieldKind::Text: {
-            auto* edit = new QLineEdit(this);
-            edit->setObjectName(QStringLiteral("ctl%1").arg(f.id));
-            if (f.kind == FieldKind::Int && f.intValue != nullptr) edit->setText(QString::number(*f.intValue));
-            if (f.kind == FieldKind::Float && f.floatValue != nullptr)
-                edit->setText(Q(Format("%g", static_cast<double>(*f.floatValue))));
-            if (f.kind == FieldKind::Text && f.textValue != nullptr) edit->setText(Q(*f.textValue));
-            fields->addRow(Q(f.label), edit);
-            m_edits[f.id] = edit;
+            row = new QHBoxLayout();
+            row->addWidget(AddEdit(f));
+            fields->addRow(Q(f.label), row);
             break;
         }
         case FieldKind::Check: {
@@ -73,6 +76,17 @@ CFormDialog::CFormDialog(DialogForm& form, QWidget* parent) : QDialog(parent), m
     connect(box, &QDialogButtonBox::accepted, this, &CFormDialog::accept);
     connect(box, &QDialogButtonBox::rejected, this, &CFormDialog::reject);
     outer->addWidget(box);
+}
+
+QLineEdit* CFormDialog::AddEdit(const DialogField& f) {
+    auto* edit = new QLineEdit(this);
+    edit->setObjectName(QStringLiteral("ctl%1").arg(f.id));
+    if (f.kind == FieldKind::Int && f.intValue != nullptr) edit->setText(QString::number(*f.intValue));
+    if (f.kind == FieldKind::Float && f.floatValue != nullptr)
+        edit->setText(Q(Format("%g", static_cast<double>(*f.floatValue))));
+    if (f.kind == FieldKind::Text && f.textValue != nullptr) edit->setText(Q(*f.textValue));
+    m_edits[f.id] = edit;
+    return edit;
 }
 
 QLineEdit* CFormDialog::Edit(int id) const {

@@ -26,6 +26,8 @@ public slots:
     void accept() override;
 
 private:
+    // The edit box of an Int, Float or Text field, with its value.
+    QLineEdit* AddEdit(const DialogField& f);
     DialogForm& m_form;
     std::map<int, QLineEdit*> m_edits;
     std::map<int, QButtonGroup*> m_radios;

@@ -2,6 +2,7 @@
 
 #include "document/COrvexDoc.h"
 #include "processing2d/Commands2D.h"
+#include "processing3d/Commands3D.h"
 #include "view/COrvexView.h"
 
 namespace orvex {
@@ -101,7 +102,11 @@ void AddFitPeak(CCommandContext& c) { c.doc.OnAddFitPeak(); }
 void DeleteFitPeak(CCommandContext& c) { c.doc.OnDeleteFitPeak(); }
 void AutoFitPeaks(CCommandContext& c) { c.doc.OnAutoFitPeaks(); }
 
-// The 2D processing commands: functions on the document.
+void DataProcessing(CCommandContext& c) {
+    if (c.view) OnDataProcessing(c.doc, c.view->m_3DDefaults);
+}
+
+// The 2D and 3D processing commands: functions on the document.
 template <void (*Command)(COrvexDoc&)>
 void Run(CCommandContext& c) {
     Command(c.doc);
@@ -173,21 +178,21 @@ const std::vector<CCommandInfo> kCommands = {
     {32881, "拟合多条曲线", "拟合多条曲线\n拟合多条曲线", "", FitMany, FitManyRule, nullptr},
     {32891, "停止拟合", "停止拟合\n停止拟合", "", StopFit, FitRunning, nullptr},
     // 3D calculations
-    {32849, "自动扣除本底", "自动扣除本底\n自动扣除本底", "", nullptr, Process3DRule, nullptr},
-    {32844, "数据区转换为二维格式", "数据区内三维数据转换为二维格式\n三维转二维", "", nullptr, RegionTo2DRule, nullptr},
-    {32908, "数据融合", nullptr, "", nullptr, nullptr, nullptr},
-    {32901, "设为三维本底", "设为三维本底\n设为三维本底", "", nullptr, Is3D, nullptr},
-    {32902, "三维曲线减本底", "三维曲线减本底\n三维曲线减本底", "", nullptr, Background3DRule, nullptr},
-    {32903, "清除三维本底", "清除三维本底\n清除三维本底", "", nullptr, Background3DRule, nullptr},
+    {32849, "自动扣除本底", "自动扣除本底\n自动扣除本底", "", Run<OnAutoBackground3D>, Process3DRule, nullptr},
+    {32844, "数据区转换为二维格式", "数据区内三维数据转换为二维格式\n三维转二维", "", Run<OnRegionTo2D>, RegionTo2DRule, nullptr},
+    {32908, "数据融合", nullptr, "", Run<OnFuseData>, nullptr, nullptr},
+    {32901, "设为三维本底", "设为三维本底\n设为三维本底", "", Run<OnSetBackground3D>, Is3D, nullptr},
+    {32902, "三维曲线减本底", "三维曲线减本底\n三维曲线减本底", "", Run<OnSubtractBackground3D>, Background3DRule, nullptr},
+    {32903, "清除三维本底", "清除三维本底\n清除三维本底", "", Run<OnClearBackground3D>, Background3DRule, nullptr},
     {32843, "数据区内清除\tAlt+SPACE", "数据区内清除,连接两端点\n数据区清除", "Alt+Space", Run<OnClearInsideRegion>, Clear3DRegionRule, nullptr},
     {32853, "数据区上移\tAlt+PGUP", "数据区往高温方向移动\n数据区上移", "Alt+PgUp", Run<OnMoveRegion>, MoveRegionRule, nullptr},
     {32854, "数据区下移\tAlt+PGDN", "数据区往低温方向移动\n数据区下移", "Alt+PgDown", Run<OnMoveRegion>, MoveRegionRule, nullptr},
-    {32842, "波长道数压缩", "将现有的波长道数压缩一半\n道数压缩", "", nullptr, NoHeatCurve, nullptr},
-    {32909, "温度道数压缩", "将现有的温度道数压缩一半\n温度道数压缩", "", nullptr, nullptr, nullptr},
-    {32861, "数据强度校正", "强度校正/n强度校正", "", nullptr, Process3DRule, nullptr},
-    {32837, "按温度平滑", "按温度平滑\n按温度平滑", "", nullptr, Process3DRule, nullptr},
-    {32838, "按波长平滑", "按波长平滑\n按波长平滑", "", nullptr, Process3DRule, nullptr},
-    {32889, "数据处理", "数据处理\n数据处理", "", nullptr, Process3DRule, nullptr},
+    {32842, "波长道数压缩", "将现有的波长道数压缩一半\n道数压缩", "", Run<OnCompressWavelength>, NoHeatCurve, nullptr},
+    {32909, "温度道数压缩", "将现有的温度道数压缩一半\n温度道数压缩", "", Run<OnCompressTemperature>, nullptr, nullptr},
+    {32861, "数据强度校正", "强度校正/n强度校正", "", Run<OnCorrectIntensity>, Process3DRule, nullptr},
+    {32837, "按温度平滑", "按温度平滑\n按温度平滑", "", Run<OnSmoothTemperature>, Process3DRule, nullptr},
+    {32838, "按波长平滑", "按波长平滑\n按波长平滑", "", Run<OnSmoothWavelength>, Process3DRule, nullptr},
+    {32889, "数据处理", "数据处理\n数据处理", "", DataProcessing, Process3DRule, nullptr},
     // Help, and the toolbar-only commands
     {57664, "关于 HALVORIN...", "显示程序信息、版本号和版权信息\n关于", "", nullptr, nullptr, nullptr},
     {32771, nullptr, "运行参数设置\n参数设置", "", Run<OnRunParameters>, RunParametersRule, nullptr},

@@ -77,38 +77,14 @@ void COrvexDoc::SetupFitModel(const std::string& formulaPath) {
 }
 
 DialogForm FitFunctionForm(int& choice) {
-    DialogForm form{157, "选择拟合函数", {}};
-    DialogField radio;
-    radio.id = 1064;
-    radio.kind = FieldKind::Radio;
-    radio.choices = FitModelNames();
-    radio.intValue = &choice;
-    form.fields.push_back(radio);
-    return form;
+    return {157, "选择拟合函数", {RadioField(1064, "", FitModelNames(), choice)}};
 }
 
 DialogForm WeightForm(CWeight& w) {
-    DialogForm form{130, "拟合权重因子", {}};
-    DialogField title;
-    title.label = "拟合权重:  W=Aⁿ";
-    form.fields.push_back(title);
-    DialogField var;
-    var.id = 1064;
-    var.kind = FieldKind::Radio;
-    var.label = "A:";
-    var.choices = {"X", "Y"};
-    var.intValue = &w.m_weightVar;
-    form.fields.push_back(var);
-    DialogField exponent;
-    exponent.id = 1024;
-    exponent.kind = FieldKind::Float;
-    exponent.label = "n:";
-    exponent.hasRange = true;
-    exponent.minValue = -3;
-    exponent.maxValue = 3;
-    exponent.floatValue = &w.m_weightExp;
-    form.fields.push_back(exponent);
-    return form;
+    return {130,
+            "拟合权重因子",
+            {LabelField("拟合权重:  W=Aⁿ"), RadioField(1064, "A:", {"X", "Y"}, w.m_weightVar),
+             FloatFieldIn(1024, "n:", w.m_weightExp, -3, 3)}};
 }
 
 void COrvexDoc::OnFitFunction() {  // 32885

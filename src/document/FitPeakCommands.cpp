@@ -132,17 +132,7 @@ std::string COrvexDoc::ParameterLines() const {
 }
 
 DialogForm AutoPeaksForm(CAutoPeaks& d) {
-    DialogForm form{0, "自动设置初始峰", {}};
-    DialogField count;
-    count.id = 1000;
-    count.kind = FieldKind::Int;
-    count.label = "峰的个数(1-10):";
-    count.hasRange = true;
-    count.minValue = 1;
-    count.maxValue = kMaxPeaks;
-    count.intValue = &d.m_peakCount;
-    form.fields.push_back(count);
-    return form;
+    return {0, "自动设置初始峰", {IntFieldIn(1000, "峰的个数(1-10):", d.m_peakCount, 1, kMaxPeaks)}};
 }
 
 }  // namespace orvex

@@ -43,7 +43,70 @@ bool ParseFloat(const std::string& text, double& v) {
     return *end == '\0' && std::isfinite(v);
 }
 
+DialogField Ranged(DialogField f, double lo, double hi) {
+    f.hasRange = true;
+    f.minValue = lo;
+    f.maxValue = hi;
+    return f;
+}
+
 }  // namespace
+
+DialogField LabelField(const char* text) {
+    DialogField f;
+    f.label = text;
+    return f;
+}
+
+DialogField IntField(int id, const char* label, int& value) {
+    DialogField f;
+    f.id = id;
+    f.kind = FieldKind::Int;
+    f.label = label;
+    f.intValue = &value;
+    return f;
+}
+
+DialogField IntFieldIn(int id, const char* label, int& value, double lo, double hi) {
+    return Ranged(IntField(id, label, value), lo, hi);
+}
+
+DialogField FloatField(int id, const char* label, float& value) {
+    DialogField f;
+    f.id = id;
+    f.kind = FieldKind::Float;
+    f.label = label;
+    f.floatValue = &value;
+    return f;
+}
+
+DialogField FloatFieldIn(int id, const char* label, float& value, double lo, double hi) {
+    return Ranged(FloatField(id, label, value), lo, hi);
+}
+
+DialogField CheckField(int id, const char* label, int& value) {
+    DialogField f;
+    f.id = id;
+    f.kind = FieldKind::Check;
+    f.label = label;
+    f.intValue = &value;
+    return f;
+}
+
+DialogField RadioField(int id, const char* label, std::vector<std::string> choices, int& value) {
+    DialogField f;
+    f.id = id;
+    f.kind = FieldKind::Radio;
+    f.label = label;
+    f.choices = std::move(choices);
+    f.intValue = &value;
+    return f;
+}
+
+DialogField Beside(DialogField f) {
+    f.sameRow = true;
+    return f;
+}
 
 std::optional<FormError> ValidateForm(const DialogForm& form, const std::vector<FieldEntry>& entries) {
     for (const auto& f : form.fields) {

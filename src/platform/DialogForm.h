@@ -30,7 +30,19 @@ struct DialogField {
     int* intValue = nullptr;           // Int, Check, Radio
     float* floatValue = nullptr;       // Float
     std::string* textValue = nullptr;  // Text
+    bool sameRow = false;              // placed beside the field before it
 };
+
+// Fields as the dialogs' descriptors list them.
+DialogField LabelField(const char* text);
+DialogField IntField(int id, const char* label, int& value);
+DialogField IntFieldIn(int id, const char* label, int& value, double lo, double hi);
+DialogField FloatField(int id, const char* label, float& value);
+DialogField FloatFieldIn(int id, const char* label, float& value, double lo, double hi);
+DialogField CheckField(int id, const char* label, int& value);
+DialogField RadioField(int id, const char* label, std::vector<std::string> choices, int& value);
+// The same field, placed beside the one before it.
+DialogField Beside(DialogField f);
 
 struct DialogForm {
     int resourceId = 0;

@@ -9,8 +9,7 @@ void SmoothSavitzkyGolay5(float* y, int n) {
     if (n < 5) return;
     const std::vector<float> s(y, y + n);
     for (int i = 2; i <= n - 3; ++i) {
-        const float v = static_cast<float>(
-            (-3.0 * s[i - 2] + 12.0 * s[i - 1] + 17.0 * s[i] + 12.0 * s[i + 1] - 3.0 * s[i + 2]) / 35.0);
+        const float v = SavitzkyGolay5(s[i - 2], s[i - 1], s[i], s[i + 1], s[i + 2]);
         y[i] = v < 0 ? 0.0f : v;
     }
 }

@@ -18,6 +18,12 @@
 
 namespace orvex {
 
+// The 5-point Savitzky-Golay value at c from its neighbours, formed in
+// double and rounded once to float.
+inline float SavitzkyGolay5(float a, float b, float c, float d, float e) {
+    return static_cast<float>((-3.0 * a + 12.0 * b + 17.0 * c + 12.0 * d - 3.0 * e) / 35.0);
+}
+
 void SmoothSavitzkyGolay5(float* y, int n);
 void SmoothMovingAverage5(float* y, int n);
 void RemoveSpikes(float* y, int first, int last, float k);

@@ -125,7 +125,8 @@ private slots:
         QVERIFY(Action(32893)->isEnabled());   // two curves stored
         QVERIFY(Action(57601)->isEnabled());
         QVERIFY(Action(32822)->isEnabled());   // smoothing a curve
-        QVERIFY(!Action(32909)->isEnabled());  // not served yet
+        QVERIFY(Action(32909)->isEnabled());   // no rule: always
+        QVERIFY(!Action(32838)->isEnabled());  // a spectrum's command
         QVERIFY(!Action(32830)->isEnabled());
         QVERIFY(Action(57664)->isEnabled());  // served by the application
         app->Doc().TakeUndoSnapshot();

@@ -6,41 +6,16 @@
 #include "SampleData.h"
 #include "document/COrvexDoc.h"
 #include "platform/BatchUi.h"
-#include "platform/PathNames.h"
+#include "ToolFiles.h"
 
 namespace orvex {
-
-namespace {
-
-// Texts are shown with Windows line ends inside the program; on a terminal
-// they are printed with plain ones.
-std::string PlainLines(std::string text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-        out.push_back(text[i]);
-    }
-    return out;
-}
-
-// Opens one file through the Open command with the dialog answered by the
-// path; true when its data were read without a message.
-bool OpenOne(COrvexDoc& doc, CBatchUi& ui, const std::string& path) {
-    const int messagesBefore = ui.MessageCount();
-    ui.QueueOpenPaths({path});
-    const int read = doc.OnFileOpen();
-    return read == 1 && ui.MessageCount() == messagesBefore;
-}
-
-}  // namespace
 
 int ToolInfo(const std::vector<std::string>& files, std::FILE* out, std::FILE* err) {
     int status = 0;
     for (const auto& path : files) {
         CBatchUi ui(err);
         auto doc = std::make_unique<COrvexDoc>(ui);
-        if (!OpenOne(*doc, ui, path)) {
+        if (!OpenWithCommand(*doc, ui, path)) {
             std::fprintf(err, "orvex-tool: %s: not read\n", path.c_str());
             status = 1;
             continue;
@@ -55,21 +30,11 @@ int ToolInfo(const std::vector<std::string>& files, std::FILE* out, std::FILE* e
 int ToolConvert(const std::string& in, const std::string& outPath, std::FILE* err) {
     CBatchUi ui(err);
     auto doc = std::make_unique<COrvexDoc>(ui);
-    if (!OpenOne(*doc, ui, in)) {
+    if (!OpenWithCommand(*doc, ui, in)) {
         std::fprintf(err, "orvex-tool: %s: not read\n", in.c_str());
         return 1;
     }
-    // A name without extension gets the default one, as the save dialog
-    // gives it.
-    const std::string target = Extension(outPath).empty() ? outPath + ".orx" : outPath;
-    const int messagesBefore = ui.MessageCount();
-    ui.QueueSavePath(target);
-    doc->OnFileSaveAs();
-    if (ui.MessageCount() != messagesBefore) {
-        std::fprintf(err, "orvex-tool: %s: not written\n", target.c_str());
-        return 1;
-    }
-    return 0;
+    return SaveWithCommand(*doc, ui, outPath, err) ? 0 : 1;
 }
 
 int ToolSamples(const std::string& dir, std::FILE* out, std::FILE* err) {

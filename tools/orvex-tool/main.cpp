@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "FitTool.h"
+#include "Spectrum3DTool.h"
 #include "ToolCommands.h"
 
 namespace {
@@ -36,6 +37,24 @@ const char kUsage[] =
     "         --data DIR         each curve's fit-data file, DIR/NAME_fitdata.csv\n"
     "         --json             the results as one JSON document\n"
     "         -j N               fit N files at a time\n"
+    "       orvex-tool process3d IN OUT [OPTIONS]\n"
+    "                                    run the 3D data processing of the program on the\n"
+    "                                    spectrum IN and write it as OUT (any format convert\n"
+    "                                    writes); the values as its dialog takes them:\n"
+    "         --spike-ratio R    消噪参数, 2 to 20 (default 5)\n"
+    "         --background V     fixed background subtracted first (default 3)\n"
+    "         --compress-y N     temperature compressions, 0 to 5 (default 0)\n"
+    "         --compress-x N     wavelength compressions, 0 to 5 (default 0)\n"
+    "         --window-x A B     keep wavelengths A..B nm, A 0 to 1000, B 0 to 2000 (200 1700)\n"
+    "         --window-y A B     keep temperatures A..B, each -200 to 1000 (default 80 800)\n"
+    "                            a window is applied only when A < B\n"
+    "         --smooth-y N       passes along temperature, 0 to 5 (default 0)\n"
+    "         --smooth-x N       passes along wavelength, 0 to 4 (default 0)\n"
+    "         --correct          divide by the detector response\n"
+    "         --factor F         multiply every intensity by F, 0.0001 to 10 (default 1)\n"
+    "       orvex-tool to2d IN OUT --region A B\n"
+    "                                    sum columns A..B of the spectrum IN at every\n"
+    "                                    temperature point into a glow curve, written as OUT\n"
     "       orvex-tool --help\n"
     "exit status: 0 success, 1 a file could not be read, fitted or written, 2 bad arguments\n";
 
@@ -69,6 +88,13 @@ int main(int argc, char** argv) {
     }
     if (cmd == "fit") {
         const int status = orvex::ToolFit({args.begin() + 1, args.end()}, stdout, stderr);
+        if (status == 2) std::fputs(kUsage, stderr);
+        return status;
+    }
+    if (cmd == "process3d" || cmd == "to2d") {
+        const std::vector<std::string> rest(args.begin() + 1, args.end());
+        const int status =
+            cmd == "to2d" ? orvex::ToolTo2D(rest, stdout, stderr) : orvex::ToolProcess3D(rest, stdout, stderr);
         if (status == 2) std::fputs(kUsage, stderr);
         return status;
     }

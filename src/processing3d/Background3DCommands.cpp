@@ -1,0 +1,74 @@
+// The automatic stripe background, and the background spectrum kept beside
+// the data: set, subtract, clear.
+#include <algorithm>
+#include <cmath>
+
+#include "processing3d/Background3DKernels.h"
+#include "processing3d/Commands3D.h"
+#include "processing3d/Spectrum3D.h"
+
+namespace orvex {
+
+namespace {
+
+constexpr std::size_t kMatrixCells = static_cast<std::size_t>(kMaxRows) * kMaxCols;
+
+// A wavelength taken into the dialog: truncated toward zero, an axis value
+// beyond int (or not a number) held at the nearest end (0 for NaN).
+int TruncatedWavelength(double v) {
+    if (!(v == v)) return 0;
+    return static_cast<int>(std::clamp(v, -2147483648.0, 2147483647.0));
+}
+
+}  // namespace
+
+void OnAutoBackground3D(COrvexDoc& d) {  // 32849
+    CMinusBGDlg dlg;
+    dlg.m_waveFrom = TruncatedWavelength(static_cast<double>(d.m_3DXAxis[0]) - 1);
+    dlg.m_waveTo = TruncatedWavelength(static_cast<double>(d.m_3DXAxis[std::clamp(d.m_3DCurCol, 0, kMaxCols - 1)]) + 1);
+    dlg.m_curveFrom = 0;
+    dlg.m_curveTo = d.m_3DCurRow;
+    dlg.m_mode = 0;
+    DialogForm form = MinusBGForm(dlg);
+    if (!d.GetUi().RunDialog(form)) return;
+    const bool rows = dlg.m_mode == 0 || dlg.m_mode == 2;
+    const bool columns = dlg.m_mode == 1 || dlg.m_mode == 2;
+    const int cols = Cols3D(d);
+    int cs = 0, ce = 0;
+    if (rows) {
+        const float* x = d.m_3DXAxis;
+        const auto from = std::find_if(x, x + cols, [&](float v) { return v >= dlg.m_waveFrom; });
+        const auto above = std::find_if(x, x + cols, [&](float v) { return v > dlg.m_waveTo; });
+        cs = from == x + cols ? 0 : static_cast<int>(from - x);
+        ce = above == x + cols ? 0 : static_cast<int>(above - x) - 1;
+    }
+    if ((rows && ce - cs < 6) || (columns && dlg.m_curveTo - dlg.m_curveFrom < 6)) {
+        d.GetUi().MessageBox("指定的本底数据太少，请重新设置参数。");
+        return;
+    }
+    d.TakeUndoSnapshot();
+    const CSpectrumRef m = SpectrumOf(d);
+    if (rows) RemoveRowLevels(m, cs, ce);
+    if (columns) RemoveColumnLevels(m, dlg.m_curveFrom, dlg.m_curveTo);
+    SpectrumChanged(d);
+}
+
+// The spectrum as it is now becomes the background (a dark or background
+// measurement opened for this), in the layout of the data; the data stay.
+void OnSetBackground3D(COrvexDoc& d) {  // 32901
+    CopyKeepingZeroPages(d.m_3DBackground[0], d.m_3DData[0], sizeof(float) * kMatrixCells);
+    d.m_b3DBackground = 1;
+}
+
+void OnSubtractBackground3D(COrvexDoc& d) {  // 32902
+    d.TakeUndoSnapshot();
+    SubtractElementwise(d.m_3DData[0], d.m_3DBackground[0], kMatrixCells);
+    SpectrumChanged(d);
+}
+
+void OnClearBackground3D(COrvexDoc& d) {  // 32903
+    d.m_3DBackground.Clear();
+    d.m_b3DBackground = 0;
+}
+
+}  // namespace orvex

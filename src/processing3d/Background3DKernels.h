@@ -1,0 +1,34 @@
+// Background levels of a spectrum and their subtraction, in place.
+//
+// Trimmed mean of n values: sorted ascending (a NaN after every number),
+// with lo = n / 6 and hi = 5n / 6, the sum of the sorted values lo .. hi - 1
+// in ascending order in float, divided by hi - lo.  The values are sorted
+// where they lie.  The callers keep n >= 7.
+#pragma once
+
+#include <cstddef>
+
+#include "processing3d/SpectrumRef.h"
+
+namespace orvex {
+
+float TrimmedMean(float* values, int n);
+
+// Horizontal stripes: each row's level is the trimmed mean of its columns
+// first .. last; it is subtracted from every column of the row, a result
+// below 0 becoming 0.
+void RemoveRowLevels(const CSpectrumRef& m, int first, int last);
+// Vertical stripes: each column's level is the trimmed mean of rows
+// first .. last of that column (rows of the storage, which may lie past the
+// rows in use); it is subtracted from every row in use, a result below 0
+// becoming 0.
+void RemoveColumnLevels(const CSpectrumRef& m, int first, int last);
+// A fixed level off every row's columns 0 .. cols - 2 (the last column
+// keeps its value), a result below 0 becoming 0.
+void SubtractFixedLevel(const CSpectrumRef& m, float level);
+// values[i] -= background[i] for i < n, nothing limited.  Pieces of the
+// background whose bytes are all zero are passed over (subtracting +0
+// changes no value), so untouched storage stays unmapped.
+void SubtractElementwise(float* values, const float* background, std::size_t n);
+
+}  // namespace orvex

@@ -1,0 +1,70 @@
+// Halving the wavelength channels or the temperature points, and the
+// 5-point smoothing along either axis.
+#include "document/HeaderLayout.h"
+#include "processing3d/ChannelKernels.h"
+#include "processing3d/Commands3D.h"
+#include "processing3d/Smoothing3DKernels.h"
+#include "processing3d/Spectrum3D.h"
+
+namespace orvex {
+
+namespace {
+
+// Halving needs a pair: with one channel left (or none) the command gives
+// the error sound and changes nothing, so that no count becomes 0.
+bool HasPair(COrvexDoc& d, int count) {
+    if (count >= 2) return true;
+    d.GetUi().ErrorSound();
+    return false;
+}
+
+}  // namespace
+
+void OnCompressWavelength(COrvexDoc& d) {  // 32842
+    if (d.m_b3D == 0 || !HasPair(d, Cols3D(d))) return;
+    d.TakeUndoSnapshot();
+    d.m_3DCols = HalveColumns(SpectrumOf(d), d.m_3DXAxis);
+    hdr::SetU16(d.m_3DHeader, hdr::kColumns, static_cast<unsigned>(d.m_3DCols));
+    d.m_3DCurRow = 0;
+    d.m_3DCurCol = 0;
+    SpectrumChanged(d);
+}
+
+void OnCompressTemperature(COrvexDoc& d) {  // 32909
+    if (d.m_b3D != 0) {
+        if (!HasPair(d, Rows3D(d))) return;
+        d.TakeUndoSnapshot();
+        d.m_3DRows = HalveRows(SpectrumOf(d), d.m_3DYAxis);
+        hdr::SetU16(d.m_3DHeader, hdr::kPoints, static_cast<unsigned>(d.m_3DRows));
+        d.m_3DCurRow = 0;
+        d.m_3DCurCol = 0;
+        SpectrumChanged(d);
+        return;
+    }
+    if (!HasPair(d, Points2D(d))) return;
+    d.TakeUndoSnapshot();
+    d.m_points = HalveCurve(d.m_x, d.m_y, Points2D(d));
+    d.m_2DStartPoint = 0;
+    d.m_2DEndPoint = d.m_points - 1;
+    d.m_2DPrevPoint = 0;
+    // The compressed curve goes into its own slot at once, so that what is
+    // shown, saved and loaded again is the same curve.
+    d.CommitCurve();
+    d.RefreshFitCurves();
+    d.GetUi().RedrawAllViews();
+}
+
+void OnSmoothWavelength(COrvexDoc& d) {  // 32838
+    d.TakeUndoSnapshot();
+    SmoothRows(SpectrumOf(d), 100);
+    SpectrumChanged(d);
+}
+
+void OnSmoothTemperature(COrvexDoc& d) {  // 32837
+    if (d.m_b3D == 0) return;
+    d.TakeUndoSnapshot();
+    SmoothColumns(SpectrumOf(d), 0);
+    SpectrumChanged(d);
+}
+
+}  // namespace orvex

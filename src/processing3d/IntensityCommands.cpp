@@ -1,0 +1,69 @@
+// Intensity correction by the detector response, fusion with the current
+// glow curve, and the data region of the spectrum turned into a glow curve.
+#include <cstring>
+
+#include "document/HeaderLayout.h"
+#include "platform/Format.h"
+#include "platform/PathNames.h"
+#include "processing3d/Commands3D.h"
+#include "processing3d/IntensityKernels.h"
+#include "processing3d/Spectrum3D.h"
+
+namespace orvex {
+
+void OnCorrectIntensity(COrvexDoc& d) {  // 32861
+    d.TakeUndoSnapshot();
+    const int uncorrected = CorrectIntensities(SpectrumOf(d), d.m_3DXAxis);
+    if (uncorrected > 0) {
+        d.m_strInfo += Format("\r\n有%d个波长通道的探测器响应为0，其数据未校正。", uncorrected);
+        d.RefreshInfoPane(0);
+    }
+    SpectrumChanged(d);
+}
+
+void OnFuseData(COrvexDoc& d) {  // 32908
+    // Row i is scaled by point i of the curve: a curve of another length
+    // than the spectrum's temperature points cannot be paired with it.
+    if (d.m_points != Rows3D(d)) {
+        d.GetUi().ErrorSound();
+        d.GetUi().MessageBox(Format("发光曲线有%d个点，三维光谱有%d个温度点，无法融合。", d.m_points, Rows3D(d)));
+        return;
+    }
+    d.TakeUndoSnapshot();
+    FuseWithCurve(SpectrumOf(d), d.m_y);
+    SpectrumChanged(d);
+}
+
+void OnRegionTo2D(COrvexDoc& d) {  // 32844
+    if (d.m_2DFiles >= kMaxCurves) {
+        d.GetUi().MessageBox(Format("二维数据区已满，请稍后再试！%d", d.m_2DFiles));
+        return;
+    }
+    const int n = d.m_2DFiles;
+    d.m_strInfo += Format("已放在发光曲线数据区第%d条.  \r\n", n);
+    d.RefreshInfoPane(0);
+    // The header's point count, but never more rows than the spectrum has.
+    const int points = std::min<int>(hdr::U16(d.m_3DHeader, hdr::kPoints), Rows3D(d));
+    const CRange region = Region3D(d);
+    d.m_2DPrevCurve = n;
+    d.m_2DFiles = n + 1;
+    d.m_2DPrevPoint = 0;
+    d.m_b3D = 0;
+    d.m_fitpeaknum = 0;
+    d.m_points = points;
+    d.m_2DFileName[n] = WithoutExtension(d.m_strTitle3D) + "_2D.orx";
+    d.UpdateTitle();
+    std::memcpy(d.m_2DHeader[n], d.m_3DHeader, kHeaderSize);
+    for (int p = 0; p < points; ++p) {
+        const float* row = d.m_3DData[p];
+        float sum = 0;
+        for (int c = region.first; c <= region.last; ++c) sum += row[c];
+        d.m_y[p] = sum;
+        d.m_x[p] = d.m_3DYAxis[p];
+    }
+    d.CommitCurve();
+    d.BuildFileInfo(n);
+    d.GetUi().RedrawAllViews();
+}
+
+}  // namespace orvex

@@ -1,0 +1,79 @@
+// The 3D data processing pipeline: one dialog, then fixed background,
+// spikes along both axes, compression, windows, smoothing, intensity
+// correction, contour display, the z factor and the summary in the log.
+#include "document/HeaderLayout.h"
+#include "platform/Format.h"
+#include "processing3d/Background3DKernels.h"
+#include "processing3d/ChannelKernels.h"
+#include "processing3d/Commands3D.h"
+#include "processing3d/IntensityKernels.h"
+#include "processing3d/Smoothing3DKernels.h"
+#include "processing3d/Spectrum3D.h"
+
+namespace orvex {
+
+void OnDataProcessing(COrvexDoc& d, C3Ddefault& settings) {  // 32889
+    C3Ddefault dlg = settings;
+    DialogForm form = Default3DForm(dlg);
+    if (!d.GetUi().RunDialog(form)) return;
+    settings = dlg;
+    RunPipeline3D(d, settings);
+}
+
+void RunPipeline3D(COrvexDoc& d, const C3Ddefault& s) {
+    d.TakeUndoSnapshot();
+    d.m_bContour = 0;
+    d.m_3DRegionStart = 0;
+    d.m_3DRegionEnd = Cols3D(d) - 1;
+
+    SubtractFixedLevel(SpectrumOf(d), static_cast<float>(s.m_background));
+    RemoveRowSpikes(SpectrumOf(d), static_cast<float>(s.m_spikeRatio));
+    // Along the temperature axis each wavelength channel is treated as the
+    // same test on the transposed spectrum would treat it, without
+    // transposing (so a spectrum of more than 2048 points is treated too);
+    // the region of that orientation becomes every temperature point.
+    RemoveColumnSpikes(SpectrumOf(d), static_cast<float>(s.m_spikeRatio));
+    d.m_3DRegionStartY = 0;
+    d.m_3DRegionEndY = Rows3D(d) - 1;
+
+    // A compression needs a pair; with one row or column left the remaining
+    // passes are passed over.
+    for (int i = 0; i < s.m_yCompress && Rows3D(d) >= 2; ++i) {
+        d.m_3DRows = HalveRows(SpectrumOf(d), d.m_3DYAxis);
+        hdr::SetU16(d.m_3DHeader, hdr::kPoints, static_cast<unsigned>(d.m_3DRows));
+    }
+    for (int i = 0; i < s.m_xCompress && Cols3D(d) >= 2; ++i) {
+        d.m_3DCols = HalveColumns(SpectrumOf(d), d.m_3DXAxis);
+        hdr::SetU16(d.m_3DHeader, hdr::kColumns, static_cast<unsigned>(d.m_3DCols));
+    }
+    if (s.m_xFrom < s.m_xTo) {
+        const int k =
+            KeepColumnsInWindow(SpectrumOf(d), d.m_3DXAxis, static_cast<float>(s.m_xFrom), static_cast<float>(s.m_xTo));
+        if (k > 1) {
+            d.m_3DCols = k;
+            d.m_3DRegionStart = 0;
+            d.m_3DRegionEnd = k - 1;
+        }
+    }
+    if (s.m_yFrom < s.m_yTo) {
+        const int k =
+            KeepRowsInWindow(SpectrumOf(d), d.m_3DYAxis, static_cast<float>(s.m_yFrom), static_cast<float>(s.m_yTo));
+        if (k > 1) d.m_3DRows = k;
+    }
+    for (int i = 0; i < s.m_ySmooth; ++i) SmoothColumns(SpectrumOf(d), 0);
+    for (int i = 0; i < s.m_xSmooth; ++i) SmoothRows(SpectrumOf(d), 0);
+    if (s.m_correct != 0) CorrectIntensities(SpectrumOf(d), d.m_3DXAxis);
+    d.m_bContour = 1;
+    if (s.m_zFactor != 1.0f) ScaleIntensities(SpectrumOf(d), s.m_zFactor);
+
+    d.m_strInfo = Format(
+        "已对3D数据做了如下处理：\r\n去本底，消除噪音，\r\n波长压缩%d次，温度压缩%d次，\r\n温度线性拟合，发光强度校准，"
+        "\r\n按波长光滑%d次，按温度光滑%d次，\r\n保留波长为%d-%d、温度为%d-%d的数据，\r\n波长数据现为%"
+        "d道，温度数据现为%d道。",
+        s.m_xCompress, s.m_yCompress, s.m_xSmooth, s.m_ySmooth, s.m_xFrom, s.m_xTo, s.m_yFrom, s.m_yTo, d.m_3DCols,
+        d.m_3DRows);
+    d.RefreshInfoPane(0);
+    SpectrumChanged(d);
+}
+
+}  // namespace orvex

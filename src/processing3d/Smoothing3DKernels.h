@@ -1,0 +1,28 @@
+// Smoothing and spike removal of a spectrum along its rows (over the
+// columns) or along its columns (over the rows), in place, without
+// allocating.
+//
+// Smoothing: the 5-point Savitzky-Golay value of the 2D smoothing from the
+// unsmoothed values, for positions 2 .. n - 3; a negative value is stored as
+// `negative`; positions 0, 1, n - 2 and n - 1 keep their values (fewer than
+// five: nothing changes).
+//
+// Spikes: the one-sided test of the 2D noise removal with the ratio k, in
+// ascending order over positions 1 .. n - 3 (a replaced value is the next
+// one's left neighbour).
+//
+// Along columns each column is treated on its own exactly as a row would
+// be; the work goes through the rows in order so that it streams through
+// memory.
+#pragma once
+
+#include "processing3d/SpectrumRef.h"
+
+namespace orvex {
+
+void SmoothRows(const CSpectrumRef& m, float negative);
+void SmoothColumns(const CSpectrumRef& m, float negative);
+void RemoveRowSpikes(const CSpectrumRef& m, float k);
+void RemoveColumnSpikes(const CSpectrumRef& m, float k);
+
+}  // namespace orvex
