@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace orvex {
@@ -49,7 +50,40 @@ void CQtSurface::Plot(int x, int y, QRgb colour) {
     p = m_invert ? (p ^ 0x00FFFFFFu) : colour;
 }
 
+namespace {
+
+// The part of the segment a-b inside the rectangle [x0, x1] x [y0, y1]
+// (Liang-Barsky), its ends rounded to pixels; false when none is.
+bool ClipSegment(QPoint& a, QPoint& b, int x0, int y0, int x1, int y1) {
+    const double ax = a.x(), ay = a.y(), dx = b.x() - ax, dy = b.y() - ay;
+    double t0 = 0, t1 = 1;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {ax - x0, x1 - ax, ay - y0, y1 - ay};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0) return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+    }
+    if (t0 > t1) return false;
+    const QPoint from(static_cast<int>(std::lround(ax + t0 * dx)), static_cast<int>(std::lround(ay + t0 * dy)));
+    b = QPoint(static_cast<int>(std::lround(ax + t1 * dx)), static_cast<int>(std::lround(ay + t1 * dy)));
+    a = from;
+    return true;
+}
+
+}  // namespace
+
 void CQtSurface::RasterLine(QPoint from, QPoint to) {
+    // A segment reaching far off the image (a value far beyond the plot's
+    // range) is cut to the image first, so that its length in pixels is
+    // bounded by the image's size.
+    if (!ClipSegment(from, to, -2, -2, m_width + 1, m_height + 1)) return;
     const QRgb colour = qRgb(GetRValue(m_pen.colour), GetGValue(m_pen.colour), GetBValue(m_pen.colour));
     int x = from.x(), y = from.y();
     const int dx = std::abs(to.x() - x), dy = -std::abs(to.y() - y);

@@ -3,7 +3,7 @@
 // Trimmed mean of n values: sorted ascending (a NaN after every number),
 // with lo = n / 6 and hi = 5n / 6, the sum of the sorted values lo .. hi - 1
 // in ascending order in float, divided by hi - lo.  The values are sorted
-// where they lie.  The callers keep n >= 7.
+// where they lie.  The callers keep 7 <= n <= 8192.
 #pragma once
 
 #include <cstddef>

@@ -31,6 +31,7 @@
 #include "MainFrame.h"
 #include "OrvexApp.h"
 #include "Printing.h"
+#include "QtSurface.h"
 #include "Translations.h"
 #include "RecentFiles.h"
 #include "SampleData.h"
@@ -455,6 +456,28 @@ private slots:
         const int expected = static_cast<int>(picture.cx * 5 / 6 * scale);
         QVERIFY2(std::abs(right - expected) <= 10,
                  qPrintable(QStringLiteral("plot ends at %1, expected %2").arg(right).arg(expected)));
+    }
+
+    // A line to a point far off the image (a value far beyond the plot's
+    // range) is drawn where it crosses the image, and only there.
+    void linesFarOffTheImageAreCutToIt() {
+        QImage image(100, 80, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        {
+            CQtSurface s(image);
+            s.SetOrigin(0, 79);
+            s.SelectPen({1, 0x00FF00});
+            s.MoveTo(10, 10);
+            s.LineTo(10, 1000000000);            // straight up, off the top
+            s.LineTo(-1000000000, -1000000000);  // wholly outside but for its crossing
+            s.MoveTo(20, 10);
+            s.LineTo(1000000000, 1000000010);  // a diagonal leaving at the right
+        }
+        const QRgb green = qRgb(0, 255, 0);
+        for (int y = 0; y <= 69; ++y) QCOMPARE(image.pixel(10, y), green);
+        QCOMPARE(image.pixel(10, 70), qRgb(0, 0, 0));
+        for (int k = 0; k < 60; ++k) QCOMPARE(image.pixel(20 + k, 69 - k), green);
+        QCOMPARE(image.pixel(21, 79), qRgb(0, 0, 0));
     }
 
     // Qt's standard dialogs speak Chinese like the rest of the program.

@@ -320,7 +320,7 @@ TEST_F(Commands3D, RegionTo2DAppendsTheSummedBandAsACurve) {
     EXPECT_EQ(ui.title, "/data/run1_2D.orx(二维3/3)");
     const std::string shown = ui.fileInfo;
     EXPECT_FALSE(shown.empty());
-    EXPECT_EQ(d.BuildFileInfo(2), shown);  // the new curve's file information
+    EXPECT_EQ(d.BuildFileInfo(2), shown);       // the new curve's file information
     EXPECT_FLOAT_EQ(d.m_3DData[5][11], 61.0f);  // the spectrum stays
 }
 

@@ -3,6 +3,7 @@
 // transposed matrix.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -212,6 +213,32 @@ TEST(Background3DKernels, TrimmedMeanOfTheMiddleOfTheSortedValues) {
         {{1, 2, 3, 4, 5, 6, std::numeric_limits<float>::quiet_NaN()}, 3.5f},  // NaN sorts last
     };
     for (Case k : cases) EXPECT_FLOAT_EQ(TrimmedMean(k.values.data(), static_cast<int>(k.values.size())), k.mean);
+}
+
+// Long stretches are sorted another way; the mean is the same to the bit.
+TEST(Background3DKernels, TrimmedMeanOfLongStretchesAsWithComparisons) {
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> u(-1000, 1000);
+    for (int n : {127, 128, 1000, 2048, 8192}) {
+        std::vector<float> v(static_cast<std::size_t>(n));
+        for (auto& x : v) x = u(rng);
+        v[3] = std::numeric_limits<float>::quiet_NaN();
+        v[5] = -0.0f;
+        v[6] = 0.0f;
+        v[7] = -std::numeric_limits<float>::infinity();
+        v[8] = 3e38f;
+        std::vector<float> sorted = v;
+        std::sort(sorted.begin(), sorted.end(),
+                  [](float a, float b) { return a < b || (!std::isnan(a) && std::isnan(b)); });
+        const int lo = n / 6, hi = 5 * n / 6;
+        float sum = 0;
+        for (int i = lo; i < hi; ++i) sum += sorted[static_cast<std::size_t>(i)];
+        const float want = sum / static_cast<float>(hi - lo);
+        const float got = TrimmedMean(v.data(), n);
+        EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << n;
+        EXPECT_TRUE(std::isnan(v.back())) << n;  // sorted in place, NaN last
+        EXPECT_EQ(v.front(), -std::numeric_limits<float>::infinity());
+    }
 }
 
 TEST(Background3DKernels, StripeLevelsAreSubtractedDownToZero) {

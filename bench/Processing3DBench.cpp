@@ -1,0 +1,198 @@
+// The 3D processing commands on an 8192 x 2048 spectrum, each through its
+// command (dialogs answered with fixed entries, undo snapshot included):
+// first in a plain process through the command table, then inside the
+// running window through the shell's dispatch, the redraw of the result
+// included.  Beside them: one pass over the matrix (a copy of its 64 MiB)
+// and the undo snapshot alone.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "CommandBinder.h"
+#include "CommandTable.h"
+#include "FormDialog.h"
+#include "OrvexApp.h"
+#include "document/COrvexDoc.h"
+#include "platform/BatchUi.h"
+#include "processing3d/Commands3D.h"
+#include "view/COrvexView.h"
+
+namespace {
+
+using namespace orvex;
+using Clock = std::chrono::steady_clock;
+
+// Dialogs closed with OK and the entries queued for them.
+class CEntryUi : public CBatchUi {
+public:
+    CEntryUi() : CBatchUi(nullptr) {}
+    std::vector<FieldEntry> entries;
+    bool RunDialog(DialogForm& form) override { return !ValidateForm(form, entries).has_value(); }
+};
+
+struct CCase {
+    const char* name;
+    int id;
+    std::vector<FieldEntry> entries;  // the dialog's, if it has one
+};
+
+// The pipeline with every step on: a window that keeps nearly all of the
+// halved spectrum, the most passes the dialog allows, the correction.
+const std::vector<FieldEntry> kPipelineEntries = {{1026, "1", 0},   {1027, "1", 0},    {1055, "4", 0}, {1079, "5", 0},
+                                                  {1072, "210", 0}, {1082, "1200", 0}, {1084, "", 1},  {1073, "300", 0},
+                                                  {1083, "700", 0}, {1081, "0.5", 0}};
+
+const std::vector<CCase> kCases = {
+    {"wavelength compression 32842", 32842, {}},
+    {"temperature compression 32909", 32909, {}},
+    {"smoothing along wavelength 32838", 32838, {}},
+    {"smoothing along temperature 32837", 32837, {}},
+    {"stripes, rows, 100 nm (200 columns) 32849", 32849, {{1135, "", 0}, {1138, "210", 0}, {1139, "310", 0}}},
+    {"stripes, rows, the whole width 32849", 32849, {{1135, "", 0}, {1138, "199", 0}, {1139, "1200", 0}}},
+    {"stripes, columns, 1000 curves 32849", 32849, {{1135, "", 1}, {1140, "0", 0}, {1141, "999", 0}}},
+    {"set as background 32901", 32901, {}},
+    {"subtract background 32902", 32902, {}},
+    {"clear background 32903", 32903, {}},
+    {"intensity correction 32861", 32861, {}},
+    {"fusion 32908", 32908, {}},
+    {"region to 2D, 2048 columns 32844", 32844, {}},
+    {"pipeline, every step on 32889", 32889, kPipelineEntries},
+};
+
+// A full-size spectrum, in file orientation: 0.5 nm channels from 200 nm,
+// 0.05 K points from 300 K, a smooth glow with noise.
+void FullSpectrum(COrvexDoc& d) {
+    d.m_b3D = 1;
+    d.m_bXIsTemp = 0;
+    d.m_bShowHeatCurve = 0;
+    d.m_3DRows = kMaxRows;
+    d.m_3DCols = kMaxCols;
+    for (int c = 0; c < kMaxCols; ++c) d.m_3DXAxis[c] = 200.0f + 0.5f * static_cast<float>(c);
+    for (int r = 0; r < kMaxRows; ++r) {
+        d.m_3DYAxis[r] = 300.0f + 0.05f * static_cast<float>(r);
+        float* row = d.m_3DData[r];
+        for (int c = 0; c < kMaxCols; ++c)
+            row[c] = static_cast<float>(20 + (r * 7 + c * 13) % 37 + ((r / 64 + c / 32) % 5 == 0 ? 400 : 0));
+    }
+    d.m_3DHeader[338] = kMaxRows & 0xFF;
+    d.m_3DHeader[339] = kMaxRows >> 8;
+    d.m_3DHeader[288] = kMaxCols & 0xFF;
+    d.m_3DHeader[289] = kMaxCols >> 8;
+    d.m_3DRegionStart = 0;
+    d.m_3DRegionEnd = kMaxCols - 1;
+    d.m_3DCurRow = d.m_3DCurCol = 0;
+    d.m_points = kMaxRows;
+    d.m_2DFiles = 0;
+    d.m_bContour = 0;
+    d.UpdateRanges();
+}
+
+double Ms(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
+
+// Median of `runs` timings of `run`, each after `prepare` (not timed).
+double MedianMs(int runs, const std::function<void()>& prepare, const std::function<void()>& run) {
+    std::vector<double> ms;
+    for (int i = 0; i < runs; ++i) {
+        prepare();
+        const auto t0 = Clock::now();
+        run();
+        ms.push_back(Ms(t0));
+    }
+    std::nth_element(ms.begin(), ms.begin() + runs / 2, ms.end());
+    return ms[static_cast<std::size_t>(runs / 2)];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::size_t matrixBytes = sizeof(float) * kMaxRows * kMaxCols;
+    std::vector<double> plain;
+    double pass = 0, snapshot = 0;
+    {
+        CEntryUi ui;
+        auto doc = std::make_unique<COrvexDoc>(ui);
+        COrvexDoc& d = *doc;
+        C3Ddefault settings;
+        CCommandContext ctx{d};
+        {
+            std::vector<char> a(matrixBytes, 1), b(matrixBytes);
+            pass = MedianMs(
+                5, [] {}, [&] { std::memcpy(b.data(), a.data(), matrixBytes); });
+        }
+        FullSpectrum(d);
+        snapshot = MedianMs(
+            5, [] {}, [&] { d.TakeUndoSnapshot(); });
+        for (const CCase& c : kCases) {
+            ui.entries = c.entries;
+            plain.push_back(MedianMs(
+                5,
+                [&] {
+                    FullSpectrum(d);
+                    if (c.id == 32902) OnSetBackground3D(d);
+                },
+                [&] {
+                    if (c.id == 32889)
+                        OnDataProcessing(d, settings);
+                    else
+                        FindCommand(c.id)->handler(ctx);
+                }));
+        }
+    }
+
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication qapp(argc, argv);
+    COrvexApp app;
+    if (!app.InitInstance({})) return 1;
+    auto settle = [] {
+        const auto t0 = Clock::now();
+        while (Ms(t0) < 300) QApplication::processEvents();
+    };
+    settle();
+    COrvexDoc& d = app.Doc();
+    std::vector<double> window;
+    for (const CCase& c : kCases) {
+        window.push_back(MedianMs(
+            3,
+            [&] {
+                FullSpectrum(d);
+                if (c.id == 32902) OnSetBackground3D(d);
+                app.View().m_3DDefaults = C3Ddefault();
+                settle();
+                // The dialog, if any, is filled in and confirmed as soon as it shows.
+                if (!c.entries.empty()) {
+                    QTimer::singleShot(0, [&c] {
+                        auto* dlg = qobject_cast<CFormDialog*>(QApplication::activeModalWidget());
+                        if (dlg == nullptr) return;
+                        for (const FieldEntry& e : c.entries) {
+                            if (QLineEdit* edit = dlg->Edit(e.id)) edit->setText(QString::fromStdString(e.text));
+                            if (QCheckBox* box = dlg->Check(e.id)) box->setChecked(e.choice != 0);
+                            if (QButtonGroup* group = dlg->Radio(e.id)) group->button(e.choice)->setChecked(true);
+                        }
+                        dlg->accept();
+                    });
+                }
+            },
+            [&] {
+                app.Commands().Dispatch(c.id);
+                QApplication::processEvents();  // the redraw
+            }));
+    }
+
+    std::printf("8192 x 2048 spectrum (64 MiB): one pass over the matrix %.1f ms, the undo snapshot %.1f ms\n", pass,
+                snapshot);
+    std::printf("%-46s %12s %18s\n", "command", "plain (ms)", "in the window (ms)");
+    for (std::size_t i = 0; i < kCases.size(); ++i)
+        std::printf("%-46s %12.1f %18.1f\n", kCases[i].name, plain[i], window[i]);
+    return 0;
+}
