@@ -11,6 +11,7 @@
 #include "WorkFolder.h"
 #include "document/COrvexDoc.h"
 #include "platform/BatchUi.h"
+#include "processing3d/Commands3D.h"
 #include "view/COrvexView.h"
 
 namespace orvex::fuzz {
@@ -114,6 +115,32 @@ void RunOpen(const std::uint8_t* data, std::size_t size, const char* extension) 
     doc->OnEditUndo();
     Check(ui.MessageCount() == messages, "Undo reads the snapshot without a message");
     Check(CurrentData(*doc) == before, "Undo gives the current data back unchanged");
+
+    if (doc->m_b3D == 0) return;
+    // The 3D processing a user can run without a dialog, each followed by
+    // Undo, then all of them one after another; the counts stay within the
+    // arrays and the views draw the result.
+    void (*const commands[])(COrvexDoc&) = {OnCompressWavelength, OnCompressTemperature, OnSmoothWavelength,
+                                            OnSmoothTemperature,  OnCorrectIntensity,    OnFuseData};
+    for (auto* command : commands) {
+        command(*doc);
+        doc->OnEditUndo();
+        Check(CurrentData(*doc) == before, "Undo after a 3D command gives the spectrum back");
+    }
+    RunPipeline3D(*doc, C3Ddefault());
+    Check(doc->m_3DRows >= 1 && doc->m_3DRows <= kMaxRows && doc->m_3DCols >= 1 && doc->m_3DCols <= kMaxCols,
+          "the pipeline keeps the spectrum within the arrays");
+    view.Redraw(surface);
+    doc->OnEditUndo();
+    Check(CurrentData(*doc) == before, "Undo after the pipeline gives the spectrum back");
+    for (auto* command : commands) command(*doc);
+    OnSetBackground3D(*doc);
+    OnSubtractBackground3D(*doc);
+    doc->m_3DRegionStart = 0;
+    doc->m_3DRegionEnd = doc->m_3DCols - 1;
+    OnRegionTo2D(*doc);
+    Check(doc->m_points >= 0 && doc->m_points <= kMaxPoints, "the 3D-to-2D curve within the arrays");
+    view.Redraw(surface);
 }
 
 }  // namespace orvex::fuzz
