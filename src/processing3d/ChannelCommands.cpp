@@ -1,7 +1,5 @@
 // Halving the wavelength channels or the temperature points, and the
 // 5-point smoothing along either axis.
-#include "document/HeaderLayout.h"
-#include "processing3d/ChannelKernels.h"
 #include "processing3d/Commands3D.h"
 #include "processing3d/Smoothing3DKernels.h"
 #include "processing3d/Spectrum3D.h"
@@ -23,8 +21,7 @@ bool HasPair(COrvexDoc& d, int count) {
 void OnCompressWavelength(COrvexDoc& d) {  // 32842
     if (d.m_b3D == 0 || !HasPair(d, Cols3D(d))) return;
     d.TakeUndoSnapshot();
-    d.m_3DCols = HalveColumns(SpectrumOf(d), d.m_3DXAxis);
-    hdr::SetU16(d.m_3DHeader, hdr::kColumns, static_cast<unsigned>(d.m_3DCols));
+    HalveSpectrumColumns(d);
     d.m_3DCurRow = 0;
     d.m_3DCurCol = 0;
     SpectrumChanged(d);
@@ -34,8 +31,7 @@ void OnCompressTemperature(COrvexDoc& d) {  // 32909
     if (d.m_b3D != 0) {
         if (!HasPair(d, Rows3D(d))) return;
         d.TakeUndoSnapshot();
-        d.m_3DRows = HalveRows(SpectrumOf(d), d.m_3DYAxis);
-        hdr::SetU16(d.m_3DHeader, hdr::kPoints, static_cast<unsigned>(d.m_3DRows));
+        HalveSpectrumRows(d);
         d.m_3DCurRow = 0;
         d.m_3DCurCol = 0;
         SpectrumChanged(d);

@@ -1,7 +1,6 @@
 // The 3D data processing pipeline: one dialog, then fixed background,
 // spikes along both axes, compression, windows, smoothing, intensity
 // correction, contour display, the z factor and the summary in the log.
-#include "document/HeaderLayout.h"
 #include "platform/Format.h"
 #include "processing3d/Background3DKernels.h"
 #include "processing3d/ChannelKernels.h"
@@ -38,14 +37,8 @@ void RunPipeline3D(COrvexDoc& d, const C3Ddefault& s) {
 
     // A compression needs a pair; with one row or column left the remaining
     // passes are passed over.
-    for (int i = 0; i < s.m_yCompress && Rows3D(d) >= 2; ++i) {
-        d.m_3DRows = HalveRows(SpectrumOf(d), d.m_3DYAxis);
-        hdr::SetU16(d.m_3DHeader, hdr::kPoints, static_cast<unsigned>(d.m_3DRows));
-    }
-    for (int i = 0; i < s.m_xCompress && Cols3D(d) >= 2; ++i) {
-        d.m_3DCols = HalveColumns(SpectrumOf(d), d.m_3DXAxis);
-        hdr::SetU16(d.m_3DHeader, hdr::kColumns, static_cast<unsigned>(d.m_3DCols));
-    }
+    for (int i = 0; i < s.m_yCompress && Rows3D(d) >= 2; ++i) HalveSpectrumRows(d);
+    for (int i = 0; i < s.m_xCompress && Cols3D(d) >= 2; ++i) HalveSpectrumColumns(d);
     if (s.m_xFrom < s.m_xTo) {
         const int k =
             KeepColumnsInWindow(SpectrumOf(d), d.m_3DXAxis, static_cast<float>(s.m_xFrom), static_cast<float>(s.m_xTo));

@@ -3,12 +3,25 @@
 #pragma once
 
 #include "document/COrvexDoc.h"
+#include "document/HeaderLayout.h"
 #include "processing2d/DocRanges.h"
+#include "processing3d/ChannelKernels.h"
 #include "processing3d/SpectrumRef.h"
 
 namespace orvex {
 
 inline CSpectrumRef SpectrumOf(COrvexDoc& d) { return {d.m_3DData[0], kMaxCols, Rows3D(d), Cols3D(d)}; }
+
+// Halving the columns or rows in use, the header's count with them (the
+// caller keeps at least two).
+inline void HalveSpectrumColumns(COrvexDoc& d) {
+    d.m_3DCols = HalveColumns(SpectrumOf(d), d.m_3DXAxis);
+    hdr::SetU16(d.m_3DHeader, hdr::kColumns, static_cast<unsigned>(d.m_3DCols));
+}
+inline void HalveSpectrumRows(COrvexDoc& d) {
+    d.m_3DRows = HalveRows(SpectrumOf(d), d.m_3DYAxis);
+    hdr::SetU16(d.m_3DHeader, hdr::kPoints, static_cast<unsigned>(d.m_3DRows));
+}
 
 // The ranges from the changed data, then the picture.
 inline void SpectrumChanged(COrvexDoc& d) {

@@ -31,10 +31,22 @@ protected:
         std::uniform_real_distribution<float> u(0, 60);
         Spectrum(rows, cols, 400, [&](int, int) { return u(rng) * (rng() % 13 == 0 ? 40.0f : 1.0f); });
     }
-    std::vector<float> Matrix() const {
-        std::vector<float> m;
-        for (int r = 0; r < d.m_3DRows; ++r) m.insert(m.end(), d.m_3DData[r], d.m_3DData[r] + d.m_3DCols);
-        return m;
+    // A second document holding the same spectrum, for the same steps by hand.
+    std::unique_ptr<COrvexDoc> Copy() {
+        auto e = std::make_unique<COrvexDoc>(ui);
+        e->m_b3D = 1;
+        e->m_3DRows = d.m_3DRows;
+        e->m_3DCols = d.m_3DCols;
+        for (int r = 0; r < d.m_3DRows; ++r) std::copy(d.m_3DData[r], d.m_3DData[r] + d.m_3DCols, e->m_3DData[r]);
+        std::copy(d.m_3DXAxis, d.m_3DXAxis + kMaxCols, e->m_3DXAxis);
+        std::copy(d.m_3DYAxis, d.m_3DYAxis + kMaxRows, e->m_3DYAxis);
+        return e;
+    }
+    // The same cells in the two documents, bit for bit.
+    void ExpectSameMatrix(const COrvexDoc& e) {
+        ASSERT_EQ(e.m_3DRows, d.m_3DRows);
+        for (int r = 0; r < d.m_3DRows; ++r)
+            ASSERT_EQ(Row(r, d.m_3DCols), std::vector<float>(e.m_3DData[r], e.m_3DData[r] + d.m_3DCols)) << r;
     }
 };
 
@@ -64,12 +76,8 @@ TEST_F(Pipeline, WithNothingSetItStillRemovesBackgroundAndSpikesAndShowsContours
 // gives, transposed back.
 TEST_F(Pipeline, SpikesAlongTemperatureAsOnTheTransposedSpectrum) {
     NoisySpectrum(40, 30);
-    auto owner = std::make_unique<COrvexDoc>(ui);
+    auto owner = Copy();
     COrvexDoc& e = *owner;
-    e.m_b3D = 1;
-    e.m_3DRows = 40;
-    e.m_3DCols = 30;
-    for (int r = 0; r < 40; ++r) std::copy(d.m_3DData[r], d.m_3DData[r] + 30, e.m_3DData[r]);
     C3Ddefault s = Plain();
     s.m_background = 0;
     RunPipeline3D(d, s);
@@ -79,7 +87,7 @@ TEST_F(Pipeline, SpikesAlongTemperatureAsOnTheTransposedSpectrum) {
     e.Transpose3D();
     RemoveRowSpikes({e.m_3DData[0], kMaxCols, e.m_3DRows, e.m_3DCols}, 5);
     e.Transpose3D();
-    for (int r = 0; r < 40; ++r) ASSERT_EQ(Row(r, 30), std::vector<float>(e.m_3DData[r], e.m_3DData[r] + 30)) << r;
+    ExpectSameMatrix(e);
 }
 
 TEST_F(Pipeline, CompressionsWindowsAndTheSummaryCounts) {
@@ -129,12 +137,8 @@ TEST_F(Pipeline, CompressionsWindowsAndTheSummaryCounts) {
 
 TEST_F(Pipeline, SmoothingPassesAreTheSingleCommandsRepeatedWithZeroForNegatives) {
     NoisySpectrum(30, 20);
-    auto owner = std::make_unique<COrvexDoc>(ui);
+    auto owner = Copy();
     COrvexDoc& e = *owner;
-    e.m_b3D = 1;
-    e.m_3DRows = 30;
-    e.m_3DCols = 20;
-    for (int r = 0; r < 30; ++r) std::copy(d.m_3DData[r], d.m_3DData[r] + 20, e.m_3DData[r]);
     C3Ddefault s = Plain();
     s.m_ySmooth = 2;
     s.m_xSmooth = 3;
@@ -148,18 +152,13 @@ TEST_F(Pipeline, SmoothingPassesAreTheSingleCommandsRepeatedWithZeroForNegatives
     OnSmoothTemperature(e);
     OnSmoothTemperature(e);
     for (int i = 0; i < 3; ++i) SmoothRows(m, 0);
-    for (int r = 0; r < 30; ++r) ASSERT_EQ(Row(r, 20), std::vector<float>(e.m_3DData[r], e.m_3DData[r] + 20)) << r;
+    ExpectSameMatrix(e);
 }
 
 TEST_F(Pipeline, CorrectionAndTheZFactorComeLast) {
     NoisySpectrum(8, 8);
-    auto owner = std::make_unique<COrvexDoc>(ui);
+    auto owner = Copy();
     COrvexDoc& e = *owner;
-    e.m_b3D = 1;
-    e.m_3DRows = 8;
-    e.m_3DCols = 8;
-    for (int r = 0; r < 8; ++r) std::copy(d.m_3DData[r], d.m_3DData[r] + 8, e.m_3DData[r]);
-    for (int c = 0; c < 8; ++c) e.m_3DXAxis[c] = d.m_3DXAxis[c];
     C3Ddefault s = Plain();
     s.m_correct = 1;
     RunPipeline3D(e, s);
