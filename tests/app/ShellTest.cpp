@@ -3,6 +3,7 @@
 // the idle calls.
 #include <QAction>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QPlainTextEdit>
 #include <QApplication>
 #include <QDockWidget>
@@ -40,6 +41,7 @@
 #include "document/COrvexDoc.h"
 #include "view/COrvexView.h"
 #include "platform/BatchUi.h"
+#include "processing3d/Dialogs3D.h"
 
 using namespace orvex;
 
@@ -273,6 +275,36 @@ private slots:
         QCOMPARE(v.exponent, -1.5f);
         QCOMPARE(v.var, 0);
         QCOMPARE(v.count, 3);
+    }
+
+    // Edit boxes placed beside another share its row; the pipeline's dialog
+    // gives back what was entered in its pairs and check boxes.
+    void formDialogPlacesPairsOnOneRow() {
+        C3Ddefault s;
+        DialogForm form = Default3DForm(s);
+        CFormDialog dlg(form, nullptr);
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QCOMPARE(dlg.Edit(1082)->y(), dlg.Edit(1072)->y());
+        QVERIFY(dlg.Edit(1082)->x() > dlg.Edit(1072)->x());
+        QVERIFY(dlg.Edit(1073)->y() > dlg.Edit(1072)->y());
+        QCOMPARE(dlg.Edit(1082)->text(), QStringLiteral("1700"));
+        QCOMPARE(dlg.Edit(1081)->text(), QStringLiteral("1"));
+        dlg.Edit(1083)->setText(QStringLiteral("650"));
+        dlg.Check(1084)->setChecked(true);
+        dlg.accept();
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+        QCOMPARE(s.m_yTo, 650);
+        QCOMPARE(s.m_correct, 1);
+
+        CMinusBGDlg b;
+        DialogForm bg = MinusBGForm(b);
+        CFormDialog bgDlg(bg, nullptr);
+        bgDlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&bgDlg));
+        QCOMPARE(bgDlg.Radio(1135)->buttons().size(), 3);
+        QCOMPARE(bgDlg.Edit(1141)->y(), bgDlg.Edit(1140)->y());
+        QVERIFY(bgDlg.Edit(1140)->y() > bgDlg.Edit(1138)->y());
     }
 
     // A long computation runs off the UI thread: the window keeps drawing,
