@@ -60,9 +60,13 @@ void RunPipeline3D(COrvexDoc& d, const C3Ddefault& s) {
     if (s.m_zFactor != 1.0f) ScaleIntensities(SpectrumOf(d), s.m_zFactor);
 
     d.m_strInfo = Format(
-        "已对3D数据做了如下处理：\r\n去本底，消除噪音，\r\n波长压缩%d次，温度压缩%d次，\r\n温度线性拟合，发光强度校准，"
-        "\r\n按波长光滑%d次，按温度光滑%d次，\r\n保留波长为%d-%d、温度为%d-%d的数据，\r\n波长数据现为%"
-        "d道，温度数据现为%d道。",
+        "已对3D数据做了如下处理：\r\n"
+        "去本底，消除噪音，\r\n"
+        "波长压缩%d次，温度压缩%d次，\r\n"
+        "温度线性拟合，发光强度校准，\r\n"
+        "按波长光滑%d次，按温度光滑%d次，\r\n"
+        "保留波长为%d-%d、温度为%d-%d的数据，\r\n"
+        "波长数据现为%d道，温度数据现为%d道。",
         s.m_xCompress, s.m_yCompress, s.m_xSmooth, s.m_ySmooth, s.m_xFrom, s.m_xTo, s.m_yFrom, s.m_yTo, d.m_3DCols,
         d.m_3DRows);
     d.RefreshInfoPane(0);
