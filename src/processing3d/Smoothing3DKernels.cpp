@@ -6,42 +6,49 @@
 
 #include "document/DocLimits.h"
 #include "processing2d/SmoothingKernels.h"
+#include "processing3d/Parallel.h"
 
 namespace orvex {
 
+// Rows, and bands of columns, are independent of each other: the work is
+// spread over the cores.
 void SmoothRows(const CSpectrumRef& m, float negative) {
     if (m.cols < 5) return;
-    float s[kMaxCols];
-    for (int r = 0; r < m.rows; ++r) {
-        float* row = m.Row(r);
-        std::copy(row, row + m.cols, s);
-        for (int c = 2; c <= m.cols - 3; ++c) {
-            const float v = SavitzkyGolay5(s[c - 2], s[c - 1], s[c], s[c + 1], s[c + 2]);
-            row[c] = v < 0 ? negative : v;
+    ForBlocks(m.rows, 256, [&](int first, int end) {
+        float s[kMaxCols];
+        for (int r = first; r < end; ++r) {
+            float* row = m.Row(r);
+            std::copy(row, row + m.cols, s);
+            for (int c = 2; c <= m.cols - 3; ++c) {
+                const float v = SavitzkyGolay5(s[c - 2], s[c - 1], s[c], s[c + 1], s[c + 2]);
+                row[c] = v < 0 ? negative : v;
+            }
         }
-    }
+    });
 }
 
 void SmoothColumns(const CSpectrumRef& m, float negative) {
     if (m.rows < 5) return;
-    // The unsmoothed values of the two rows above the one being smoothed.
-    float a[kMaxCols], b[kMaxCols];
-    float* older = a;
-    float* old = b;
-    std::copy(m.Row(0), m.Row(0) + m.cols, older);
-    std::copy(m.Row(1), m.Row(1) + m.cols, old);
-    for (int r = 2; r <= m.rows - 3; ++r) {
-        float* row = m.Row(r);
-        const float* next = m.Row(r + 1);
-        const float* next2 = m.Row(r + 2);
-        for (int c = 0; c < m.cols; ++c) {
-            const float here = row[c];
-            const float v = SavitzkyGolay5(older[c], old[c], here, next[c], next2[c]);
-            older[c] = here;  // row r - 2 is no longer needed
-            row[c] = v < 0 ? negative : v;
+    ForBlocks(m.cols, 64, [&](int first, int end) {
+        // The unsmoothed values of the two rows above the one being smoothed.
+        float a[kMaxCols], b[kMaxCols];
+        float* older = a;
+        float* old = b;
+        std::copy(m.Row(0) + first, m.Row(0) + end, older + first);
+        std::copy(m.Row(1) + first, m.Row(1) + end, old + first);
+        for (int r = 2; r <= m.rows - 3; ++r) {
+            float* row = m.Row(r);
+            const float* next = m.Row(r + 1);
+            const float* next2 = m.Row(r + 2);
+            for (int c = first; c < end; ++c) {
+                const float here = row[c];
+                const float v = SavitzkyGolay5(older[c], old[c], here, next[c], next2[c]);
+                older[c] = here;  // row r - 2 is no longer needed
+                row[c] = v < 0 ? negative : v;
+            }
+            std::swap(older, old);
         }
-        std::swap(older, old);
-    }
+    });
 }
 
 void RemoveRowSpikes(const CSpectrumRef& m, float k) {

@@ -164,7 +164,9 @@ TEST(Smoothing3DKernels, SavitzkyGolayWithItsReplacementForNegatives) {
 }
 
 TEST(Smoothing3DKernels, AlongColumnsIsTheRowKernelOnTheTransposedMatrix) {
-    for (const auto& [rows, cols] : std::vector<std::pair<int, int>>{{7, 5}, {64, 33}, {5, 1}, {4, 9}, {1, 6}}) {
+    // The larger ones are cut into blocks for the cores.
+    for (const auto& [rows, cols] :
+         std::vector<std::pair<int, int>>{{7, 5}, {64, 33}, {5, 1}, {4, 9}, {1, 6}, {600, 300}, {300, 600}}) {
         SCOPED_TRACE(rows);
         Matrix m = Noisy(rows, cols, static_cast<unsigned>(rows * cols));
         Matrix t = m.Transposed();
