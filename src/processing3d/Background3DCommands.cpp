@@ -5,7 +5,7 @@
 
 #include "processing3d/Background3DKernels.h"
 #include "processing3d/Commands3D.h"
-#include "processing3d/Spectrum3D.h"
+#include "processing3d/Matrix3D.h"
 
 namespace orvex {
 
@@ -47,7 +47,7 @@ void OnAutoBackground3D(COrvexDoc& d) {  // 32849
         return;
     }
     d.TakeUndoSnapshot();
-    const CSpectrumRef m = SpectrumOf(d);
+    const CMatrixRef m = MatrixOf(d);
     if (rows) RemoveRowLevels(m, cs, ce);
     if (columns) RemoveColumnLevels(m, dlg.m_curveFrom, dlg.m_curveTo);
     SpectrumChanged(d);

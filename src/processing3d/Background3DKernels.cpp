@@ -78,7 +78,7 @@ float TrimmedMean(float* values, int n) {
     return sum / static_cast<float>(hi - lo);
 }
 
-void RemoveRowLevels(const CSpectrumRef& m, int first, int last) {
+void RemoveRowLevels(const CMatrixRef& m, int first, int last) {
     const int n = last - first + 1;
     ForBlocks(m.rows, 256, [&](int begin, int end) {
         float s[kMaxCols];
@@ -90,7 +90,7 @@ void RemoveRowLevels(const CSpectrumRef& m, int first, int last) {
     });
 }
 
-void RemoveColumnLevels(const CSpectrumRef& m, int first, int last) {
+void RemoveColumnLevels(const CMatrixRef& m, int first, int last) {
     const int n = last - first + 1;
     float level[kMaxCols];
     // A column's level depends on that column alone, so every level can be
@@ -111,7 +111,7 @@ void RemoveColumnLevels(const CSpectrumRef& m, int first, int last) {
     }
 }
 
-void SubtractFixedLevel(const CSpectrumRef& m, float level) {
+void SubtractFixedLevel(const CMatrixRef& m, float level) {
     for (int r = 0; r < m.rows; ++r) SubtractLevel(m.Row(r), m.cols - 1, level);
 }
 

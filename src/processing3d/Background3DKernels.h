@@ -8,7 +8,7 @@
 
 #include <cstddef>
 
-#include "processing3d/SpectrumRef.h"
+#include "processing3d/MatrixRef.h"
 
 namespace orvex {
 
@@ -17,15 +17,15 @@ float TrimmedMean(float* values, int n);
 // Horizontal stripes: each row's level is the trimmed mean of its columns
 // first .. last; it is subtracted from every column of the row, a result
 // below 0 becoming 0.
-void RemoveRowLevels(const CSpectrumRef& m, int first, int last);
+void RemoveRowLevels(const CMatrixRef& m, int first, int last);
 // Vertical stripes: each column's level is the trimmed mean of rows
 // first .. last of that column (rows of the storage, which may lie past the
 // rows in use); it is subtracted from every row in use, a result below 0
 // becoming 0.
-void RemoveColumnLevels(const CSpectrumRef& m, int first, int last);
+void RemoveColumnLevels(const CMatrixRef& m, int first, int last);
 // A fixed level off every row's columns 0 .. cols - 2 (the last column
 // keeps its value), a result below 0 becoming 0.
-void SubtractFixedLevel(const CSpectrumRef& m, float level);
+void SubtractFixedLevel(const CMatrixRef& m, float level);
 // values[i] -= background[i] for i < n, nothing limited.  Pieces of the
 // background whose bytes are all zero are passed over (subtracting +0
 // changes no value), so untouched storage stays unmapped.

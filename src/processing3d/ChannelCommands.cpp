@@ -2,7 +2,7 @@
 // 5-point smoothing along either axis.
 #include "processing3d/Commands3D.h"
 #include "processing3d/Smoothing3DKernels.h"
-#include "processing3d/Spectrum3D.h"
+#include "processing3d/Matrix3D.h"
 
 namespace orvex {
 
@@ -52,14 +52,14 @@ void OnCompressTemperature(COrvexDoc& d) {  // 32909
 
 void OnSmoothWavelength(COrvexDoc& d) {  // 32838
     d.TakeUndoSnapshot();
-    SmoothRows(SpectrumOf(d), 100);
+    SmoothRows(MatrixOf(d), 100);
     SpectrumChanged(d);
 }
 
 void OnSmoothTemperature(COrvexDoc& d) {  // 32837
     if (d.m_b3D == 0) return;
     d.TakeUndoSnapshot();
-    SmoothColumns(SpectrumOf(d), 0);
+    SmoothColumns(MatrixOf(d), 0);
     SpectrumChanged(d);
 }
 

@@ -16,7 +16,7 @@ int HalveAxis(float* axis, int n) {
 
 }  // namespace
 
-int HalveColumns(const CSpectrumRef& m, float* axis) {
+int HalveColumns(const CMatrixRef& m, float* axis) {
     const int half = m.cols / 2;
     for (int r = 0; r < m.rows; ++r) {
         float* row = m.Row(r);
@@ -25,7 +25,7 @@ int HalveColumns(const CSpectrumRef& m, float* axis) {
     return HalveAxis(axis, m.cols);
 }
 
-int HalveRows(const CSpectrumRef& m, float* axis) {
+int HalveRows(const CMatrixRef& m, float* axis) {
     const int half = m.rows / 2;
     for (int j = 0; j < half; ++j) {
         float* out = m.Row(j);
@@ -41,7 +41,7 @@ int HalveCurve(float* x, float* y, int n) {
     return HalveAxis(x, n);
 }
 
-int KeepColumnsInWindow(const CSpectrumRef& m, float* axis, float from, float to) {
+int KeepColumnsInWindow(const CMatrixRef& m, float* axis, float from, float to) {
     // The kept columns, ascending; each moves to a position at or before
     // its own, so moving in this order overwrites only columns already
     // moved or dropped.
@@ -57,7 +57,7 @@ int KeepColumnsInWindow(const CSpectrumRef& m, float* axis, float from, float to
     return k;
 }
 
-int KeepRowsInWindow(const CSpectrumRef& m, float* axis, float from, float to) {
+int KeepRowsInWindow(const CMatrixRef& m, float* axis, float from, float to) {
     int k = 0;
     for (int r = 0; r < m.rows; ++r) {
         if (!(from <= axis[r] && axis[r] <= to)) continue;

@@ -7,15 +7,15 @@
 // what they held.  The caller keeps n >= 2.
 #pragma once
 
-#include "processing3d/SpectrumRef.h"
+#include "processing3d/MatrixRef.h"
 
 namespace orvex {
 
 // Columns: intensities of a pair summed, axis values averaged.  Returns
 // the new column count.
-int HalveColumns(const CSpectrumRef& m, float* axis);
+int HalveColumns(const CMatrixRef& m, float* axis);
 // Rows: the same for pairs of rows.  Returns the new row count.
-int HalveRows(const CSpectrumRef& m, float* axis);
+int HalveRows(const CMatrixRef& m, float* axis);
 // A glow curve: x and y of a pair both averaged.  Returns the new count.
 int HalveCurve(float* x, float* y, int n);
 
@@ -23,8 +23,8 @@ int HalveCurve(float* x, float* y, int n);
 // order, is moved (axis value and the intensity of every row) to the next
 // free position 0, 1, ...  Returns the number kept; the caller decides what
 // the count becomes.
-int KeepColumnsInWindow(const CSpectrumRef& m, float* axis, float from, float to);
+int KeepColumnsInWindow(const CMatrixRef& m, float* axis, float from, float to);
 // The same for whole rows (all `stride` values of each).
-int KeepRowsInWindow(const CSpectrumRef& m, float* axis, float from, float to);
+int KeepRowsInWindow(const CMatrixRef& m, float* axis, float from, float to);
 
 }  // namespace orvex

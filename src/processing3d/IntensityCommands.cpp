@@ -7,13 +7,13 @@
 #include "platform/PathNames.h"
 #include "processing3d/Commands3D.h"
 #include "processing3d/IntensityKernels.h"
-#include "processing3d/Spectrum3D.h"
+#include "processing3d/Matrix3D.h"
 
 namespace orvex {
 
 void OnCorrectIntensity(COrvexDoc& d) {  // 32861
     d.TakeUndoSnapshot();
-    const int uncorrected = CorrectIntensities(SpectrumOf(d), d.m_3DXAxis);
+    const int uncorrected = CorrectIntensities(MatrixOf(d), d.m_3DXAxis);
     if (uncorrected > 0) {
         d.m_strInfo += Format("\r\n有%d个波长通道的探测器响应为0，其数据未校正。", uncorrected);
         d.RefreshInfoPane(0);
@@ -30,7 +30,7 @@ void OnFuseData(COrvexDoc& d) {  // 32908
         return;
     }
     d.TakeUndoSnapshot();
-    FuseWithCurve(SpectrumOf(d), d.m_y);
+    FuseWithCurve(MatrixOf(d), d.m_y);
     SpectrumChanged(d);
 }
 

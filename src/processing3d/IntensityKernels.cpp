@@ -32,7 +32,7 @@ float DetectorResponse(float wavelength) {
     return sum;
 }
 
-int CorrectIntensities(const CSpectrumRef& m, const float* axis) {
+int CorrectIntensities(const CMatrixRef& m, const float* axis) {
     // The response depends on the column's wavelength only.
     double divisor[kMaxCols];
     int withoutResponse = 0;
@@ -51,7 +51,7 @@ int CorrectIntensities(const CSpectrumRef& m, const float* axis) {
     return withoutResponse;
 }
 
-void FuseWithCurve(const CSpectrumRef& m, const float* y) {
+void FuseWithCurve(const CMatrixRef& m, const float* y) {
     // N in double: a count far beyond the range of int is still truncated,
     // not wrapped.
     double n = 0;
@@ -69,7 +69,7 @@ void FuseWithCurve(const CSpectrumRef& m, const float* y) {
     }
 }
 
-void ScaleIntensities(const CSpectrumRef& m, float f) {
+void ScaleIntensities(const CMatrixRef& m, float f) {
     for (int i = 0; i < m.rows; ++i) {
         float* row = m.Row(i);
         for (int c = 0; c < m.cols; ++c) row[c] *= f;

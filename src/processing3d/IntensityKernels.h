@@ -2,7 +2,7 @@
 // correction, the fusion with a glow curve, the z factor.
 #pragma once
 
-#include "processing3d/SpectrumRef.h"
+#include "processing3d/MatrixRef.h"
 
 namespace orvex {
 
@@ -20,14 +20,14 @@ float DetectorResponse(float wavelength);
 // response of 0 at long wavelengths, or not a number beyond 1273.2 nm) the
 // intensity keeps its value.  Returns the number of columns whose response
 // is not a positive finite number.
-int CorrectIntensities(const CSpectrumRef& m, const float* axis);
+int CorrectIntensities(const CMatrixRef& m, const float* axis);
 
 // Fusion with a glow curve y (one value per row): N is the largest
 // intensity truncated toward zero, raised by 1 after every row as the
 // search goes through the rows; then v = (y[row] + 1000) v / N in float.
-void FuseWithCurve(const CSpectrumRef& m, const float* y);
+void FuseWithCurve(const CMatrixRef& m, const float* y);
 
 // Every intensity in use times f, in float.
-void ScaleIntensities(const CSpectrumRef& m, float f);
+void ScaleIntensities(const CMatrixRef& m, float f);
 
 }  // namespace orvex

@@ -7,7 +7,7 @@
 #include "processing3d/Commands3D.h"
 #include "processing3d/IntensityKernels.h"
 #include "processing3d/Smoothing3DKernels.h"
-#include "processing3d/Spectrum3D.h"
+#include "processing3d/Matrix3D.h"
 
 namespace orvex {
 
@@ -25,13 +25,13 @@ void RunPipeline3D(COrvexDoc& d, const C3Ddefault& s) {
     d.m_3DRegionStart = 0;
     d.m_3DRegionEnd = Cols3D(d) - 1;
 
-    SubtractFixedLevel(SpectrumOf(d), static_cast<float>(s.m_background));
-    RemoveRowSpikes(SpectrumOf(d), static_cast<float>(s.m_spikeRatio));
+    SubtractFixedLevel(MatrixOf(d), static_cast<float>(s.m_background));
+    RemoveRowSpikes(MatrixOf(d), static_cast<float>(s.m_spikeRatio));
     // Along the temperature axis each wavelength channel is treated as the
     // same test on the transposed spectrum would treat it, without
     // transposing (so a spectrum of more than 2048 points is treated too);
     // the region of that orientation becomes every temperature point.
-    RemoveColumnSpikes(SpectrumOf(d), static_cast<float>(s.m_spikeRatio));
+    RemoveColumnSpikes(MatrixOf(d), static_cast<float>(s.m_spikeRatio));
     d.m_3DRegionStartY = 0;
     d.m_3DRegionEndY = Rows3D(d) - 1;
 
@@ -41,7 +41,7 @@ void RunPipeline3D(COrvexDoc& d, const C3Ddefault& s) {
     for (int i = 0; i < s.m_xCompress && Cols3D(d) >= 2; ++i) HalveSpectrumColumns(d);
     if (s.m_xFrom < s.m_xTo) {
         const int k =
-            KeepColumnsInWindow(SpectrumOf(d), d.m_3DXAxis, static_cast<float>(s.m_xFrom), static_cast<float>(s.m_xTo));
+            KeepColumnsInWindow(MatrixOf(d), d.m_3DXAxis, static_cast<float>(s.m_xFrom), static_cast<float>(s.m_xTo));
         if (k > 1) {
             d.m_3DCols = k;
             d.m_3DRegionStart = 0;
@@ -50,14 +50,14 @@ void RunPipeline3D(COrvexDoc& d, const C3Ddefault& s) {
     }
     if (s.m_yFrom < s.m_yTo) {
         const int k =
-            KeepRowsInWindow(SpectrumOf(d), d.m_3DYAxis, static_cast<float>(s.m_yFrom), static_cast<float>(s.m_yTo));
+            KeepRowsInWindow(MatrixOf(d), d.m_3DYAxis, static_cast<float>(s.m_yFrom), static_cast<float>(s.m_yTo));
         if (k > 1) d.m_3DRows = k;
     }
-    for (int i = 0; i < s.m_ySmooth; ++i) SmoothColumns(SpectrumOf(d), 0);
-    for (int i = 0; i < s.m_xSmooth; ++i) SmoothRows(SpectrumOf(d), 0);
-    if (s.m_correct != 0) CorrectIntensities(SpectrumOf(d), d.m_3DXAxis);
+    for (int i = 0; i < s.m_ySmooth; ++i) SmoothColumns(MatrixOf(d), 0);
+    for (int i = 0; i < s.m_xSmooth; ++i) SmoothRows(MatrixOf(d), 0);
+    if (s.m_correct != 0) CorrectIntensities(MatrixOf(d), d.m_3DXAxis);
     d.m_bContour = 1;
-    if (s.m_zFactor != 1.0f) ScaleIntensities(SpectrumOf(d), s.m_zFactor);
+    if (s.m_zFactor != 1.0f) ScaleIntensities(MatrixOf(d), s.m_zFactor);
 
     d.m_strInfo = Format(
         "已对3D数据做了如下处理：\r\n"

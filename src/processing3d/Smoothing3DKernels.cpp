@@ -12,7 +12,7 @@ namespace orvex {
 
 // Rows, and bands of columns, are independent of each other: the work is
 // spread over the cores.
-void SmoothRows(const CSpectrumRef& m, float negative) {
+void SmoothRows(const CMatrixRef& m, float negative) {
     if (m.cols < 5) return;
     ForBlocks(m.rows, 256, [&](int first, int end) {
         float s[kMaxCols];
@@ -27,7 +27,7 @@ void SmoothRows(const CSpectrumRef& m, float negative) {
     });
 }
 
-void SmoothColumns(const CSpectrumRef& m, float negative) {
+void SmoothColumns(const CMatrixRef& m, float negative) {
     if (m.rows < 5) return;
     ForBlocks(m.cols, 64, [&](int first, int end) {
         // The unsmoothed values of the two rows above the one being smoothed.
@@ -51,11 +51,11 @@ void SmoothColumns(const CSpectrumRef& m, float negative) {
     });
 }
 
-void RemoveRowSpikes(const CSpectrumRef& m, float k) {
+void RemoveRowSpikes(const CMatrixRef& m, float k) {
     for (int r = 0; r < m.rows; ++r) RemoveSpikes(m.Row(r), 0, m.cols - 1, k);
 }
 
-void RemoveColumnSpikes(const CSpectrumRef& m, float k) {
+void RemoveColumnSpikes(const CMatrixRef& m, float k) {
     for (int j = 1; j <= m.rows - 3; ++j) {
         const float* before = m.Row(j - 1);
         float* row = m.Row(j);

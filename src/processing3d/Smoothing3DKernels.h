@@ -16,13 +16,13 @@
 // memory.
 #pragma once
 
-#include "processing3d/SpectrumRef.h"
+#include "processing3d/MatrixRef.h"
 
 namespace orvex {
 
-void SmoothRows(const CSpectrumRef& m, float negative);
-void SmoothColumns(const CSpectrumRef& m, float negative);
-void RemoveRowSpikes(const CSpectrumRef& m, float k);
-void RemoveColumnSpikes(const CSpectrumRef& m, float k);
+void SmoothRows(const CMatrixRef& m, float negative);
+void SmoothColumns(const CMatrixRef& m, float negative);
+void RemoveRowSpikes(const CMatrixRef& m, float k);
+void RemoveColumnSpikes(const CMatrixRef& m, float k);
 
 }  // namespace orvex

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "CommandTable.h"
-#include "SpectrumFixture.h"
+#include "DocFixture3D.h"
 #include "processing3d/Commands3D.h"
 #include "processing3d/IntensityKernels.h"
 

@@ -27,7 +27,7 @@ struct Matrix {
           cells(static_cast<std::size_t>(rows) * this->stride, -7.0f),
           rows(rows),
           cols(cols) {}
-    CSpectrumRef Ref() { return {cells.data(), static_cast<std::size_t>(stride), rows, cols}; }
+    CMatrixRef Ref() { return {cells.data(), static_cast<std::size_t>(stride), rows, cols}; }
     float& at(int r, int c) { return cells[static_cast<std::size_t>(r) * stride + c]; }
     std::vector<float> Row(int r) {
         return {cells.begin() + static_cast<long>(r) * stride, cells.begin() + static_cast<long>(r) * stride + cols};
@@ -262,7 +262,7 @@ TEST(Background3DKernels, StripeLevelsAreSubtractedDownToZero) {
         v.at(r, 0) = static_cast<float>(r);  // rows 1..7: 1..7 -> positions 1..4 of 7: (2+3+4+5)/4
         v.at(r, 1) = 20;
     }
-    CSpectrumRef ref = v.Ref();
+    CMatrixRef ref = v.Ref();
     ref.rows = 4;
     RemoveColumnLevels(ref, 1, 7);
     EXPECT_EQ(v.at(0, 0), 0);

@@ -4,7 +4,7 @@
 
 #include <random>
 
-#include "SpectrumFixture.h"
+#include "DocFixture3D.h"
 #include "platform/Format.h"
 #include "processing2d/SmoothingKernels.h"
 #include "processing3d/Background3DKernels.h"
@@ -82,7 +82,7 @@ TEST_F(Pipeline, SpikesAlongTemperatureAsOnTheTransposedSpectrum) {
     s.m_background = 0;
     RunPipeline3D(d, s);
     // The same by hand, through the transposition.
-    const CSpectrumRef m{e.m_3DData[0], kMaxCols, 40, 30};
+    const CMatrixRef m{e.m_3DData[0], kMaxCols, 40, 30};
     RemoveRowSpikes(m, 5);
     e.Transpose3D();
     RemoveRowSpikes({e.m_3DData[0], kMaxCols, e.m_3DRows, e.m_3DCols}, 5);
@@ -145,7 +145,7 @@ TEST_F(Pipeline, SmoothingPassesAreTheSingleCommandsRepeatedWithZeroForNegatives
     RunPipeline3D(d, s);
     // By hand: background, spikes, then the temperature command twice, then
     // three wavelength passes that store 0 (the single command stores 100).
-    const CSpectrumRef m{e.m_3DData[0], kMaxCols, 30, 20};
+    const CMatrixRef m{e.m_3DData[0], kMaxCols, 30, 20};
     SubtractFixedLevel(m, 3);
     RemoveRowSpikes(m, 5);
     RemoveColumnSpikes(m, 5);

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "FitTool.h"
-#include "Spectrum3DTool.h"
+#include "Tool3D.h"
 #include "ToolCommands.h"
 
 namespace {

@@ -6,20 +6,20 @@
 #include "document/HeaderLayout.h"
 #include "processing2d/DocRanges.h"
 #include "processing3d/ChannelKernels.h"
-#include "processing3d/SpectrumRef.h"
+#include "processing3d/MatrixRef.h"
 
 namespace orvex {
 
-inline CSpectrumRef SpectrumOf(COrvexDoc& d) { return {d.m_3DData[0], kMaxCols, Rows3D(d), Cols3D(d)}; }
+inline CMatrixRef MatrixOf(COrvexDoc& d) { return {d.m_3DData[0], kMaxCols, Rows3D(d), Cols3D(d)}; }
 
 // Halving the columns or rows in use, the header's count with them (the
 // caller keeps at least two).
 inline void HalveSpectrumColumns(COrvexDoc& d) {
-    d.m_3DCols = HalveColumns(SpectrumOf(d), d.m_3DXAxis);
+    d.m_3DCols = HalveColumns(MatrixOf(d), d.m_3DXAxis);
     hdr::SetU16(d.m_3DHeader, hdr::kColumns, static_cast<unsigned>(d.m_3DCols));
 }
 inline void HalveSpectrumRows(COrvexDoc& d) {
-    d.m_3DRows = HalveRows(SpectrumOf(d), d.m_3DYAxis);
+    d.m_3DRows = HalveRows(MatrixOf(d), d.m_3DYAxis);
     hdr::SetU16(d.m_3DHeader, hdr::kPoints, static_cast<unsigned>(d.m_3DRows));
 }
 

@@ -8,7 +8,7 @@
 
 namespace orvex {
 
-struct CSpectrumRef {
+struct CMatrixRef {
     float* data;
     std::size_t stride;
     int rows, cols;

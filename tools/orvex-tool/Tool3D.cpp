@@ -1,4 +1,4 @@
-#include "Spectrum3DTool.h"
+#include "Tool3D.h"
 
 #include <memory>
 

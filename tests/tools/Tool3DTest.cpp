@@ -17,7 +17,7 @@ namespace {
 using test::Tool;
 using test::ToolRun;
 
-class Spectrum3DTool : public Tool {
+class Tool3D : public Tool {
 protected:
     void SetUp() override {
         test::CFakeUi ui;
@@ -38,7 +38,7 @@ protected:
     std::string spectrum = dir.File("spectrum-lif.orx");
 };
 
-TEST_F(Spectrum3DTool, Process3DWritesWhatThePipelineGives) {
+TEST_F(Tool3D, Process3DWritesWhatThePipelineGives) {
     const ToolRun r =
         Exec({"process3d", spectrum, dir.File("out.txt"), "--compress-y", "1", "--smooth-x", "2", "--window-x", "350",
               "600", "--correct", "--factor", "0.5", "--spike-ratio", "8", "--background", "10"});
@@ -68,7 +68,7 @@ TEST_F(Spectrum3DTool, Process3DWritesWhatThePipelineGives) {
     EXPECT_NE(info.out.find("X数据点：200，"), std::string::npos);
 }
 
-TEST_F(Spectrum3DTool, Process3DRefusesWhatTheDialogRefuses) {
+TEST_F(Tool3D, Process3DRefusesWhatTheDialogRefuses) {
     struct Case {
         std::vector<std::string> options;
         int status;
@@ -97,7 +97,7 @@ TEST_F(Spectrum3DTool, Process3DRefusesWhatTheDialogRefuses) {
     EXPECT_EQ(Exec({"process3d", spectrum, dir.File("no/such/folder/x.orx")}).status, 1);
 }
 
-TEST_F(Spectrum3DTool, To2DWritesTheBandAsAGlowCurve) {
+TEST_F(Tool3D, To2DWritesTheBandAsAGlowCurve) {
     const ToolRun r = Exec({"to2d", spectrum, dir.File("band.csv"), "--region", "10", "12"});
     ASSERT_EQ(r.status, 0) << r.err;
     const auto direct = Direct("direct.csv", [](COrvexDoc& d) {
