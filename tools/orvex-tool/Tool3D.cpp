@@ -103,8 +103,7 @@ int ToolProcess3D(const std::vector<std::string>& args, std::FILE* out, std::FIL
     return SaveWithCommand(*doc, ui, files[1], err) ? 0 : 1;
 }
 
-int ToolTo2D(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
-    (void)out;
+int ToolTo2D(const std::vector<std::string>& args, std::FILE* err) {
     std::vector<std::string> files;
     int first = 0, last = 0;
     bool region = false;

@@ -17,6 +17,6 @@ namespace orvex {
 int ToolProcess3D(const std::vector<std::string>& args, std::FILE* out, std::FILE* err);
 // to2d IN OUT --region A B: columns A..B of every temperature point summed
 // into a glow curve, written as OUT.
-int ToolTo2D(const std::vector<std::string>& args, std::FILE* out, std::FILE* err);
+int ToolTo2D(const std::vector<std::string>& args, std::FILE* err);
 
 }  // namespace orvex

@@ -93,8 +93,7 @@ int main(int argc, char** argv) {
     }
     if (cmd == "process3d" || cmd == "to2d") {
         const std::vector<std::string> rest(args.begin() + 1, args.end());
-        const int status =
-            cmd == "to2d" ? orvex::ToolTo2D(rest, stdout, stderr) : orvex::ToolProcess3D(rest, stdout, stderr);
+        const int status = cmd == "to2d" ? orvex::ToolTo2D(rest, stderr) : orvex::ToolProcess3D(rest, stdout, stderr);
         if (status == 2) std::fputs(kUsage, stderr);
         return status;
     }
