@@ -5,39 +5,19 @@
 // 2048 spectrum; beside each, one pass over the data it touches (a copy of
 // the same bytes).
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <vector>
 
 #include "document/COrvexDoc.h"
-#include "platform/BatchUi.h"
+#include "ProcessingBench.h"
 #include "processing2d/Commands2D.h"
 
 namespace {
 
 using namespace orvex;
-using Clock = std::chrono::steady_clock;
-
-// Every dialog is closed with OK and the values it was given.
-class COkUi : public CBatchUi {
-public:
-    COkUi() : CBatchUi(nullptr) {}
-    bool RunDialog(DialogForm&) override { return true; }
-};
-
-template <typename F>
-double MedianMs(int runs, F f) {
-    std::vector<double> ms;
-    for (int r = 0; r < runs; ++r) {
-        const auto t0 = Clock::now();
-        f();
-        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-    }
-    std::nth_element(ms.begin(), ms.begin() + runs / 2, ms.end());
-    return ms[static_cast<std::size_t>(runs / 2)];
-}
+using bench::MedianMs;
 
 // One read and one write of `bytes` bytes.
 double PassMs(std::size_t bytes) {
@@ -48,7 +28,7 @@ double PassMs(std::size_t bytes) {
 }  // namespace
 
 int main() {
-    COkUi ui;
+    bench::CEntryUi ui;
     auto doc = std::make_unique<COrvexDoc>(ui);
     COrvexDoc& d = *doc;
     for (int c = 0; c < kMaxCurves; ++c) {

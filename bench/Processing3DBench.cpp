@@ -24,7 +24,7 @@
 #include "FormDialog.h"
 #include "OrvexApp.h"
 #include "document/COrvexDoc.h"
-#include "platform/BatchUi.h"
+#include "ProcessingBench.h"
 #include "processing3d/Commands3D.h"
 #include "view/COrvexView.h"
 
@@ -32,14 +32,7 @@ namespace {
 
 using namespace orvex;
 using Clock = std::chrono::steady_clock;
-
-// Dialogs closed with OK and the entries queued for them.
-class CEntryUi : public CBatchUi {
-public:
-    CEntryUi() : CBatchUi(nullptr) {}
-    std::vector<FieldEntry> entries;
-    bool RunDialog(DialogForm& form) override { return !ValidateForm(form, entries).has_value(); }
-};
+using bench::MedianMs;
 
 struct CCase {
     const char* name;
@@ -100,19 +93,6 @@ void FullSpectrum(COrvexDoc& d) {
 
 double Ms(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
 
-// Median of `runs` timings of `run`, each after `prepare` (not timed).
-double MedianMs(int runs, const std::function<void()>& prepare, const std::function<void()>& run) {
-    std::vector<double> ms;
-    for (int i = 0; i < runs; ++i) {
-        prepare();
-        const auto t0 = Clock::now();
-        run();
-        ms.push_back(Ms(t0));
-    }
-    std::nth_element(ms.begin(), ms.begin() + runs / 2, ms.end());
-    return ms[static_cast<std::size_t>(runs / 2)];
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -120,19 +100,17 @@ int main(int argc, char** argv) {
     std::vector<double> plain;
     double pass = 0, snapshot = 0;
     {
-        CEntryUi ui;
+        bench::CEntryUi ui;
         auto doc = std::make_unique<COrvexDoc>(ui);
         COrvexDoc& d = *doc;
         C3Ddefault settings;
         CCommandContext ctx{d};
         {
             std::vector<char> a(matrixBytes, 1), b(matrixBytes);
-            pass = MedianMs(
-                5, [] {}, [&] { std::memcpy(b.data(), a.data(), matrixBytes); });
+            pass = MedianMs(5, [&] { std::memcpy(b.data(), a.data(), matrixBytes); });
         }
         FullSpectrum(d);
-        snapshot = MedianMs(
-            5, [] {}, [&] { d.TakeUndoSnapshot(); });
+        snapshot = MedianMs(5, [&] { d.TakeUndoSnapshot(); });
         for (const CCase& c : kCases) {
             ui.entries = c.entries;
             plain.push_back(MedianMs(

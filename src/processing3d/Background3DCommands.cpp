@@ -1,7 +1,6 @@
 // The automatic stripe background, and the background spectrum kept beside
 // the data: set, subtract, clear.
 #include <algorithm>
-#include <cmath>
 
 #include "processing3d/Background3DKernels.h"
 #include "processing3d/Commands3D.h"

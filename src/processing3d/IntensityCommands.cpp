@@ -1,5 +1,6 @@
 // Intensity correction by the detector response, fusion with the current
 // glow curve, and the data region of the spectrum turned into a glow curve.
+#include <algorithm>
 #include <cstring>
 
 #include "document/HeaderLayout.h"
