@@ -66,6 +66,6 @@ int main() {
     const std::size_t matrix = sizeof(float) * kMaxRows * kMaxCols;
     std::printf("region clear, 8192 x 2048 spectrum: %.1f ms (one pass over the matrix: %.1f ms)\n",
                 MedianMs(5, [&] { OnClearInsideRegion(d); }), PassMs(matrix));
-    std::printf("  of which the undo snapshot: %.1f ms\n", MedianMs(5, [&] { d.TakeUndoSnapshot(); }));
+    std::printf("  of which the undo snapshot: %.1f ms\n", MedianMs(5, [&] { d.TakeUndoSnapshot(32822); }));
     return 0;
 }

@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
             pass = MedianMs(5, [&] { std::memcpy(b.data(), a.data(), matrixBytes); });
         }
         FullSpectrum(d);
-        snapshot = MedianMs(5, [&] { d.TakeUndoSnapshot(); });
+        snapshot = MedianMs(5, [&] { d.TakeUndoSnapshot(32838); });
         for (const CCase& c : kCases) {
             ui.entries = c.entries;
             plain.push_back(MedianMs(

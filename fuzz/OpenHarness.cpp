@@ -10,6 +10,8 @@
 #include "NullView.h"
 #include "WorkFolder.h"
 #include "document/COrvexDoc.h"
+#include "DocState.h"
+#include "commands/CommandTable.h"
 #include "platform/BatchUi.h"
 #include "processing3d/Commands3D.h"
 #include "view/COrvexView.h"
@@ -18,43 +20,108 @@ namespace orvex::fuzz {
 
 namespace {
 
+// The command being checked, for the report of a broken promise.
+int g_command = -1;
+
 void Check(bool promise, const char* what) {
     if (promise) return;
-    std::fprintf(stderr, "broken promise: %s\n", what);
+    std::fprintf(stderr, "broken promise: %s (command %d)\n", what, g_command);
     std::abort();
 }
 
-// The current data as Undo must give them back, compared bit for bit (a NaN
-// stays the same NaN).
-std::vector<std::uint8_t> CurrentData(const COrvexDoc& d) {
-    std::vector<std::uint8_t> out;
-    auto add = [&out](const void* p, std::size_t n) {
-        const auto* b = static_cast<const std::uint8_t*>(p);
-        out.insert(out.end(), b, b + n);
-    };
-    add(&d.m_b3D, sizeof d.m_b3D);
-    if (d.m_b3D == 0) {
-        const std::size_t n = static_cast<std::size_t>(d.m_points);
-        add(&d.m_points, sizeof d.m_points);
-        add(&d.m_2DStartPoint, sizeof d.m_2DStartPoint);
-        add(&d.m_2DEndPoint, sizeof d.m_2DEndPoint);
-        add(&d.m_fitpeaknum, sizeof d.m_fitpeaknum);
-        add(&d.m_fitparanum, sizeof d.m_fitparanum);
-        add(&d.m_fitFunc, sizeof d.m_fitFunc);
-        add(d.m_x, sizeof(float) * n);
-        add(d.m_y, sizeof(float) * n);
-        for (double a : d.m_a) {
-            const float f = static_cast<float>(a);
-            add(&f, sizeof f);
-        }
-        return out;
+// Dialogs are confirmed with the values they open with.
+class CConfirmingUi : public CBatchUi {
+public:
+    CConfirmingUi() : CBatchUi(nullptr) {}
+    bool RunDialog(DialogForm&) override { return true; }
+};
+
+using Command = void (*)(COrvexDoc&, COrvexView&);
+
+// Every command a user can run on the data, as the command table runs it.
+template <int Id>
+void Table(COrvexDoc& d, COrvexView& v) {
+    CCommandContext c{d, &v};
+    const CCommandInfo* info = FindCommand(Id);
+    if (info->enabled == nullptr || info->enabled(c)) info->handler(c);
+}
+void Key(COrvexDoc&, COrvexView& v, int key) {
+    v.OnKeyDown(key);
+    v.OnKeyUp();
+}
+// Where the keys act: the cursor set at the middle point, or at the first.
+void MiddleCursor(COrvexDoc& d) {
+    d.m_bCursorSet = 1;
+    d.m_2DPrevPoint = d.m_points / 2;
+    d.m_3DCurCol = d.m_3DCols / 2;
+}
+void FirstCursor(COrvexDoc& d) {
+    d.m_2DPrevPoint = 0;
+    d.m_3DCurCol = 0;
+}
+void Plus(COrvexDoc& d, COrvexView& v) {
+    Key(d, v, vk::kAdd);
+    Key(d, v, vk::kAdd);
+}
+void Minus(COrvexDoc& d, COrvexView& v) { Key(d, v, vk::kSubtract); }
+void BackgroundKeys(COrvexDoc& d, COrvexView& v) {
+    Key(d, v, vk::kX);
+    Key(d, v, vk::kV);
+}
+void FitAndStop(COrvexDoc& d, COrvexView& v) {
+    Table<32875>(d, v);
+    if (v.m_bFitCurrent == 0) return;
+    v.RunFitBatch();
+    Table<32891>(d, v);
+}
+
+// A command, and what moves the cursor before it (no step of the history).
+struct CStep {
+    Command run;
+    void (*prepare)(COrvexDoc&) = nullptr;
+};
+
+// clang-format off
+const CStep kCommands2D[] = {
+    {Table<32822>}, {Table<32852>}, {Table<32834>}, {Plus, MiddleCursor}, {Minus, FirstCursor}, {Table<32835>},
+    {Table<32836>}, {Table<32820>}, {Table<32856>}, {Table<32821>}, {Table<32819>}, {Table<32898>}, {Table<32912>},
+    {Table<32830>}, {Table<32904>}, {Table<32771>}, {Table<32865>}, {Table<32865>}, {Table<32887>}, {FitAndStop},
+    {Table<32866>}, {Table<32862>}, {Table<32909>},
+};
+const CStep kCommands3D[] = {
+    {Table<32842>}, {Table<32909>}, {Table<32838>}, {Table<32837>}, {Table<32861>}, {Table<32908>},
+    {Table<32852>}, {Plus, MiddleCursor}, {Table<32834>}, {Minus, FirstCursor}, {Table<32835>}, {Table<32843>},
+    {Table<32836>}, {Table<32901>}, {BackgroundKeys}, {Table<32902>}, {Table<32903>}, {Table<32833>},
+    {Table<32898>}, {Table<32912>}, {Table<32790>}, {Table<32831>}, {Table<32832>}, {Table<32889>},
+    {Table<32862>}, {Table<32844>},
+};
+// clang-format on
+
+// A command that took a step of the history is undone to the state before
+// it, redone to the state after it and undone again; one that took none
+// changed nothing.
+void RunUndoable(COrvexDoc& d, COrvexView& v, const CStep& step) {
+    if (step.prepare != nullptr) step.prepare(d);
+    const test::CDocState before(d);
+    const int levels = d.UndoHistory().UndoLevels();
+    const CUndoEntry* top = d.UndoHistory().NextUndo();
+    const int topKey = top != nullptr ? top->mergeKey : 0;
+    ++g_command;
+    step.run(d, v);
+    const test::CDocState after(d);
+    if (d.UndoHistory().UndoLevels() == levels && topKey != 0 && d.UndoHistory().NextUndo()->mergeKey == topKey)
+        return;  // a key pressed again on the same point: part of the step before
+    if (d.UndoHistory().UndoLevels() == levels) {
+        Check(after == before, "a command that takes no step of the history changes nothing");
+        return;
     }
-    add(&d.m_3DRows, sizeof d.m_3DRows);
-    add(&d.m_3DCols, sizeof d.m_3DCols);
-    add(d.m_3DXAxis, sizeof(float) * static_cast<std::size_t>(d.m_3DCols));
-    add(d.m_3DYAxis, sizeof(float) * static_cast<std::size_t>(d.m_3DRows));
-    for (int r = 0; r < d.m_3DRows; ++r) add(d.m_3DData[r], sizeof(float) * static_cast<std::size_t>(d.m_3DCols));
-    return out;
+    d.OnEditUndo();
+    Check(test::CDocState(d) == before, "Undo gives back the state before the command");
+    d.OnEditRedo();
+    Check(test::CDocState(d) == after, "Redo gives back the state after the command");
+    d.OnEditUndo();
+    Check(test::CDocState(d) == before, "Undo after Redo gives back the state before the command");
+    d.OnEditRedo();
 }
 
 std::vector<int> Ranges(const COrvexDoc& d) {
@@ -74,7 +141,7 @@ std::vector<int> Ranges(const COrvexDoc& d) {
 void RunOpen(const std::uint8_t* data, std::size_t size, const char* extension) {
     const std::string path = WriteInputFile(std::string("input.") + extension, data, size);
 
-    CBatchUi ui(nullptr);
+    CConfirmingUi ui;
     auto doc = std::make_unique<COrvexDoc>(ui);
     CNullWindow window;
     COrvexView view(*doc, window);
@@ -108,39 +175,26 @@ void RunOpen(const std::uint8_t* data, std::size_t size, const char* extension) 
     doc->UpdateRanges();
     Check(Ranges(*doc) == kept, "the kept ranges are those of a full scan");
 
-    // Snapshot and Undo: the record written for the current data reads back.
-    const std::vector<std::uint8_t> before = CurrentData(*doc);
-    const int messages = ui.MessageCount();
-    doc->TakeUndoSnapshot();
-    doc->OnEditUndo();
-    Check(ui.MessageCount() == messages, "Undo reads the snapshot without a message");
-    Check(CurrentData(*doc) == before, "Undo gives the current data back unchanged");
-
-    if (doc->m_b3D == 0) return;
-    // The 3D processing a user can run without a dialog, each followed by
-    // Undo, then all of them one after another; the counts stay within the
-    // arrays and the views draw the result.
-    void (*const commands[])(COrvexDoc&) = {OnCompressWavelength, OnCompressTemperature, OnSmoothWavelength,
-                                            OnSmoothTemperature,  OnCorrectIntensity,    OnFuseData};
-    for (auto* command : commands) {
-        command(*doc);
-        doc->OnEditUndo();
-        Check(CurrentData(*doc) == before, "Undo after a 3D command gives the spectrum back");
+    // Every command, each undone and redone; then all of them undone and
+    // redone in one go.
+    const test::CDocState opened(*doc);
+    g_command = -1;
+    if (doc->m_b3D != 0) {
+        for (const CStep& step : kCommands3D) RunUndoable(*doc, view, step);
+    } else {
+        for (const CStep& step : kCommands2D) RunUndoable(*doc, view, step);
     }
-    RunPipeline3D(*doc, C3Ddefault());
-    Check(doc->m_3DRows >= 1 && doc->m_3DRows <= kMaxRows && doc->m_3DCols >= 1 && doc->m_3DCols <= kMaxCols,
-          "the pipeline keeps the spectrum within the arrays");
+    Check(doc->m_points >= 0 && doc->m_points <= kMaxPoints, "the point count within the arrays");
+    Check(doc->m_3DRows >= 0 && doc->m_3DRows <= kMaxRows && doc->m_3DCols >= 0 && doc->m_3DCols <= kMaxCols,
+          "the spectrum within the arrays");
     view.Redraw(surface);
-    doc->OnEditUndo();
-    Check(CurrentData(*doc) == before, "Undo after the pipeline gives the spectrum back");
-    for (auto* command : commands) command(*doc);
-    OnSetBackground3D(*doc);
-    OnSubtractBackground3D(*doc);
-    doc->m_3DRegionStart = 0;
-    doc->m_3DRegionEnd = doc->m_3DCols - 1;
-    OnRegionTo2D(*doc);
-    Check(doc->m_points >= 0 && doc->m_points <= kMaxPoints, "the 3D-to-2D curve within the arrays");
-    view.Redraw(surface);
+    const test::CDocState done(*doc);
+    g_command = -1;
+    while (doc->UndoHistory().UndoLevels() > 1) doc->OnEditUndo();  // the Open stays
+    Check(test::CDocState(*doc) == opened, "Undo of every command gives back the file as opened");
+    while (doc->UndoHistory().CanRedo()) doc->OnEditRedo();
+    Check(test::CDocState(*doc) == done, "Redo of every command gives back the end of the work");
+    Check(doc->UndoHistory().HeldBytes() <= doc->UndoHistory().Budget(), "the history within its budget");
 }
 
 }  // namespace orvex::fuzz

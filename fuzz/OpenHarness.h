@@ -1,9 +1,9 @@
 // What a user's Open reaches, for one input file: the Open command through a
-// Ui that never asks anyone, full redraws in the display modes a user can
-// switch to, the cursor, and an undo snapshot with Undo, which must give the
-// current data back unchanged and without a message: every record the
-// program writes must read back.  A broken promise aborts, which the fuzzer
-// reports as a finding.
+// Ui that confirms every dialog as it opens, full redraws in the display
+// modes a user can switch to, the cursor, and every command a user can run
+// on the data read, each undone and redone, which must give the state before
+// and after it back exactly; then all of them undone and redone at once.  A
+// broken promise aborts, which the fuzzer reports as a finding.
 #pragma once
 
 #include <cstddef>

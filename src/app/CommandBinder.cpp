@@ -102,6 +102,8 @@ void CCommandBinder::UpdateCommandUi() {
         QAction* a = m_actions[info.id];
         const bool served = IsServed(info.id);
         a->setEnabled(served && (info.enabled == nullptr || info.enabled(m_context)));
+        const std::string text = DynamicMenuText(info.id, m_context);
+        if (!text.empty() && a->text() != QString::fromStdString(text)) a->setText(QString::fromStdString(text));
         if (info.checked != nullptr) {
             a->setChecked(info.checked(m_context));
         } else if (auto it = m_shellChecks.find(info.id); it != m_shellChecks.end()) {

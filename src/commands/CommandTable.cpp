@@ -1,5 +1,7 @@
 #include "CommandTable.h"
 
+#include <algorithm>
+
 #include "document/COrvexDoc.h"
 #include "processing2d/Commands2D.h"
 #include "processing3d/Commands3D.h"
@@ -13,7 +15,10 @@ using Ctx = const CCommandContext&;
 
 // Enable and check rules on the document's flags.
 bool NotXIsTemp(Ctx c) { return c.doc.m_bXIsTemp == 0; }
-bool UndoAvailable(Ctx c) { return c.doc.m_bUndo != 0; }
+// Undo and Redo wait while a fit changes the curve.
+bool FitIdle(Ctx c) { return c.view == nullptr || (c.view->m_bFitCurrent == 0 && c.view->m_bFitMany == 0); }
+bool UndoAvailable(Ctx c) { return c.doc.UndoHistory().CanUndo() && FitIdle(c); }
+bool RedoAvailable(Ctx c) { return c.doc.UndoHistory().CanRedo() && FitIdle(c); }
 bool Is2D(Ctx c) { return c.doc.m_b3D == 0; }
 bool Is3D(Ctx c) { return c.doc.m_b3D != 0; }
 bool SaveAllRule(Ctx c) { return c.doc.m_b3D == 0 && c.doc.m_2DFiles >= 2; }
@@ -57,6 +62,7 @@ void FileSave(CCommandContext& c) { c.doc.OnFileSave(); }
 void FileSaveAs(CCommandContext& c) { c.doc.OnFileSaveAs(); }
 void FileSaveAll(CCommandContext& c) { c.doc.OnFileSaveAll2D(); }
 void EditUndo(CCommandContext& c) { c.doc.OnEditUndo(); }
+void EditRedo(CCommandContext& c) { c.doc.OnEditRedo(); }
 void ViewFileInfo(CCommandContext& c) { c.doc.OnViewFileInfo(); }
 template <int Command>
 void ToggleDisplay(CCommandContext& c) {
@@ -129,7 +135,8 @@ const std::vector<CCommandInfo> kCommands = {
     {57606, "打印设置", "更改打印机选项和打印选项\n页面设置", "", nullptr, nullptr, nullptr},
     {57665, "退出", "退出应用程序；提示保存文档\n退出", "", nullptr, nullptr, nullptr},
     // Edit
-    {32857, "撤消\t", "撤消上一次操作\n撤消", "", EditUndo, UndoAvailable, nullptr},
+    {32857, "撤消\tCtrl+Z", "撤消上一次操作\n撤消", "Ctrl+Z", EditUndo, UndoAvailable, nullptr},
+    {32858, "重做\tCtrl+Y", "重做撤消的操作\n重做", "Ctrl+Y,Ctrl+Shift+Z", EditRedo, RedoAvailable, nullptr},
     {32830, "修改\t", "修改当前点的值\n修改", "", Run<OnModifyPoint>, ModifyRule, nullptr},
     {32831, "删除点\tCtrl+Del", "删除该点\n删除点", "Ctrl+Del", Run<OnDeletePoint>, DeletePointRule, nullptr},
     {32832, "删除线\tAlt+Del", "删除当前曲线\n删除线", "Alt+Del", Run<OnDeleteCurve>, DeletePointRule, nullptr},
@@ -216,6 +223,26 @@ const CCommandInfo* FindCommand(int id) {
     return nullptr;
 }
 
+std::string CommandName(int id) {
+    if (id == kUndoFitBarEdit) return "修改拟合参数";
+    if (id == kUndoBackgroundKeys) return "调整三维本底";
+    const CCommandInfo* info = FindCommand(id);
+    if (info == nullptr) return std::string();
+    if (info->menuText == nullptr) return PromptToolTip(*info);
+    std::string name = info->menuText;
+    name = name.substr(0, name.find('\t'));
+    name.erase(std::remove(name.begin(), name.end(), '&'), name.end());
+    while (!name.empty() && name.back() == '.') name.pop_back();
+    return name;
+}
+
+std::string DynamicMenuText(int id, const CCommandContext& c) {
+    const CUndoHistory& h = c.doc.UndoHistory();
+    if (id == 32857) return h.CanUndo() ? "撤消 " + CommandName(h.NextUndo()->command) + "\tCtrl+Z" : "撤消\tCtrl+Z";
+    if (id == 32858) return h.CanRedo() ? "重做 " + CommandName(h.NextRedo()->command) + "\tCtrl+Y" : "重做\tCtrl+Y";
+    return std::string();
+}
+
 std::string PromptStatusText(const CCommandInfo& c) {
     if (c.prompt == nullptr) return std::string();
     const std::string p = c.prompt;
@@ -247,7 +274,7 @@ const std::vector<CMenuEntry>& MenuBar() {
                            {CMenuEntry::Kind::RecentFiles, kFirstRecentFile, "Recent File", {}},
                            Sep(),
                            Cmd(57665)}),
-        Popup("编辑(&E)", {Cmd(32857), Cmd(32830), Cmd(32831), Cmd(32832)}),
+        Popup("编辑(&E)", {Cmd(32857), Cmd(32858), Cmd(32830), Cmd(32831), Cmd(32832)}),
         Popup("查看(&V)",
               {Popup("三维数据显示模式", {Cmd(32790), Cmd(32833), Cmd(32850)}), Sep(), Cmd(32900), Cmd(32883),
                Cmd(32884), Cmd(32863), Cmd(32888), Sep(), Cmd(32792), Sep(), Cmd(59392), Cmd(59393), Cmd(103), Sep(),
@@ -273,11 +300,11 @@ const std::vector<int>& ToolbarLayout() {
 }
 
 const std::vector<const char*>& InertAccelerators() {
-    static const std::vector<const char*> keys = {
-        "F4",        "F5",       "Ctrl+F5",       "F7",       "F8",      "F9",        "Ctrl+F9",
-        "F11",       "Ctrl+F11", "F12",           "Alt+A",    "Alt+I",   "Alt+L",     "Alt+R",
-        "Alt+S",     "Alt+T",    "Ctrl+C",        "Ctrl+Ins", "Ctrl+X",  "Shift+Del", "Ctrl+V",
-        "Shift+Ins", "Ctrl+Z",   "Alt+Backspace", "F6",       "Shift+F6"};
+    static const std::vector<const char*> keys = {"F4",     "F5",        "Ctrl+F5",       "F7",       "F8",
+                                                  "F9",     "Ctrl+F9",   "F11",           "Ctrl+F11", "F12",
+                                                  "Alt+A",  "Alt+I",     "Alt+L",         "Alt+R",    "Alt+S",
+                                                  "Alt+T",  "Ctrl+C",    "Ctrl+Ins",      "Ctrl+X",   "Shift+Del",
+                                                  "Ctrl+V", "Shift+Ins", "Alt+Backspace", "F6",       "Shift+F6"};
     return keys;
 }
 

@@ -36,6 +36,14 @@ struct CCommandInfo {
 const std::vector<CCommandInfo>& CommandTable();
 const CCommandInfo* FindCommand(int id);
 
+// The name of a command (or of one of the view's actions without a command
+// of its own) as the undo history's menu items show it: its menu text
+// without key, "&" and "...", else its tool tip.
+std::string CommandName(int id);
+// Menu texts that follow the document: Undo and Redo name the command they
+// would act on ("撤消 数据平滑\tCtrl+Z").  Empty for every other command.
+std::string DynamicMenuText(int id, const CCommandContext& c);
+
 // Status-bar part and tool-tip part of a prompt.
 std::string PromptStatusText(const CCommandInfo& c);
 std::string PromptToolTip(const CCommandInfo& c);

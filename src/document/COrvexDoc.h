@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "document/DocLimits.h"
+#include "document/UndoHistory.h"
 #include "document/ZeroedStorage.h"
 #include "fitting/LmEngine.h"
 #include "fitting/UserFormula.h"
@@ -51,6 +52,7 @@ public:
     // ---- Commands of the document ----------------------------------------
     void OnFileNew();     // 57600
     void OnEditUndo();    // 32857
+    void OnEditRedo();    // 32858
     void OnFileSaveAs();  // 57604
     // 57601; returns the number of data files read (0 also when cancelled).
     int OnFileOpen();
@@ -66,8 +68,41 @@ public:
     // Exchanges the X and Y axes of the spectrum (wavelength <-> temperature).
     void Transpose3D();
 
+    // ---- Undo history --------------------------------------------------------
+    // The parts of the document a command may change: the working copy and
+    // its slot; the spectrum in use; one of the two by the mode; the mode,
+    // the working copy and every stored curve (with their points when rows,
+    // with `fill` free slots about to be filled, and the file names of the
+    // first `names` slots).
+    CUndoScope CurveScope() const;
+    CUndoScope SpectrumScope() const;
+    CUndoScope CurrentDataScope() const;
+    CUndoScope StoreScope(bool rows, int fill = 0, int names = 0) const;
+    // Every data-changing command calls this before it changes anything:
+    // the state `scope` covers is kept for Undo under the command's number,
+    // the data count as changed and the redo states go.  With a non-zero
+    // mergeKey, the same command with the same key, mode and slot right
+    // after it adds to that entry (keys held down).  False when the budget
+    // cannot hold it: the command goes on and cannot be undone (the log
+    // says so).
+    bool TakeUndoSnapshot(int command, const CUndoScope& scope, int mergeKey = 0);
+    bool TakeUndoSnapshot(int command) { return TakeUndoSnapshot(command, CurrentDataScope()); }
+    // TakeUndoSnapshot without the message when it fails.
+    bool TryUndoSnapshot(int command, const CUndoScope& scope, int mergeKey = 0);
+    // A command that gives up after its snapshot: the state goes back to
+    // the snapshot, which leaves the history.
+    void CancelUndoSnapshot();
+    // Adds a scope to the entry of the running command (an Open about to
+    // replace the spectrum).
+    bool ExtendUndoSnapshot(const CUndoScope& scope);
+    const CUndoHistory& UndoHistory() const { return m_undo; }
+    // The budget of the history and of the background spectrum together.
+    void SetUndoBudget(std::size_t bytes);
+    // The bytes the background spectrum holds now (they count against the
+    // budget).
+    void SetBackground3DBytes(std::size_t bytes);
+
     // ---- Document operations ---------------------------------------------
-    void TakeUndoSnapshot();
     void LoadCurve(int index);
     void StoreCurve();
     void CommitCurve();
@@ -80,8 +115,13 @@ public:
     // changed through the document's own operations.
     void UpdateChangedRanges();
     // Every change of the spectrum that does not end with UpdateRanges
-    // marks its ranges out of date.
-    void MarkSpectrumChanged() { m_b3DRangesStale = true; }
+    // marks its ranges out of date; its data regions are kept inside the
+    // columns and rows in use.
+    void MarkSpectrumChanged() {
+        m_b3DRangesStale = true;
+        KeepSpectrumRegionsInside();
+    }
+    void KeepSpectrumRegionsInside();
     // The ranges after one cell of the spectrum changed: its row's, its
     // column's and the intensity range.
     void UpdateSpectrumCellRanges(int row, int col);
@@ -213,6 +253,9 @@ public:
     int m_2DXMax[kMaxCurves] = {};
     int m_2DYMin[kMaxCurves] = {};
     int m_2DYMax[kMaxCurves] = {};
+    // Heating rate of each curve in K/s where it is not that of its header's
+    // heating program (byte 323); 0: the header's.
+    float m_2DHeatRate[kMaxCurves] = {};
     float m_heatTemp[kMaxPoints] = {};
     float m_2DBackground[kMaxPoints] = {};
 
@@ -289,6 +332,7 @@ public:
     CZeroedMatrix<float, kMaxRows, kMaxCols> m_3DData;
     CZeroedMatrix<float, kMaxRows, kMaxCols> m_3DBackground;
     int m_b3DBackground = 0;
+    std::size_t m_3DBackgroundBytes = 0;  // pages of m_3DBackground written, for the undo budget
     float m_3DXAxis[kMaxCols] = {};
     float m_3DYAxis[kMaxRows] = {};
     int m_3DCols = 1000;
@@ -332,11 +376,7 @@ public:
     std::string m_strInfo;
     std::string m_strStatus1, m_strStatus2;
 
-    // ---- Undo and change tracking ------------------------------------------
-    CZeroedArray<std::uint8_t> m_pUndoBuf{kUndoBufferSize};
-    int m_bUndo = 0;
-    int m_bMemArchive = 0;
-    std::int64_t m_memLength = 0;
+    // ---- Change tracking -----------------------------------------------------
     int m_bChanged = 0;
 
     // ---- Framework state ---------------------------------------------------
@@ -344,6 +384,16 @@ public:
     std::string m_strTitle;     // document title shown in the main window's caption
 
 private:
+    template <class IO>
+    void VisitUndoPart(const CUndoPart& part, IO& io);
+    bool CapturePiece(const CUndoScope& scope, CUndoPiece& piece);
+    void RestorePiece(CUndoPiece& piece);
+    void ReturnTo(const CUndoEntry& e);
+    CUndoEntry Exchange(CUndoEntry& entry);
+    void AfterHistoryStep();
+    void UndoOutOfMemory();
+    CUndoHistory m_undo;
+
     void WriteRecord(CArchive& ar);
     CFormulaArrays FormulaArrays() const;
     void UpdateSpectrumRanges();
@@ -355,6 +405,11 @@ private:
     // OnOpenDocument without its final EndOfOpen.
     int OpenNamedFile(const std::string& path);
     void StoreBeforeOpening();
+    // The Open commands' undo snapshot before `files` files are read, and
+    // its extension before the first spectrum read replaces the one held.
+    void TakeOpenSnapshot(int command, int files);
+    void BeforeSpectrumReplaced();
+    bool m_bSpectrumUndoPending = false;
     // Model, weights and counts of the fit into slot s.
     void StoreFitSettings(int s);
     // The points, region and heating rate of stored curve `index` into the

@@ -79,10 +79,18 @@ void COrvexDoc::StoreFitSettings(int s) {
     m_2DWeightExp[s] = m_weightExp;
 }
 
+void COrvexDoc::KeepSpectrumRegionsInside() {
+    const int cols = std::clamp(m_3DCols, 0, kMaxCols), rows = std::clamp(m_3DRows, 0, kMaxRows);
+    m_3DRegionStart = RegionBoundIn(m_3DRegionStart, cols, true);
+    m_3DRegionEnd = RegionBoundIn(m_3DRegionEnd, cols, false);
+    m_3DRegionStartY = RegionBoundIn(m_3DRegionStartY, rows, true);
+    m_3DRegionEndY = RegionBoundIn(m_3DRegionEndY, rows, false);
+}
+
 float COrvexDoc::RegionArea() const {
     float area = 0.0f;
     const int first = std::max(m_2DStartPoint, 0);
-    const int last = std::min(m_2DEndPoint, kMaxPoints - 1);
+    const int last = std::min(m_2DEndPoint, std::clamp(m_points, 0, kMaxPoints) - 1);
     for (int i = first; i <= last; ++i) area += m_y[i];
     return area;
 }
@@ -96,6 +104,9 @@ void COrvexDoc::CommitCurve() {
     // is kept inside the store.
     const int s = CurrentSlot();
     const int n = std::clamp(m_points, 0, kMaxPoints);
+    // A region past the points left after the change ends at the last one.
+    m_2DStartPoint = RegionBoundIn(m_2DStartPoint, n, true);
+    m_2DEndPoint = RegionBoundIn(m_2DEndPoint, n, false);
     hdr::SetU16(m_2DHeader[s], hdr::kPoints, static_cast<unsigned>(m_points) & 0xFFFF);
     m_2DPoints[s] = m_points;
     std::memcpy(m_2DY[s], m_y, sizeof(float) * static_cast<std::size_t>(n));

@@ -1,6 +1,7 @@
 // Capacities of the document: every array is allocated at these sizes once.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 
 namespace orvex {
@@ -15,8 +16,15 @@ inline constexpr int kMaxParams = 10;     // parameters per peak
 inline constexpr int kMaxExpr = 100;      // operations of a user formula
 inline constexpr int kLmSize = 50;        // rows and columns of the fit matrices
 
-// The undo snapshot holds one record; the largest record (a full 3D
-// spectrum, 67,151,344 bytes) fits into this buffer.
-inline constexpr std::size_t kUndoBufferSize = 134217728;
+}  // namespace orvex
+
+namespace orvex {
+
+// A data-region bound kept inside a curve (or spectrum axis) of `points`
+// points: 0..points-1, and for one without points the empty region 0..-1.
+inline int RegionBoundIn(int bound, int points, bool start) {
+    if (points <= 0) return start ? 0 : -1;
+    return std::clamp(bound, 0, points - 1);
+}
 
 }  // namespace orvex

@@ -14,8 +14,9 @@ namespace orvex {
 static_assert(kLmSize == kLmMatrix, "the document's matrices are the engine's");
 
 CFitData COrvexDoc::FitData() const {
-    // Only points inside the arrays; the region itself is not changed.
-    return {m_x, m_y, m_weight, std::max(m_2DStartPoint, 0), std::min(m_2DEndPoint, kMaxPoints - 1)};
+    // Only the curve's own points; the region itself is not changed.
+    return {m_x, m_y, m_weight, std::max(m_2DStartPoint, 0),
+            std::min(m_2DEndPoint, std::clamp(m_points, 0, kMaxPoints) - 1)};
 }
 
 CFitModel COrvexDoc::FitModel() const {

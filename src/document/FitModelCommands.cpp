@@ -93,6 +93,7 @@ void COrvexDoc::OnFitFunction() {  // 32885
     int choice = stored >= 0 && stored <= 4 ? stored : 4;  // other numbers evaluate as the formula
     DialogForm form = FitFunctionForm(choice);
     if (!m_ui.RunDialog(form)) return;
+    TakeUndoSnapshot(32885, StoreScope(false));
     m_fitFunc = choice;
     SetupFitModel();
 }
@@ -101,6 +102,7 @@ void COrvexDoc::OnFitWeight() {  // 32887
     CWeight w{m_weightVar != 0 ? 1 : 0, m_weightExp};
     DialogForm form = WeightForm(w);
     if (!m_ui.RunDialog(form)) return;
+    TakeUndoSnapshot(32887, CurveScope());
     m_weightVar = w.m_weightVar;
     m_weightExp = w.m_weightExp;
 }

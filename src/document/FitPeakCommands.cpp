@@ -29,6 +29,8 @@ int AmplitudeParameter(int model) {
 
 void COrvexDoc::OnAddFitPeak() {  // 32865
     if (m_fitpeaknum >= kMaxPeaks) return;
+    // The first peak sets the model up, which every stored curve sees.
+    TakeUndoSnapshot(32865, m_fitpeaknum <= 0 ? StoreScope(false) : CurveScope());
     if (m_fitpeaknum <= 0) {
         SetupFitModel();
         m_fitpeaknum = 0;
@@ -57,6 +59,7 @@ void COrvexDoc::OnAddFitPeak() {  // 32865
 
 void COrvexDoc::OnDeleteFitPeak() {  // 32866
     if (m_fitpeaknum <= 0) return;
+    TakeUndoSnapshot(32866, CurveScope());
     const int peaks = std::min(m_fitpeaknum, kMaxPeaks);
     const int params = std::clamp(m_fitparanum, 0, kMaxParams);
     // The later peaks move down one slot; their lock flags stay where they
@@ -108,11 +111,16 @@ void COrvexDoc::OnAutoFitPeaks() {  // 32920
         m_ui.MessageBox("数据区内的数据点太少，至少需要5个!");
         return;
     }
-    if (m_fitpeaknum <= 0) SetupFitModel();
+    // The model is set up for the placement; a cancelled one takes it back.
+    const bool setUp = m_fitpeaknum <= 0;
+    const bool recorded = TakeUndoSnapshot(32920, setUp ? StoreScope(false) : CurveScope());
+    if (setUp) SetupFitModel();
     std::vector<double> a(m_a, m_a + kMaxPeaks * kMaxParams);
     const int placed = FindAutoPeaks(dialog.m_peakCount, a.data());
-    if (placed == 0) return;  // cancelled
-    TakeUndoSnapshot();
+    if (placed == 0) {
+        if (recorded) CancelUndoSnapshot();
+        return;
+    }
     std::copy(a.begin(), a.end(), m_a);
     m_fitpeaknum = placed;
     m_fitCurPeak = 0;

@@ -13,7 +13,16 @@ void COrvexDoc::OnFileNew() {
         if (answer == MsgResult::Cancel) return;
         if (answer == MsgResult::Yes) OnFileSaveAs();
     }
-    TakeUndoSnapshot();
+    // Everything New clears, where the budget holds it; else, as one level of
+    // undo would keep it, the current data.
+    CUndoScope scope = StoreScope(true, 0, 100);
+    scope.push_back({UndoPart::SpectrumHead});
+    scope.push_back({UndoPart::SpectrumMatrix});
+    if (!TryUndoSnapshot(57600, scope)) {
+        m_strInfo += TryUndoSnapshot(57600, CurrentDataScope()) ? "\r\n撤消内存不足：新建的撤消只能恢复当前数据。"
+                                                                : "\r\n撤消内存不足：新建无法撤消。";
+        RefreshInfoPane(0);
+    }
     m_bChanged = 0;
     OnNewDocument();
     // The pages of the cleared matrices go back to the system: after New the

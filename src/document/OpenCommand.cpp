@@ -2,6 +2,8 @@
 // .prn text data, and names recorded for other three-letter extensions.
 #include <strings.h>
 
+#include <algorithm>
+
 #include "document/COrvexDoc.h"
 #include "platform/Format.h"
 #include "platform/PathNames.h"
@@ -125,7 +127,7 @@ int COrvexDoc::OnFileOpen() {
     options.multiSelect = true;
     const std::vector<std::string> paths = m_ui.OpenFileDialog(options);
     if (paths.empty()) return 0;
-    TakeUndoSnapshot();
+    TakeOpenSnapshot(57601, static_cast<int>(paths.size()));
     OnNewDocument();
     int read = 0;
     for (std::size_t i = 0; i < paths.size(); ++i) {
@@ -141,7 +143,23 @@ int COrvexDoc::OnFileOpen() {
     return read;
 }
 
+// Undo of an Open takes away what it brought: the slots the files may fill,
+// the names it may give, and the spectrum once a file turns out to hold one.
+void COrvexDoc::TakeOpenSnapshot(int command, int files) {
+    const int n = std::clamp(m_2DFiles, 0, kMaxCurves);
+    CUndoScope scope = StoreScope(false, files, n + files);
+    scope.push_back({UndoPart::HeatAxis});
+    m_bSpectrumUndoPending = TakeUndoSnapshot(command, scope);
+}
+
+void COrvexDoc::BeforeSpectrumReplaced() {
+    if (!m_bSpectrumUndoPending) return;
+    m_bSpectrumUndoPending = false;
+    ExtendUndoSnapshot({{UndoPart::SpectrumHead}, {UndoPart::SpectrumMatrix}, {UndoPart::SpectrumTitle}});
+}
+
 void COrvexDoc::EndOfOpen() {
+    m_bSpectrumUndoPending = false;
     RefreshFitCurves();
     UpdateChangedRanges();  // each curve read has its ranges already
 }
@@ -177,7 +195,7 @@ int COrvexDoc::OpenNamedFile(const std::string& path) {
         }
     }
     StoreBeforeOpening();
-    TakeUndoSnapshot();
+    TakeOpenSnapshot(57601, 1);
     // A named file of any other extension is read as a record, as the
     // framework reads the files it opens; it is refused with the record's
     // messages when it is none.

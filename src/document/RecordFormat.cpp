@@ -108,7 +108,6 @@ void COrvexDoc::Serialize(CArchive& ar) {
 }
 
 void COrvexDoc::WriteRecord(CArchive& ar) {
-    if (m_bMemArchive != 0) m_memLength = RecordLength();
     if (m_b3D != 0) {
         const int rows = std::clamp(m_3DRows, 0, kMaxRows);
         const int cols = std::clamp(m_3DCols, 0, kMaxCols);
@@ -162,7 +161,7 @@ int COrvexDoc::ReadRecord(CArchive& ar) {
     const std::int32_t kind = ar.ReadInt();
     const std::int32_t L = ar.ReadInt();
     if (!ar.Ok()) return 0;
-    const std::int64_t F = m_bMemArchive != 0 ? m_memLength : ar.Length();
+    const std::int64_t F = ar.Length();
 
     if (F != L) {
         m_ui.MessageBox(Format("文件长度=%lld,记录=%d!打开失败！", static_cast<long long>(F), L));
@@ -207,6 +206,7 @@ int COrvexDoc::Read3DRecord(CArchive& ar, std::int32_t kind, std::int64_t F, con
     ar.ReadFloats(xAxis.data(), xAxis.size());
     if (!ar.Ok()) return 0;
 
+    BeforeSpectrumReplaced();
     std::memcpy(m_3DHeader, header, kHeaderSize);
     m_b3D = kind;
     m_3DCols = c;
@@ -266,16 +266,15 @@ int COrvexDoc::Read2DRecord(CArchive& ar, std::int64_t F, const std::uint8_t* he
     ar.Skip(kFitBlockTrailer);
     if (!ar.Ok()) return 0;
     // Peak and parameter counts index the fit arrays: counts that cannot be
-    // held refuse the record.  The region is kept as written whenever it is
-    // one the program can produce (point indices, or 0..-1 for a curve
-    // without points); anything else is brought into that range.
+    // held refuse the record.  The region is kept inside the curve's points
+    // (0..-1 for a curve without points).
     if (fb.peakNum < 0 || fb.peakNum > kMaxPeaks || fb.paraNum < 0 || fb.paraNum > kMaxParams) {
         m_ui.MessageBox(
             Format("拟合数据错误！峰数=%d,参数=%d,数据区=%d-%d,打开失败！ ", fb.peakNum, fb.paraNum, fb.start, fb.end));
         return 0;
     }
-    fb.start = std::clamp(fb.start, -1, kMaxPoints - 1);
-    fb.end = std::clamp(fb.end, -1, kMaxPoints - 1);
+    fb.start = RegionBoundIn(fb.start, n, true);
+    fb.end = RegionBoundIn(fb.end, n, false);
 
     std::memcpy(m_2DHeader[s], header, kHeaderSize);
     m_b3D = 0;

@@ -68,6 +68,7 @@ int COrvexDoc::ReadTextData(CTextFileReader& file) {
 
     // Spectrum: a new row starts whenever the temperature changes.
     if (!file.ReadLine(line)) return 0;
+    BeforeSpectrumReplaced();
     float v[3] = {0, 0, 0};
     ParseFields(line, v, 3);
     m_3DXAxis[0] = v[0];

@@ -38,15 +38,18 @@ void ClearZeroed(void* block, std::size_t bytes) {
         std::memset(reinterpret_cast<unsigned char*>(first), 0, last - first);
 }
 
-void CopyKeepingZeroPages(void* destination, const void* source, std::size_t bytes) {
+std::size_t CopyKeepingZeroPages(void* destination, const void* source, std::size_t bytes) {
     auto* d = static_cast<unsigned char*>(destination);
     const auto* s = static_cast<const unsigned char*>(source);
     const std::size_t piece = PageSize();
+    std::size_t written = 0;
     for (std::size_t off = 0; off < bytes; off += piece) {
         const std::size_t n = bytes - off < piece ? bytes - off : piece;
         if (AllZero(s + off, n) && AllZero(d + off, n)) continue;
         std::memcpy(d + off, s + off, n);
+        written += n;
     }
+    return written;
 }
 
 }  // namespace orvex

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <new>
+#include <utility>
 
 namespace orvex {
 
@@ -24,8 +25,9 @@ void FreeGuarded(void* block, std::size_t bytes);
 void ClearZeroed(void* block, std::size_t bytes);
 // Copies a block, leaving alone every page-sized piece that is zero in both
 // source and destination, so that copying a short curve into an untouched
-// row does not make the system map the whole row.
-void CopyKeepingZeroPages(void* destination, const void* source, std::size_t bytes);
+// row does not make the system map the whole row.  Returns the bytes
+// written.
+std::size_t CopyKeepingZeroPages(void* destination, const void* source, std::size_t bytes);
 
 template <typename T>
 class CZeroedArray {
@@ -45,6 +47,11 @@ public:
     const T* Data() const { return m_data; }
     std::size_t Count() const { return m_count; }
     void Clear() { ClearZeroed(m_data, m_count * sizeof(T)); }
+    // Blocks of the same size change hands without a copy.
+    void Swap(CZeroedArray& other) {
+        std::swap(m_data, other.m_data);
+        std::swap(m_count, other.m_count);
+    }
     T& operator[](std::size_t i) { return m_data[i]; }
     const T& operator[](std::size_t i) const { return m_data[i]; }
 
@@ -72,6 +79,7 @@ public:
     T* Data() { return m_block.Data(); }
     const T* Data() const { return m_block.Data(); }
     void Clear() { m_block.Clear(); }
+    void Swap(CZeroedMatrix& other) { m_block.Swap(other.m_block); }
     static constexpr int kRows = Rows;
     static constexpr int kCols = Cols;
 

@@ -1,6 +1,7 @@
 #include "DialogForm.h"
 
 #include <cerrno>
+#include <cfloat>
 #include <cmath>
 #include <cstdlib>
 #include <climits>
@@ -120,8 +121,10 @@ std::optional<FormError> ValidateForm(const DialogForm& form, const std::vector<
         } else if (f.kind == FieldKind::Float) {
             double v = 0;
             if (!ParseFloat(e->text, v)) return FormError{f.id, "请输入一个数字。"};
-            if (f.hasRange && (v < f.minValue || v > f.maxValue))
-                return FormError{f.id, Format("请输入一个介于 %g 和 %g 之间的数字。", f.minValue, f.maxValue)};
+            // The value is kept in single precision: a number beyond it
+            // would become infinite.
+            const double lo = f.hasRange ? f.minValue : -FLT_MAX, hi = f.hasRange ? f.maxValue : FLT_MAX;
+            if (v < lo || v > hi) return FormError{f.id, Format("请输入一个介于 %g 和 %g 之间的数字。", lo, hi)};
         }
     }
     for (const auto& f : form.fields) {

@@ -7,6 +7,10 @@ namespace orvex {
 
 class COrvexDoc;
 
+// A command whose result would not be a finite number changes nothing and
+// says so.
+inline constexpr char kNotFiniteMessage[] = "计算结果超出数值范围（不是有限数），数据没有改变。";
+
 // Data region
 void OnRegionStart(COrvexDoc& doc);          // 32834
 void OnRegionEnd(COrvexDoc& doc);            // 32835

@@ -23,21 +23,19 @@ void CurveChanged(COrvexDoc& d) {
 }  // namespace
 
 void OnSmooth2D(COrvexDoc& d) {  // 32822
-    d.TakeUndoSnapshot();
+    d.TakeUndoSnapshot(32822);
     SmoothSavitzkyGolay5(d.m_y, Points2D(d));
     CurveChanged(d);
 }
 
 void OnRemoveNoise(COrvexDoc& d) {  // 32852
-    // The snapshot comes before the dialog: Cancel keeps it.
-    d.TakeUndoSnapshot();
     CCutNoise dlg;
     DialogForm form = CutNoiseForm(dlg);
     if (!d.GetUi().RunDialog(form)) return;
+    d.TakeUndoSnapshot(32852);
     if (d.m_b3D != 0) {
-        const int first = std::max(d.m_3DRegionStart, 0), last = std::min(d.m_3DRegionEnd, kMaxCols - 1);
-        for (int r = 0; r < std::clamp(d.m_3DRows, 0, kMaxRows); ++r)
-            RemoveSpikes(d.m_3DData[r], first, last, dlg.m_ratio);
+        const CRange r = Region3D(d);
+        for (int row = 0; row < Rows3D(d); ++row) RemoveSpikes(d.m_3DData[row], r.first, r.last, dlg.m_ratio);
         d.MarkSpectrumChanged();
     } else {
         const CRange r = Region2D(d);
@@ -47,27 +45,31 @@ void OnRemoveNoise(COrvexDoc& d) {  // 32852
 }
 
 void OnTakeBackground(COrvexDoc& d) {  // 32820
+    d.TakeUndoSnapshot(32820);
     std::copy(d.m_y, d.m_y + Points2D(d), d.m_2DBackground);
     d.GetUi().RedrawAllViews();
 }
 
 void OnSubtractBackground(COrvexDoc& d) {  // 32819
-    d.TakeUndoSnapshot();
+    d.TakeUndoSnapshot(32819);
     SubtractBackground(d.m_y, d.m_2DBackground, Points2D(d));
     CurveChanged(d);
 }
 
 void OnBackgroundLater(COrvexDoc& d) {  // 32856
+    d.TakeUndoSnapshot(32856);
     RotateLater(d.m_2DBackground, Points2D(d));
     d.GetUi().RedrawAllViews();
 }
 
 void OnBackgroundEarlier(COrvexDoc& d) {  // 32855
+    d.TakeUndoSnapshot(32855);
     RotateEarlier(d.m_2DBackground, Points2D(d));
     d.GetUi().RedrawAllViews();
 }
 
 void OnSmoothBackground(COrvexDoc& d) {  // 32821
+    d.TakeUndoSnapshot(32821);
     SmoothMovingAverage5(d.m_2DBackground, Points2D(d));
     d.GetUi().RedrawAllViews();
 }

@@ -20,7 +20,8 @@ void OnModifyPoint(COrvexDoc& d) {  // 32830
     CChangeValue dlg{x, y};
     DialogForm form = ChangeValueForm(dlg);
     if (ui.RunDialog(form)) {
-        d.TakeUndoSnapshot();
+        d.TakeUndoSnapshot(32830,
+                           is3D ? CUndoScope{{UndoPart::SpectrumHead}, {UndoPart::SpectrumRow, row}} : d.CurveScope());
         x = dlg.m_x;
         y = dlg.m_y;
         if (is3D) d.MarkSpectrumChanged();
@@ -38,7 +39,7 @@ void OnDeletePoint(COrvexDoc& d) {  // 32831
         d.GetUi().ErrorSound();
         return;
     }
-    d.TakeUndoSnapshot();
+    d.TakeUndoSnapshot(32831);
     for (int j = 0; j < rows; ++j) std::copy(d.m_3DData[j] + at + 1, d.m_3DData[j] + cols, d.m_3DData[j] + at);
     std::copy(d.m_3DXAxis + at + 1, d.m_3DXAxis + cols, d.m_3DXAxis + at);
     d.m_3DCols = cols - 1;
@@ -55,7 +56,7 @@ void OnDeleteCurve(COrvexDoc& d) {  // 32832
         d.GetUi().ErrorSound();
         return;
     }
-    d.TakeUndoSnapshot();
+    d.TakeUndoSnapshot(32832);
     for (int i = at; i < rows - 1; ++i) std::copy(d.m_3DData[i + 1], d.m_3DData[i + 1] + cols, d.m_3DData[i]);
     std::copy(d.m_3DYAxis + at + 1, d.m_3DYAxis + rows, d.m_3DYAxis + at);
     d.m_3DRows = rows - 1;

@@ -1,23 +1,35 @@
 #include "processing2d/RegionKernels.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace orvex {
 
-void ApplyRegionOp(float* values, int first, int last, RegionOp op, float v) {
-    for (int i = first; i <= last; ++i) {
-        float& x = values[i];
-        switch (op) {
-        case RegionOp::Add: x = x + v; break;
-        case RegionOp::Subtract: {
-            const float d = x - v;
-            x = d < 0 ? 0.0f : d;
-            break;
-        }
-        case RegionOp::Multiply: x = x * v; break;
-        case RegionOp::Divide: x = x / v; break;
-        }
+namespace {
+
+float Apply(float x, RegionOp op, float v) {
+    switch (op) {
+    case RegionOp::Add: return x + v;
+    case RegionOp::Subtract: {
+        const float d = x - v;
+        return d < 0 ? 0.0f : d;
     }
+    case RegionOp::Multiply: return x * v;
+    case RegionOp::Divide: return x / v;
+    }
+    return x;
+}
+
+}  // namespace
+
+void ApplyRegionOp(float* values, int first, int last, RegionOp op, float v) {
+    for (int i = first; i <= last; ++i) values[i] = Apply(values[i], op, v);
+}
+
+bool RegionOpStaysFinite(const float* values, int first, int last, RegionOp op, float v) {
+    for (int i = first; i <= last; ++i)
+        if (std::isfinite(values[i]) && !std::isfinite(Apply(values[i], op, v))) return false;
+    return true;
 }
 
 void KeepRange(float* values, int first, int last) {

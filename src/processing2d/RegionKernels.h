@@ -12,6 +12,9 @@ enum class RegionOp { Add = 0, Subtract = 1, Multiply = 2, Divide = 3 };
 // becomes 0; no other result is clamped.  The caller refuses v = 0 for
 // Divide.
 void ApplyRegionOp(float* values, int first, int last, RegionOp op, float v);
+// Whether ApplyRegionOp on values[first..last] keeps every finite value
+// finite (a value that is not a number already stays what it is).
+bool RegionOpStaysFinite(const float* values, int first, int last, RegionOp op, float v);
 
 // Moves values[first..last] to the front (values[0..last-first]); the
 // entries behind keep what they held.

@@ -36,6 +36,7 @@ void OnCalibrateTemperature(COrvexDoc& d) {  // 32898
     DialogForm form = CalibrtTempForm(dlg);
     if (!d.GetUi().RunDialog(form)) return;
     if (dlg.m_p1 == dlg.m_p2) return;
+    d.TakeUndoSnapshot(32898, d.m_b3D != 0 ? CUndoScope{{UndoPart::SpectrumHead}} : d.CurveScope());
     CalibrateAxis(axis, std::clamp(n, 0, size), dlg.m_p1, dlg.m_t1, dlg.m_p2, dlg.m_t2);
     if (d.m_b3D != 0) d.MarkSpectrumChanged();
     d.UpdateChangedRanges();
@@ -46,6 +47,9 @@ void OnRunParameters(COrvexDoc& d) {  // 32771
     CSettings dlg{0, 0, d.m_heatRate};
     DialogForm form = SettingsForm(dlg);
     if (!d.GetUi().RunDialog(form)) return;
+    CUndoScope scope = d.CurveScope();
+    scope.push_back({UndoPart::SpectrumHead});
+    d.TakeUndoSnapshot(32771, scope);
     d.m_heatRate = dlg.m_heatSpeed;
     // One byte of 0.1 K/s: a rate above 25.5 K/s keeps the largest the byte
     // holds instead of wrapping round to a small one.
@@ -58,6 +62,7 @@ void OnDataSettings(COrvexDoc& d) {  // 32904
     CHeatRate dlg{d.m_heatRate, d.m_tempUnit != 0 ? 1 : 0};
     DialogForm form = HeatRateForm(dlg);
     if (!d.GetUi().RunDialog(form)) return;
+    if (dlg.m_rate != d.m_heatRate) d.TakeUndoSnapshot(32904, d.CurveScope());
     d.m_heatRate = dlg.m_rate;
     d.m_tempUnit = dlg.m_unit == 1 ? 1 : 0;
 }
@@ -70,6 +75,7 @@ void OnDataType(COrvexDoc& d) {  // 32815
     CTlclass dlg{d.m_b3D != 0 ? 1 : 0};
     DialogForm form = TlclassForm(dlg);
     if (d.GetUi().RunDialog(form)) {
+        if (dlg.m_type != (d.m_b3D != 0 ? 1 : 0)) d.TakeUndoSnapshot(32815, {{UndoPart::Mode}});
         d.m_b3D = dlg.m_type;
         d.UpdateTitle();
     }

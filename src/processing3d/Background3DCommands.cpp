@@ -45,7 +45,7 @@ void OnAutoBackground3D(COrvexDoc& d) {  // 32849
         d.GetUi().MessageBox("指定的本底数据太少，请重新设置参数。");
         return;
     }
-    d.TakeUndoSnapshot();
+    d.TakeUndoSnapshot(32849);
     const CMatrixRef m = MatrixOf(d);
     if (rows) RemoveRowLevels(m, cs, ce);
     if (columns) RemoveColumnLevels(m, dlg.m_curveFrom, dlg.m_curveTo);
@@ -55,19 +55,24 @@ void OnAutoBackground3D(COrvexDoc& d) {  // 32849
 // The spectrum as it is now becomes the background (a dark or background
 // measurement opened for this), in the layout of the data; the data stay.
 void OnSetBackground3D(COrvexDoc& d) {  // 32901
-    CopyKeepingZeroPages(d.m_3DBackground[0], d.m_3DData[0], sizeof(float) * kMatrixCells);
+    // The background before goes to the snapshot whole; the new one starts
+    // from an untouched block.
+    d.TakeUndoSnapshot(32901, {{UndoPart::Background3D}});
+    d.SetBackground3DBytes(CopyKeepingZeroPages(d.m_3DBackground[0], d.m_3DData[0], sizeof(float) * kMatrixCells));
     d.m_b3DBackground = 1;
 }
 
 void OnSubtractBackground3D(COrvexDoc& d) {  // 32902
-    d.TakeUndoSnapshot();
+    d.TakeUndoSnapshot(32902);
     SubtractElementwise(d.m_3DData[0], d.m_3DBackground[0], kMatrixCells);
     SpectrumChanged(d);
 }
 
 void OnClearBackground3D(COrvexDoc& d) {  // 32903
+    d.TakeUndoSnapshot(32903, {{UndoPart::Background3D}});
     d.m_3DBackground.Clear();
     d.m_b3DBackground = 0;
+    d.SetBackground3DBytes(0);
 }
 
 }  // namespace orvex

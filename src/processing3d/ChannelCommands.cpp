@@ -20,7 +20,7 @@ bool HasPair(COrvexDoc& d, int count) {
 
 void OnCompressWavelength(COrvexDoc& d) {  // 32842
     if (d.m_b3D == 0 || !HasPair(d, Cols3D(d))) return;
-    d.TakeUndoSnapshot();
+    d.TakeUndoSnapshot(32842);
     HalveSpectrumColumns(d);
     d.m_3DCurRow = 0;
     d.m_3DCurCol = 0;
@@ -30,7 +30,7 @@ void OnCompressWavelength(COrvexDoc& d) {  // 32842
 void OnCompressTemperature(COrvexDoc& d) {  // 32909
     if (d.m_b3D != 0) {
         if (!HasPair(d, Rows3D(d))) return;
-        d.TakeUndoSnapshot();
+        d.TakeUndoSnapshot(32909);
         HalveSpectrumRows(d);
         d.m_3DCurRow = 0;
         d.m_3DCurCol = 0;
@@ -38,7 +38,7 @@ void OnCompressTemperature(COrvexDoc& d) {  // 32909
         return;
     }
     if (!HasPair(d, Points2D(d))) return;
-    d.TakeUndoSnapshot();
+    d.TakeUndoSnapshot(32909);
     d.m_points = HalveCurve(d.m_x, d.m_y, Points2D(d));
     d.m_2DStartPoint = 0;
     d.m_2DEndPoint = d.m_points - 1;
@@ -51,14 +51,14 @@ void OnCompressTemperature(COrvexDoc& d) {  // 32909
 }
 
 void OnSmoothWavelength(COrvexDoc& d) {  // 32838
-    d.TakeUndoSnapshot();
+    d.TakeUndoSnapshot(32838);
     SmoothRows(MatrixOf(d), 100);
     SpectrumChanged(d);
 }
 
 void OnSmoothTemperature(COrvexDoc& d) {  // 32837
     if (d.m_b3D == 0) return;
-    d.TakeUndoSnapshot();
+    d.TakeUndoSnapshot(32837);
     SmoothColumns(MatrixOf(d), 0);
     SpectrumChanged(d);
 }

@@ -2,6 +2,8 @@
 // through its Ui, take the undo snapshot, call the kernels and redraw.
 #pragma once
 
+#include <string>
+
 #include "processing3d/Dialogs3D.h"
 
 namespace orvex {
@@ -28,6 +30,9 @@ void OnRegionTo2D(COrvexDoc& doc);        // 32844
 // The pipeline: its dialog with `settings` as the initial values (kept
 // when confirmed), then RunPipeline3D.
 void OnDataProcessing(COrvexDoc& doc, C3Ddefault& settings);  // 32889
+// Why the pipeline cannot run with these settings (a window whose start
+// lies beyond its end); empty when it can.
+std::string PipelineRefusal(const C3Ddefault& settings);
 // The pipeline's steps after the dialog, from the undo snapshot to the
 // summary in the message log.
 void RunPipeline3D(COrvexDoc& doc, const C3Ddefault& settings);

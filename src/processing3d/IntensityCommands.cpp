@@ -13,7 +13,7 @@
 namespace orvex {
 
 void OnCorrectIntensity(COrvexDoc& d) {  // 32861
-    d.TakeUndoSnapshot();
+    d.TakeUndoSnapshot(32861);
     const int uncorrected = CorrectIntensities(MatrixOf(d), d.m_3DXAxis);
     if (uncorrected > 0) {
         d.m_strInfo += Format("\r\n有%d个波长通道的探测器响应为0，其数据未校正。", uncorrected);
@@ -30,7 +30,7 @@ void OnFuseData(COrvexDoc& d) {  // 32908
         d.GetUi().MessageBox(Format("发光曲线有%d个点，三维光谱有%d个温度点，无法融合。", d.m_points, Rows3D(d)));
         return;
     }
-    d.TakeUndoSnapshot();
+    d.TakeUndoSnapshot(32908);
     FuseWithCurve(MatrixOf(d), d.m_y);
     SpectrumChanged(d);
 }
@@ -41,6 +41,11 @@ void OnRegionTo2D(COrvexDoc& d) {  // 32844
         return;
     }
     const int n = d.m_2DFiles;
+    // The working copy belongs to its own curve before it becomes the new one.
+    d.StoreCurve();
+    CUndoScope scope = d.StoreScope(false, 1);
+    scope.push_back({UndoPart::Names, n, 1});
+    d.TakeUndoSnapshot(32844, scope);
     d.m_strInfo += Format("已放在发光曲线数据区第%d条.  \r\n", n);
     d.RefreshInfoPane(0);
     // The header's point count, but never more rows than the spectrum has.

@@ -15,12 +15,24 @@ void OnDataProcessing(COrvexDoc& d, C3Ddefault& settings) {  // 32889
     C3Ddefault dlg = settings;
     DialogForm form = Default3DForm(dlg);
     if (!d.GetUi().RunDialog(form)) return;
+    const std::string refusal = PipelineRefusal(dlg);
+    if (!refusal.empty()) {
+        d.GetUi().ErrorSound();
+        d.GetUi().MessageBox(refusal);
+        return;
+    }
     settings = dlg;
     RunPipeline3D(d, settings);
 }
 
+std::string PipelineRefusal(const C3Ddefault& s) {
+    if (s.m_xFrom > s.m_xTo) return Format("x轴截取范围%d-%d的起点大于终点，请重新设置参数。", s.m_xFrom, s.m_xTo);
+    if (s.m_yFrom > s.m_yTo) return Format("y轴截取范围%d-%d的起点大于终点，请重新设置参数。", s.m_yFrom, s.m_yTo);
+    return {};
+}
+
 void RunPipeline3D(COrvexDoc& d, const C3Ddefault& s) {
-    d.TakeUndoSnapshot();
+    d.TakeUndoSnapshot(32889);
     d.m_bContour = 0;
     d.m_3DRegionStart = 0;
     d.m_3DRegionEnd = Cols3D(d) - 1;

@@ -50,6 +50,11 @@ struct CAxisMap {
     }
 };
 
+// Numbers of the view's data-changing actions that are no command of the
+// table; they name the undo entries of those actions.
+inline constexpr int kUndoFitBarEdit = 1119;    // the fit bar's parameters, steps, limits and locks
+inline constexpr int kUndoBackgroundKeys = 88;  // X, C, Z, V: a row of the background spectrum scaled
+
 // Virtual-key codes the view handles.
 namespace vk {
 inline constexpr int kReturn = 13, kPageUp = 33, kPageDown = 34, kLeft = 37, kUp = 38, kRight = 39, kDown = 40;
@@ -164,6 +169,10 @@ private:
     int& BarLock(int k);
     bool FitBarIdle(bool needParameters) const;
     void ReadBarNumber(int id, int& value, int last);
+    // Before the user's edit in the fit bar changes the fit state: the undo
+    // snapshot (one for a run of bar edits).
+    void BeforeBarEdit();
+    bool m_bWritingBar = false;
     // A redraw asked for by a bar handler.  One asked for while a redraw
     // runs (the bar's texts go through their handlers) would draw the same
     // picture again: the bar's texts are refreshed once more instead, at

@@ -92,7 +92,11 @@ void COrvexView::PlayBack3D(bool xAsTemperature) {
     s.SelectFont(LabelFont());
     PrepareGeometry(s, false);
     s.FillRect(0, 0, m_plotW, m_plotH, m_doc.m_bkColor);
-    if ((m_doc.m_bXIsTemp != 0) != xAsTemperature) m_doc.Transpose3D();
+    if ((m_doc.m_bXIsTemp != 0) != xAsTemperature) {
+        // A spectrum too long to turn is refused by the exchange itself.
+        if (m_doc.m_3DRows <= kMaxCols) m_doc.TakeUndoSnapshot(xAsTemperature ? 32833 : 32790, m_doc.SpectrumScope());
+        m_doc.Transpose3D();
+    }
     const int rows = std::clamp(m_doc.m_3DRows, 0, kMaxRows);
     for (int i = 0; i < rows; ++i) Draw3DCurve(s, i);
     m_window.EndLiveDrawing();

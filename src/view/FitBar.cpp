@@ -48,9 +48,15 @@ int& COrvexView::BarLock(int k) {
     return m_doc.m_ia[BarPeak() * paraNum + std::clamp(k, 0, paraNum - 1)];
 }
 
+void COrvexView::BeforeBarEdit() {
+    // Texts the view writes are no edit of the user's.
+    if (!m_bWritingBar) m_doc.TakeUndoSnapshot(kUndoFitBarEdit, {{UndoPart::Working}}, 1);
+}
+
 void COrvexView::RefreshFitBar() {
     COrvexDoc& d = m_doc;
     if (d.m_b3D != 0 || d.m_fitpeaknum <= 0 || d.m_fitparanum <= 0) return;
+    m_bWritingBar = true;
     if (m_bSyncPeakEdit != 0)
         m_window.SetControlText(kPeak, Format("%d", d.m_fitCurPeak));
     else
@@ -73,6 +79,7 @@ void COrvexView::RefreshFitBar() {
     m_window.SetControlText(kMax, Format("%g", d.m_paraMax[k]));
     const bool locked = k < d.m_fitparanum && BarLock(k) == 0;
     m_window.SetControlText(kLock, locked ? "Unlock" : "Lock");
+    m_bWritingBar = false;
 }
 
 // The number typed into edit id into value, corrected into 0..last and
@@ -114,10 +121,10 @@ void COrvexView::OnRowSpin(int row, int delta) {  // 1056, 1058..1061
     // An empty row past the model's parameters has nothing to spin.
     if (k >= d.m_fitparanum) return;
     d.m_fitCurPara = k;
-    double& a = d.m_a[ParamIndex(BarPeak(), k)];
-    float typed = static_cast<float>(a);  // an unreadable row spins the value held
+    double& held = d.m_a[ParamIndex(BarPeak(), k)];
+    float typed = static_cast<float>(held);  // an unreadable row spins the value held
     ScanFloat(m_window.ControlText(kRows[row]), typed);
-    a = IntoLimits(typed, d.m_paraMin[k], d.m_paraMax[k]);
+    double a = IntoLimits(typed, d.m_paraMin[k], d.m_paraMax[k]);
     const double step = d.m_step[ParamIndex(BarPeak(), k)];
     if (delta < 0) {
         a *= step;
@@ -126,6 +133,8 @@ void COrvexView::OnRowSpin(int row, int delta) {  // 1056, 1058..1061
         a /= step;
         if (a < d.m_paraMin[k]) a = d.m_paraMin[k];
     }
+    if (a != held) BeforeBarEdit();
+    held = a;
     m_window.SetControlText(kRows[row], Format("%g", a));
     m_window.SetControlFocus(kRows[row]);
     RedrawForBar();
@@ -149,11 +158,16 @@ void COrvexView::ConfirmParameters() {  // 1119
     // All five rows are stored; an unreadable row repeats the number read
     // for the row before it, and an unreadable first row keeps its value.
     float typed = static_cast<float>(d.m_a[ParamIndex(p, base)]);
+    double values[5];
+    bool changed = false;
     for (int r = 0; r < 5; ++r) {
         const int k = base + r;
         ScanFloat(m_window.ControlText(kRows[r]), typed);
-        d.m_a[ParamIndex(p, k)] = IntoLimits(typed, d.m_paraMin[k], d.m_paraMax[k]);
+        values[r] = IntoLimits(typed, d.m_paraMin[k], d.m_paraMax[k]);
+        changed = changed || values[r] != d.m_a[ParamIndex(p, k)];
     }
+    if (changed) BeforeBarEdit();
+    for (int r = 0; r < 5; ++r) d.m_a[ParamIndex(p, base + r)] = values[r];
     RedrawForBar();
 }
 
@@ -162,13 +176,16 @@ void COrvexView::OnStepChanged() {  // 1123
     if (FitBarIdle(true)) return;
     double& step = d.m_step[ParamIndex(BarPeak(), BarParameter())];
     float typed = static_cast<float>(step);
-    if (ScanFloat(m_window.ControlText(kStep), typed)) step = typed;
+    if (!ScanFloat(m_window.ControlText(kStep), typed) || typed == step) return;
+    BeforeBarEdit();
+    step = typed;
 }
 
 void COrvexView::OnStepSpin(int delta) {  // 1057
     COrvexDoc& d = m_doc;
     if (FitBarIdle(true)) return;
     double& step = d.m_step[ParamIndex(BarPeak(), BarParameter())];
+    if (delta != 0) BeforeBarEdit();
     if (delta < 0)
         step = (step - 1) * 2 + 1;
     else if (delta > 0)
@@ -181,7 +198,9 @@ void COrvexView::OnLimitChanged(bool upper) {  // 1124, 1125
     if (FitBarIdle(true)) return;
     double& limit = upper ? d.m_paraMax[BarParameter()] : d.m_paraMin[BarParameter()];
     float typed = static_cast<float>(limit);
-    if (ScanFloat(m_window.ControlText(upper ? kMax : kMin), typed)) limit = typed;
+    if (!ScanFloat(m_window.ControlText(upper ? kMax : kMin), typed) || typed == limit) return;
+    BeforeBarEdit();
+    limit = typed;
 }
 
 void COrvexView::OnLockParameter() {  // 1114
@@ -189,6 +208,7 @@ void COrvexView::OnLockParameter() {  // 1114
     if (FitBarIdle(true)) return;
     // A parameter past the model's has no lock of its own.
     if (d.m_fitCurPara < 0 || d.m_fitCurPara >= d.m_fitparanum) return;
+    BeforeBarEdit();
     int& flag = BarLock(d.m_fitCurPara);
     flag = flag != 0 ? 0 : 1;
     RedrawForBar();

@@ -18,14 +18,19 @@ bool COrvexView::StartFit() {  // 32875
         d.GetUi().MessageBox(refusal);
         return false;
     }
-    d.TakeUndoSnapshot();
+    // A fit is one step of the history from its start to its end; the
+    // many-curves walk took its own at its start.
+    if (m_bFitMany == 0) d.TakeUndoSnapshot(32875, d.CurveScope());
     m_fitNorm = d.PrepareFit();
     m_fitBatch = CFitBatch{};
     m_bFitCurrent = 1;
     return true;
 }
 
-void COrvexView::OnFitMany() { m_bFitMany = 1; }  // 32881
+void COrvexView::OnFitMany() {  // 32881
+    if (m_bFitMany == 0) m_doc.TakeUndoSnapshot(32881, m_doc.StoreScope(true));
+    m_bFitMany = 1;
+}
 
 void COrvexView::RedrawLive() {
     Surface& s = m_window.BeginLiveDrawing();

@@ -130,8 +130,13 @@ void COrvexView::OnAcceptFittedTemperature() {
             float intercept = 0, slope = 0;
             int start = 0, end = 0;
             const int capacity = m_doc.m_b3D != 0 ? kMaxCols : kMaxPoints;
-            if (FitRegion(src, capacity, intercept, slope, start, end))
+            if (FitRegion(src, capacity, intercept, slope, start, end)) {
+                m_doc.TakeUndoSnapshot(32912,
+                                       m_doc.m_b3D != 0 ? CUndoScope{{UndoPart::SpectrumHead}} : m_doc.CurveScope());
                 for (int g = start; g <= end; ++g) src.t[g] = g * slope + intercept;
+                if (m_doc.m_b3D != 0) m_doc.MarkSpectrumChanged();
+                m_doc.UpdateChangedRanges();
+            }
         }
     }
     m_doc.GetUi().RedrawAllViews();

@@ -2,6 +2,7 @@
 // switching curves and rows, nudging values, the vertical range and the 3D
 // background scale.
 #include <algorithm>
+#include <cmath>
 
 #include "document/COrvexDoc.h"
 #include "view/COrvexView.h"
@@ -43,14 +44,20 @@ void COrvexView::OnKeyDown(int key) {
     if ((key == vk::kAdd || key == vk::kSubtract) && d.m_bCursorSet != 0) {
         const float inc = m_yMax / 1000 + 1;
         const float delta = static_cast<float>(m_cursorStep) * inc;
-        if (is3D) {
-            const int r = std::clamp(d.m_3DCurRow, 0, kMaxRows - 1), c = std::clamp(d.m_3DCurCol, 0, kMaxCols - 1);
-            float& v = d.m_3DData[r][c];
-            v = key == vk::kAdd ? v + delta : std::max(v - delta, 0.0f);
-            d.UpdateSpectrumCellRanges(r, c);
+        const int r = std::clamp(d.m_3DCurRow, 0, kMaxRows - 1), c = std::clamp(d.m_3DCurCol, 0, kMaxCols - 1);
+        const int p = std::clamp(d.m_2DPrevPoint, 0, kMaxPoints - 1);
+        float& v = is3D ? d.m_3DData[r][c] : d.m_y[p];
+        const float next = key == vk::kAdd ? v + delta : is3D ? std::max(v - delta, 0.0f) : v - delta;
+        if (!std::isfinite(next) && std::isfinite(v)) {
+            ui.ErrorSound();  // a count beyond any number: the key does nothing
         } else {
-            float& v = d.m_y[std::clamp(d.m_2DPrevPoint, 0, kMaxPoints - 1)];
-            v = key == vk::kAdd ? v + delta : v - delta;
+            // Presses on one point are one step of the history.
+            if (is3D)
+                d.TakeUndoSnapshot(32830, {{UndoPart::SpectrumHead}, {UndoPart::SpectrumRow, r}}, r * kMaxCols + c + 1);
+            else
+                d.TakeUndoSnapshot(32830, d.CurveScope(), p + 1);
+            v = next;
+            if (is3D) d.UpdateSpectrumCellRanges(r, c);
         }
         m_cursorStep += 1;
         ui.RedrawAllViews();
@@ -90,7 +97,9 @@ void COrvexView::OnKeyDown(int key) {
         d.m_bCursorSet = 0;
         const float factor = key == vk::kX || key == vk::kC ? 1.005f : 1.1f;
         const bool multiply = key == vk::kX || key == vk::kZ;
-        float* row = d.m_3DBackground[std::clamp(d.m_3DCurRow, 0, kMaxRows - 1)];
+        const int r = std::clamp(d.m_3DCurRow, 0, kMaxRows - 1);
+        d.TakeUndoSnapshot(kUndoBackgroundKeys, {{UndoPart::BackgroundRow, r}}, r + 1);
+        float* row = d.m_3DBackground[r];
         const int cols = std::clamp(d.m_3DCols, 0, kMaxCols);
         for (int c = 0; c < cols; ++c) row[c] = multiply ? row[c] * factor : row[c] / factor;
         onWindow([this](Surface& s) { ClearAndRedrawRow(s); });

@@ -122,17 +122,20 @@ private slots:
     }
 
     void enableRulesGreyTheRightItems() {
-        app->Doc().m_bUndo = 0;
         app->Commands().UpdateCommandUi();
-        QVERIFY(!Action(32857)->isEnabled());  // no snapshot
-        QVERIFY(Action(32893)->isEnabled());   // two curves stored
+        // The files opened at the start can be undone; nothing is undone yet.
+        QVERIFY(Action(32857)->isEnabled());
+        QCOMPARE(Action(32857)->text(), QString::fromUtf8("撤消 打开文件\tCtrl+Z"));
+        QVERIFY(!Action(32858)->isEnabled());
+        QCOMPARE(Action(32858)->text(), QString::fromUtf8("重做\tCtrl+Y"));
+        QVERIFY(Action(32893)->isEnabled());  // two curves stored
         QVERIFY(Action(57601)->isEnabled());
         QVERIFY(Action(32822)->isEnabled());   // smoothing a curve
         QVERIFY(Action(32909)->isEnabled());   // no rule: always
         QVERIFY(!Action(32838)->isEnabled());  // a spectrum's command
         QVERIFY(!Action(32830)->isEnabled());
         QVERIFY(Action(57664)->isEnabled());  // served by the application
-        app->Doc().TakeUndoSnapshot();
+        app->Doc().TakeUndoSnapshot(32822);
         app->Doc().m_bXIsTemp = 1;
         // Opening a menu runs the rules.
         QMenu* edit = Frame()->menuBar()->actions()[1]->menu();
@@ -147,10 +150,24 @@ private slots:
         doc.m_bChanged = 0;
         QTest::keyClick(Frame(), Qt::Key_N, Qt::ControlModifier);  // New
         QCOMPARE(QString::fromStdString(doc.m_2DFileName[0]), QString::fromUtf8("无标题.orx"));
-        QCOMPARE(doc.m_bUndo, 1);
+        QVERIFY(doc.UndoHistory().CanUndo());
+        // Ctrl+Z undoes it; Ctrl+Y and Ctrl+Shift+Z redo (each key once the
+        // window has brought its commands' states up to date).
+        const QString untitled = QString::fromUtf8("无标题.orx");
+        const auto key = [this](Qt::Key k, Qt::KeyboardModifiers m) {
+            QTest::keyClick(Frame(), k, m);
+            QApplication::processEvents();
+        };
+        key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(QString::fromStdString(doc.m_2DFileName[0]), sampleFiles[0]);
+        key(Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(QString::fromStdString(doc.m_2DFileName[0]), untitled);
+        key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(QString::fromStdString(doc.m_2DFileName[0]), sampleFiles[0]);
+        key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(QString::fromStdString(doc.m_2DFileName[0]), untitled);
         // Keys without a handler do nothing, and raise nothing.
-        for (auto key : {Qt::Key_C, Qt::Key_V, Qt::Key_X, Qt::Key_Z})
-            QTest::keyClick(Frame(), key, Qt::ControlModifier);
+        for (auto key : {Qt::Key_C, Qt::Key_V, Qt::Key_X}) QTest::keyClick(Frame(), key, Qt::ControlModifier);
         QTest::keyClick(Frame(), Qt::Key_Less, Qt::ShiftModifier);
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
         // "<" and ">" are the background shift's keys.

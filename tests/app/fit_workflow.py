@@ -56,6 +56,8 @@ def command(name):
         menu_bar = find(frame, "the menu bar", role="menu bar")
         for m in find_all(menu_bar, role="menu item"):
             menu_items.setdefault(m.name.split("\t")[0], m)
+            # Undo and Redo name the command they act on after their own.
+            menu_items.setdefault(m.name.split("\t")[0].split(" ")[0], m)
     if name not in menu_items:
         raise TestFailure("no menu item " + name)
     return menu_items[name]
@@ -224,14 +226,33 @@ save_as(data)
 with open(data, "rb") as f:
     check(f.read().count(b"\r\n") >= 200, "输出拟合数据 writes the fitted curve point by point")
 
-# ---- Undo -------------------------------------------------------------------
-press(command("撤消"))
-wait_for("the curve before the fit", lambda: bar(1120) == "0")
-press(spin_up), press(spin_up), press(spin_up)
-wait_for("peak 3 again", lambda: bar(1120) == "3")
-restored = rows()
-check(all(abs(float(a) - float(b)) <= 1e-5 * abs(float(b)) for a, b in zip(restored[:4], before_fit[:4])),
-      "撤消 brings back the peaks from before the fit: %s" % restored)
+# ---- Undo and Redo ----------------------------------------------------------
+def menu_name(item):
+    return item.name.split("\t")[0]
+
+
+def same_rows(a, b):
+    return all(abs(float(x) - float(y)) <= 1e-5 * abs(float(y)) for x, y in zip(a[:4], b[:4]))
+
+
+after_fit = rows()
+undo, redo = command("撤消"), command("重做")
+check(menu_name(undo) == "撤消 拟合当前曲线", "the undo item names the fit: %s" % menu_name(undo))
+press(undo)
+wait_for("the curve before the fit", lambda: same_rows(rows(), before_fit))
+ok("撤消 brings back the peaks from before the fit")
+wait_for("the redo item naming the fit", lambda: menu_name(redo) == "重做 拟合当前曲线")
+press(redo)
+wait_for("the fitted peaks again", lambda: same_rows(rows(), after_fit))
+ok("重做 brings back the fitted peaks")
+# The keys reach the window's commands from the plot (an edit box of the
+# bar keeps Ctrl+Z for its own text).
+subprocess.run(["xdotool", "mousemove", "600", "450", "click", "1"], check=True)
+key("ctrl+z")
+wait_for("Ctrl+Z undoing the fit", lambda: same_rows(rows(), before_fit))
+key("ctrl+y")
+wait_for("Ctrl+Y redoing it", lambda: same_rows(rows(), after_fit))
+ok("Ctrl+Z and Ctrl+Y undo and redo the fit")
 
 # ---- All three curves ------------------------------------------------------
 fits_before = log().count("FOM=")

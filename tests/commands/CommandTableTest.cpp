@@ -94,8 +94,13 @@ TEST(CommandTable, EnableRulesFollowTheDocument) {
     };
     auto checked = [&](int id) { return FindCommand(id)->checked(ctx); };
     EXPECT_FALSE(enabled(32857));
-    doc->m_bUndo = 1;
+    EXPECT_FALSE(enabled(32858));
+    doc->TakeUndoSnapshot(32822);
     EXPECT_TRUE(enabled(32857));
+    EXPECT_FALSE(enabled(32858));
+    doc->OnEditUndo();
+    EXPECT_FALSE(enabled(32857));
+    EXPECT_TRUE(enabled(32858));
     EXPECT_FALSE(enabled(32893));
     doc->m_2DFiles = 2;
     EXPECT_TRUE(enabled(32893));

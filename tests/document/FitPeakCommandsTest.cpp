@@ -169,13 +169,11 @@ TEST_F(FitPeaks, AutomaticPeaksArePlacedAndUndone) {
     FirstOrderCurve({{330, 3000}, {370, 5000}});
     doc->m_fitFunc = 1;
     doc->SetupFitModel();
-    doc->TakeUndoSnapshot();
-    doc->m_bUndo = 0;
     ui.dialogAnswers.push_back(PeakCount("2"));
     doc->OnAutoFitPeaks();
     ASSERT_EQ(doc->m_fitpeaknum, 2);
     EXPECT_EQ(ui.progressTexts.size(), 1u);
-    EXPECT_EQ(doc->m_bUndo, 1);
+    EXPECT_EQ(doc->UndoHistory().UndoLevels(), 1);
     // Their maxima near 330 K and 370 K.
     std::vector<int> tops;
     for (int p = 0; p < 2; ++p) {
@@ -214,9 +212,13 @@ TEST_F(FitPeaks, AutomaticPeaksRefusedOrCancelledChangeNothing) {
     doc->m_2DEndPoint = 44;
     ui.cancelProgress = true;
     ui.dialogAnswers.push_back(PeakCount("1"));
+    const double firstParameter = doc->m_a[0];
+    doc->m_a[0] = -1;  // the model set up for the placement is taken back
     doc->OnAutoFitPeaks();
     EXPECT_EQ(doc->m_fitpeaknum, 0);
-    EXPECT_EQ(doc->m_bUndo, 0);
+    EXPECT_EQ(doc->m_a[0], -1);
+    EXPECT_FALSE(doc->UndoHistory().CanUndo());
+    doc->m_a[0] = firstParameter;
     ui.cancelProgress = false;
     ui.dialogAnswers.push_back(PeakCount("1"));
     doc->OnAutoFitPeaks();

@@ -95,7 +95,7 @@ TEST_F(KeptRanges, EveryOperationLeavesTheRangesOfAFullScan) {
         {"Undo of the spectrum",
          [](KeptRanges& t) {
              t.doc->Transpose3D();
-             t.doc->TakeUndoSnapshot();
+             t.doc->TakeUndoSnapshot(32822);
              t.doc->m_3DData[0][0] = 1e6f;
              t.doc->MarkSpectrumChanged();
              t.doc->OnEditUndo();

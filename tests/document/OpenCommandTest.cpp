@@ -93,13 +93,37 @@ TEST_F(OpenCommand, ExtensionRules) {
     EXPECT_TRUE(ui.Messages().empty());
 }
 
-TEST_F(OpenCommand, UndoAfterOpenWritesThePreviousCurveIntoTheNewSlot) {
-    Open({Curve("a.orx", 4, 1.0f)});
-    Open({Curve("b.orx", 6, 5.0f)});
-    ASSERT_EQ(doc->m_2DPrevCurve, 1);
+TEST_F(OpenCommand, UndoAfterOpenRemovesWhatItBrought) {
+    const std::string a = Curve("a.orx", 4, 1.0f);
+    const std::string b = Curve("b.orx", 6, 5.0f);
+    Open({a});
+    Open({b, Text("s.prn", "Wavelength\tTemperature\tI\n1\t2\t9\n")});
+    ASSERT_EQ(doc->m_2DFiles, 2);
+    ASSERT_EQ(doc->m_b3D, 1);
     doc->OnEditUndo();
-    EXPECT_EQ(doc->m_2DPoints[1], 4);
+    // The store, the names, the mode and the spectrum as before the Open.
+    EXPECT_EQ(doc->m_2DFiles, 1);
+    EXPECT_EQ(doc->m_2DPrevCurve, 0);
+    EXPECT_EQ(doc->m_b3D, 0);
+    EXPECT_EQ(doc->m_points, 4);
     EXPECT_EQ(doc->m_y[3], 4.0f);
+    EXPECT_EQ(doc->m_2DPoints[1], 250);
+    EXPECT_EQ(doc->m_2DFileName[1], "无标题");
+    EXPECT_EQ(doc->m_3DRows, 250);
+    EXPECT_EQ(doc->m_3DCols, 1000);
+    EXPECT_EQ(doc->m_strTitle3D, "无标题");
+    EXPECT_EQ(ui.title, a + "(二维1/1)");
+    // Redo brings both files back.
+    doc->OnEditRedo();
+    EXPECT_EQ(doc->m_2DFiles, 2);
+    EXPECT_EQ(doc->m_2DFileName[1], b);
+    EXPECT_EQ(doc->m_b3D, 1);
+    EXPECT_EQ(doc->m_3DRows, 1);
+    doc->OnEditUndo();
+    doc->OnEditUndo();
+    EXPECT_EQ(doc->m_2DFiles, 0);
+    EXPECT_EQ(doc->m_2DFileName[0], "无标题");
+    EXPECT_FALSE(doc->UndoHistory().CanUndo());
 }
 
 TEST_F(OpenCommand, TextGlowCurveAndSpectra) {
@@ -264,7 +288,7 @@ TEST_F(OpenCommand, FullStoreShowsItsMessageForRecordsAndText) {
 TEST_F(OpenCommand, CancelledDialogChangesNothing) {
     ui.openAnswers.push_back({});
     EXPECT_EQ(doc->OnFileOpen(), 0);
-    EXPECT_EQ(doc->m_bUndo, 0);
+    EXPECT_FALSE(doc->UndoHistory().CanUndo());
     EXPECT_EQ(ui.redraws, 0);
 }
 

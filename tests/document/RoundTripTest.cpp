@@ -89,7 +89,7 @@ public:
         EXPECT_EQ(ui2.Messages(), std::vector<std::string>());
         EXPECT_EQ(Capture(*fresh), before) << "save -> open";
 
-        doc->TakeUndoSnapshot();
+        doc->TakeUndoSnapshot(32822);
         if (doc->m_b3D != 0) {
             doc->m_3DData[0][0] += 1.0f;
             doc->m_3DRows = 1;
@@ -185,22 +185,25 @@ TEST_F(RoundTrip, TextTemperaturesSurviveAndInstrumentRecordsStillUseTheProgram)
     EXPECT_EQ(doc->m_x[2], 302.0f);
 }
 
-// A region the program cannot produce is brought into the arrays; one it
-// can produce is kept as written.
-TEST_F(RoundTrip, RegionIsKeptOrBroughtIntoTheArrays) {
+// A region read with a curve is kept inside the curve's points (0..-1 for a
+// curve without points).
+TEST_F(RoundTrip, RegionIsKeptInsideTheCurvesPoints) {
     const struct {
-        int start, end, keptStart, keptEnd;
-    } cases[] = {{0, -1, 0, -1},
-                 {1, 4, 1, 4},
-                 {-5, 9000, -1, kMaxPoints - 1},
-                 {8191, 8191, 8191, 8191},
-                 {INT32_MIN, INT32_MAX, -1, kMaxPoints - 1}};
+        int points, start, end, keptStart, keptEnd;
+    } cases[] = {{4, 1, 2, 1, 2},
+                 {4, 0, 3, 0, 3},
+                 {4, 1, 4, 1, 3},
+                 {4, 0, -1, 0, 0},
+                 {4, -5, 9000, 0, 3},
+                 {4, 8191, 8191, 3, 3},
+                 {4, INT32_MIN, INT32_MAX, 0, 3},
+                 {0, 5, 9, 0, -1}};
     for (const auto& c : cases) {
         test::FitBlockValues fit;
         fit.start = c.start;
         fit.end = c.end;
         doc->m_2DPrevCurve = 0;
-        ASSERT_EQ(test::ReadRecordBytes(*doc, test::SmallCurve(4, fit)), 2);
+        ASSERT_EQ(test::ReadRecordBytes(*doc, test::SmallCurve(c.points, fit)), 2);
         EXPECT_EQ(doc->m_2DStartPoints[0], c.keptStart) << c.start;
         EXPECT_EQ(doc->m_2DEndPoints[0], c.keptEnd) << c.end;
     }

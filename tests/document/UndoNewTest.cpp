@@ -1,4 +1,4 @@
-// One level of undo and the New command.
+// The New command and its Undo.
 #include <gtest/gtest.h>
 
 #include "DocTestUtil.h"
@@ -24,25 +24,6 @@ protected:
     std::unique_ptr<COrvexDoc> doc = std::make_unique<COrvexDoc>(ui);
 };
 
-TEST_F(UndoNew, UndoRestoresIntoTheSlotCurrentAtItsOwnTime) {
-    AddCurve(4, 1.0f);
-    doc->TakeUndoSnapshot();  // before "opening" the second curve
-    EXPECT_EQ(doc->m_bUndo, 1);
-    EXPECT_EQ(doc->m_bChanged, 1);
-    EXPECT_EQ(doc->m_bMemArchive, 0);
-    AddCurve(6, 2.0f);
-    ASSERT_EQ(doc->m_2DPrevCurve, 1);
-    doc->OnEditUndo();
-    // The first curve's data now stand in slot 1 as well.
-    EXPECT_EQ(doc->m_2DPoints[1], 4);
-    EXPECT_EQ(doc->m_y[3], 3.0f);
-    EXPECT_EQ(doc->m_points, 4);
-    EXPECT_EQ(doc->m_2DFiles, 2);
-    EXPECT_EQ(doc->m_bUndo, 0);
-    EXPECT_EQ(doc->m_bMemArchive, 0);
-    EXPECT_GE(ui.redraws, 1);
-}
-
 TEST_F(UndoNew, UndoOfTheLargestSpectrumKeepsIt) {
     doc->m_b3D = 1;
     doc->m_3DRows = kMaxRows;
@@ -50,25 +31,14 @@ TEST_F(UndoNew, UndoOfTheLargestSpectrumKeepsIt) {
     hdr::SetU16(doc->m_3DHeader, hdr::kColumns, kMaxCols);
     hdr::SetU16(doc->m_3DHeader, hdr::kPoints, kMaxRows);
     doc->m_3DData[kMaxRows - 1][kMaxCols - 1] = 5.0f;
-    doc->TakeUndoSnapshot();
-    EXPECT_EQ(doc->m_memLength, 67151344);
-    EXPECT_EQ(doc->m_bMemArchive, 0);
+    ASSERT_TRUE(doc->TakeUndoSnapshot(32838));
     doc->m_3DData[kMaxRows - 1][kMaxCols - 1] = 0.0f;
     doc->m_3DRows = 3;
     doc->OnEditUndo();
     EXPECT_TRUE(ui.Messages().empty());
     EXPECT_EQ(doc->m_3DRows, kMaxRows);
     EXPECT_EQ(doc->m_3DData[kMaxRows - 1][kMaxCols - 1], 5.0f);
-}
-
-TEST_F(UndoNew, UndoOfARecordThatNoLongerFitsShowsItsMessage) {
-    AddCurve(4, 1.0f);
-    doc->TakeUndoSnapshot();
-    doc->m_2DPrevCurve = 1024;  // the free slot of a full store
-    doc->OnEditUndo();
-    ASSERT_EQ(ui.Messages().size(), 1u);
-    EXPECT_EQ(ui.Messages()[0], "二维数据区已满，请稍后再试！1");
-    EXPECT_EQ(doc->m_bUndo, 0);
+    EXPECT_LE(doc->UndoHistory().HeldBytes(), kDefaultUndoBudget);
 }
 
 TEST_F(UndoNew, NewClearsTheDataAndUndoBringsTheCurrentCurveBack) {
@@ -93,11 +63,36 @@ TEST_F(UndoNew, NewClearsTheDataAndUndoBringsTheCurrentCurveBack) {
     EXPECT_EQ(doc->m_bChanged, 0);
     EXPECT_EQ(doc->m_alamda, 0.0);
 
-    // The snapshot was taken in slot 1; Undo restores into slot 0 (current now).
+    // Undo gives back every curve, its name and the current curve.
     doc->OnEditUndo();
-    EXPECT_EQ(doc->m_2DY[0][4], 16.0f);
+    EXPECT_EQ(doc->m_2DY[0][4], 12.0f);
+    EXPECT_EQ(doc->m_2DY[1][4], 16.0f);
+    EXPECT_EQ(doc->m_2DFileName[1], "/d/b.orx");
+    EXPECT_EQ(doc->m_2DFileName[2], "无标题");
+    EXPECT_EQ(doc->m_2DPrevCurve, 1);
+    EXPECT_EQ(doc->m_y[4], 16.0f);
+    EXPECT_EQ(doc->m_3DRows, 250);
+    EXPECT_EQ(doc->m_bChanged, 1);  // the data are no longer those saved
+    // Redo clears them again.
+    doc->OnEditRedo();
     EXPECT_EQ(doc->m_2DY[1][4], 0.0f);
-    EXPECT_EQ(doc->m_bChanged, 0);  // Undo leaves the changed flag
+    EXPECT_EQ(doc->m_2DFileName[1], "无标题.orx");
+    EXPECT_EQ(doc->m_2DPrevCurve, 0);
+}
+
+TEST_F(UndoNew, NewBeyondTheBudgetKeepsTheCurrentDataAndSaysSo) {
+    AddCurve(5, 3.0f);
+    AddCurve(5, 4.0f);
+    doc->m_bChanged = 0;
+    // Room for the current curve, not for the whole store and spectrum.
+    doc->SetUndoBudget(600 << 10);
+    doc->OnFileNew();
+    EXPECT_NE(doc->m_strInfo.find("新建的撤消只能恢复当前数据"), std::string::npos);
+    doc->OnEditUndo();
+    EXPECT_EQ(doc->m_2DPrevCurve, 1);  // the curve in its own slot
+    EXPECT_EQ(doc->m_2DY[1][4], 16.0f);
+    EXPECT_EQ(doc->m_2DY[0][4], 0.0f);  // the others stay cleared
+    EXPECT_LE(doc->UndoHistory().HeldBytes(), std::size_t{600} << 10);
 }
 
 TEST_F(UndoNew, NewWithUnsavedDataAsksAndCancelKeepsEverything) {
@@ -110,7 +105,7 @@ TEST_F(UndoNew, NewWithUnsavedDataAsksAndCancelKeepsEverything) {
     EXPECT_EQ(ui.calls[0].buttons, MsgButtons::YesNoCancel);
     EXPECT_EQ(doc->m_alamda, -1.0);
     EXPECT_EQ(doc->m_2DY[0][4], 12.0f);
-    EXPECT_EQ(doc->m_bUndo, 0);
+    EXPECT_FALSE(doc->UndoHistory().CanUndo());
 
     // No: clears without saving.
     ui.questionAnswers = {MsgResult::No};

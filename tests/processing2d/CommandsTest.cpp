@@ -122,13 +122,12 @@ TEST_F(Commands2D, DivisionByZeroChangesNothingAndSaysSo) {
     EXPECT_EQ(d.m_2DY[1][3], 103.0f);
     EXPECT_EQ(ui.errorSounds, 1);
     EXPECT_NE(d.m_strInfo.find("\r\n除数不能为0。"), std::string::npos);
-    EXPECT_EQ(d.m_calcOp, 3);  // remembered for the next use
-    EXPECT_EQ(d.m_bUndo, 1);
+    EXPECT_EQ(d.m_calcOp, 3);                 // remembered for the next use
+    EXPECT_FALSE(d.UndoHistory().CanUndo());  // a refusal is no step of the history
     // Cancel: nothing at all.
-    d.m_bUndo = 0;
     ui.dialogAnswers.push_back(Cancel());
     OnRegionCalculation(d);
-    EXPECT_EQ(d.m_bUndo, 0);
+    EXPECT_FALSE(d.UndoHistory().CanUndo());
 }
 
 TEST_F(Commands2D, RegionArithmeticOnTheSpectrum) {
@@ -184,7 +183,7 @@ TEST_F(Commands2D, NoiseDialogAndItsCancel) {
     ui.dialogAnswers.push_back(Cancel());
     OnRemoveNoise(d);
     EXPECT_EQ(d.m_y[2], 100.0f);
-    EXPECT_EQ(d.m_bUndo, 1);  // the snapshot was taken before the dialog
+    EXPECT_FALSE(d.UndoHistory().CanUndo());  // a cancelled dialog is no step of the history
     int shown = 0;
     ui.dialogAnswers.push_back([&](DialogForm& form) {
         shown = static_cast<int>(*form.fields[0].floatValue);
@@ -353,10 +352,10 @@ TEST_F(Commands2D, UndoRestoresTheStateBeforeEachCommand) {
          }},
         {"noise", false,
          [](COrvexDoc& d, CFakeUi& ui) {
-             d.m_y[5] = 1e5f;
              ui.dialogAnswers.push_back(Enter({{1024, "2", 0}}));
              OnRemoveNoise(d);
-         }},
+         },
+         [](COrvexDoc& d) { d.m_y[5] = 1e5f; }},
         {"modify", false,
          [](COrvexDoc& d, CFakeUi& ui) {
              d.m_2DPrevPoint = 4;
@@ -414,7 +413,7 @@ TEST_F(Commands2D, UndoRestoresTheStateBeforeEachCommand) {
         if (c.prepare) c.prepare(e);
         const test::Bytes before = state();
         c.run(e, ui2);
-        ASSERT_EQ(e.m_bUndo, 1);
+        ASSERT_TRUE(e.UndoHistory().CanUndo());
         ASSERT_NE(state(), before);
         e.OnEditUndo();
         EXPECT_EQ(state(), before);

@@ -33,9 +33,9 @@ TEST_F(Commands3D, WavelengthCompressionHalvesTheColumns) {
     EXPECT_EQ(d.m_3DXAxis[499], 400.0f + 998.5f);
     EXPECT_EQ(d.m_3DCurRow, 0);
     EXPECT_EQ(d.m_3DCurCol, 0);
-    EXPECT_EQ(d.m_3DRegionEnd, 900);  // the region is not adjusted
+    EXPECT_EQ(d.m_3DRegionEnd, 499);  // the region ends at the last column left
     EXPECT_EQ(ui.redraws, 1);
-    EXPECT_EQ(d.m_bUndo, 1);
+    EXPECT_TRUE(d.UndoHistory().CanUndo());
 }
 
 TEST_F(Commands3D, TemperatureCompressionSumsRowsOrAveragesACurve) {
@@ -89,12 +89,12 @@ TEST_F(Commands3D, NothingToHalveOrNoSpectrumChangesNothing) {
         SCOPED_TRACE(c.name);
         Spectrum(c.rows, c.cols);
         d.m_b3D = c.is3D;
-        d.m_bUndo = 0;
+        const int undoLevels = d.UndoHistory().UndoLevels();
         ui.errorSounds = 0;
         const auto before = test::Fingerprint(d);
         c.run(d);
         EXPECT_EQ(test::Fingerprint(d), before);
-        EXPECT_EQ(d.m_bUndo, 0);
+        EXPECT_EQ(d.UndoHistory().UndoLevels(), undoLevels);
         EXPECT_EQ(ui.errorSounds, c.sounds);
     }
     // A glow curve of one point.
@@ -182,7 +182,7 @@ TEST_F(Commands3D, AutomaticBackgroundDialogDefaultsAndLevels) {
         EXPECT_FLOAT_EQ(d.m_3DData[r][0], 44.5f) << r;
         EXPECT_EQ(d.m_3DData[r][100 + 1], 0.0f);  // below the level: 0
     }
-    EXPECT_EQ(d.m_bUndo, 1);
+    EXPECT_TRUE(d.UndoHistory().CanUndo());
     EXPECT_TRUE(ui.Messages().empty());
 }
 
@@ -205,7 +205,7 @@ TEST_F(Commands3D, AutomaticBackgroundRefusesTooFewData) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Spectrum(20, 20);  // 400..419 nm
-        d.m_bUndo = 0;
+        const int undoLevels = d.UndoHistory().UndoLevels();
         ui.ClearRecords();
         ui.dialogAnswers.push_back(Enter(c.entries));
         const test::Bytes before = State();
@@ -213,10 +213,10 @@ TEST_F(Commands3D, AutomaticBackgroundRefusesTooFewData) {
         if (c.refused) {
             EXPECT_EQ(ui.Messages(), std::vector<std::string>{"指定的本底数据太少，请重新设置参数。"});
             EXPECT_EQ(State(), before);
-            EXPECT_EQ(d.m_bUndo, 0);
+            EXPECT_EQ(d.UndoHistory().UndoLevels(), undoLevels);
         } else {
             EXPECT_TRUE(ui.Messages().empty());
-            EXPECT_EQ(d.m_bUndo, 1);
+            EXPECT_EQ(d.UndoHistory().UndoLevels(), undoLevels + 1);
         }
     }
     // Out of range entries keep the dialog open, with the toolkit's message.
@@ -241,7 +241,7 @@ TEST_F(Commands3D, BackgroundSpectrumSetSubtractedAndCleared) {
     OnSetBackground3D(d);
     EXPECT_EQ(d.m_b3DBackground, 1);
     EXPECT_EQ(d.m_3DBackground[2][3], 23.0f);
-    EXPECT_EQ(d.m_bUndo, 0);
+    EXPECT_TRUE(d.UndoHistory().CanUndo());  // setting the background is a step of the history
     EXPECT_EQ(ui.redraws, 0);
     d.ShowDataSummary();
     EXPECT_NE(ui.summary.find("本底光谱已经载入。\r\n"), std::string::npos);
@@ -249,7 +249,7 @@ TEST_F(Commands3D, BackgroundSpectrumSetSubtractedAndCleared) {
     OnSubtractBackground3D(d);
     EXPECT_EQ(Row(1, 4), (std::vector<float>{-5, -6, -7, -8}));  // not limited at 0
     EXPECT_EQ(Row(2, 4), (std::vector<float>(4, 0.0f)));
-    EXPECT_EQ(d.m_bUndo, 1);
+    EXPECT_TRUE(d.UndoHistory().CanUndo());
     OnClearBackground3D(d);
     EXPECT_EQ(d.m_b3DBackground, 0);
     EXPECT_EQ(d.m_3DBackground[2][3], 0.0f);
@@ -283,12 +283,12 @@ TEST_F(Commands3D, FusionWithTheCurrentCurve) {
     EXPECT_EQ(Row(1, 2), (std::vector<float>{3300.0f / 7, 2200.0f / 7}));
 
     // A curve of another length cannot be paired row by row.
-    d.m_bUndo = 0;
+    const int undoLevels = d.UndoHistory().UndoLevels();
     d.m_points = 3;
     const test::Bytes before = State();
     OnFuseData(d);
     EXPECT_EQ(State(), before);
-    EXPECT_EQ(d.m_bUndo, 0);
+    EXPECT_EQ(d.UndoHistory().UndoLevels(), undoLevels);
     EXPECT_EQ(ui.errorSounds, 1);
     EXPECT_EQ(ui.Messages(), std::vector<std::string>{"发光曲线有3个点，三维光谱有2个温度点，无法融合。"});
 }
@@ -417,7 +417,7 @@ TEST_F(Commands3D, UndoRestoresTheSpectrumAfterEachCommand) {
         e.UpdateRanges();
         const test::Bytes before = test::WriteRecordBytes(e);
         c.run(e, ui2);
-        ASSERT_EQ(e.m_bUndo, 1);
+        ASSERT_TRUE(e.UndoHistory().CanUndo());
         ASSERT_NE(test::WriteRecordBytes(e), before);
         e.OnEditUndo();
         EXPECT_EQ(test::WriteRecordBytes(e), before);

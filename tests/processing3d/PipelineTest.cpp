@@ -68,7 +68,7 @@ TEST_F(Pipeline, WithNothingSetItStillRemovesBackgroundAndSpikesAndShowsContours
         "已对3D数据做了如下处理：\r\n去本底，消除噪音，\r\n波长压缩0次，温度压缩0次，\r\n温度线性拟合，发光强度校准，"
         "\r\n按波长光滑0次，按温度光滑0次，\r\n保留波长为0-0、温度为0-0的数据，\r\n波长数据现为6道，温度数据现为6道。");
     EXPECT_EQ(ui.messageLog, d.m_strInfo);
-    EXPECT_EQ(d.m_bUndo, 1);
+    EXPECT_TRUE(d.UndoHistory().CanUndo());
     EXPECT_GE(ui.redraws, 1);
 }
 
@@ -103,7 +103,7 @@ TEST_F(Pipeline, CompressionsWindowsAndTheSummaryCounts) {
         {"x window matching nothing", 5, 50, 0, 0, 900, 1000, 0, 0, 5, 50, 49},
         {"x window of one column", 5, 50, 0, 0, 200, 200, 0, 0, 5, 50, 49},
         {"y window 310..319", 40, 5, 0, 0, 0, 0, 310, 319, 10, 5, 4},
-        {"compressions down to one", 3, 3, 5, 5, 0, 0, 0, 0, 1, 1, 2},
+        {"compressions down to one", 3, 3, 5, 5, 0, 0, 0, 0, 1, 1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -186,7 +186,7 @@ TEST_F(Pipeline, DialogValidatesAndKeepsTheSettings) {
     const test::Bytes before = State();
     OnDataProcessing(d, kept);
     EXPECT_EQ(State(), before);
-    EXPECT_EQ(d.m_bUndo, 0);
+    EXPECT_FALSE(d.UndoHistory().CanUndo());
     EXPECT_EQ(kept.m_spikeRatio, 5);
 
     ui.dialogAnswers.push_back(Enter({{1024, "7", 0}, {1027, "1", 0}, {1084, "", 1}, {1081, "2", 0}, {1063, "", 1}}));

@@ -136,7 +136,7 @@ TEST(FitControl, CurvesThatCannotBeFittedAreRefused) {
         EXPECT_FALSE(f.view.StartFit());
         EXPECT_EQ(f.ui.Messages(), std::vector<std::string>{c.message});
         EXPECT_EQ(f.view.m_bFitCurrent, 0);
-        EXPECT_EQ(f.doc->m_bUndo, 0);  // no snapshot taken
+        EXPECT_FALSE(f.doc->UndoHistory().CanUndo());  // no snapshot taken
         EXPECT_EQ(Params(*f.doc), before);
     }
 }
@@ -160,7 +160,7 @@ TEST(FitControl, StartFitPreparesWeightsNormAndEngine) {
     EXPECT_DOUBLE_EQ(f.view.m_fitNorm, norm);
     EXPECT_EQ(d.m_alamda, -1);
     EXPECT_EQ(d.m_mfit, 2);
-    EXPECT_EQ(d.m_bUndo, 1);
+    EXPECT_TRUE(d.UndoHistory().CanUndo());
     EXPECT_EQ(f.view.m_bFitCurrent, 1);
 }
 
@@ -215,7 +215,7 @@ TEST(FitControl, UndoAfterAFitBringsTheCurveBack) {
     f.view.FinishFit();
     ASSERT_NE(Params(d), before);
     d.OnEditUndo();
-    for (int j = 0; j < 100; ++j) EXPECT_EQ(d.m_a[j], static_cast<float>(before[j])) << j;
+    for (int j = 0; j < 100; ++j) EXPECT_EQ(d.m_a[j], before[j]) << j;
     EXPECT_EQ(d.m_fitpeaknum, 2);
 }
 

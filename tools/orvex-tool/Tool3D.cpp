@@ -94,6 +94,7 @@ int ToolProcess3D(const std::vector<std::string>& args, std::FILE* out, std::FIL
     if (files.size() != 2) return BadArguments(err, "process3d needs IN and OUT");
     if (const auto error = ValidateForm(form, entries))
         return BadArguments(err, std::string(OptionOf(error->id)) + ": " + error->message);
+    if (const std::string refusal = PipelineRefusal(settings); !refusal.empty()) return BadArguments(err, refusal);
 
     CBatchUi ui(err);
     auto doc = std::make_unique<COrvexDoc>(ui);

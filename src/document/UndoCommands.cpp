@@ -1,0 +1,174 @@
+// The snapshots commands take, and Undo and Redo over the history: each
+// step returns to the entry's mode and slot, keeps what is there now for the
+// step back, and puts the entry's state in its place.
+#include <algorithm>
+
+#include "document/COrvexDoc.h"
+
+namespace orvex {
+
+namespace {
+
+bool HasPart(const CUndoEntry& e, UndoPart kind) {
+    for (const CUndoPiece& piece : e.pieces)
+        for (const CUndoPart& part : piece.scope)
+            if (part.kind == kind) return true;
+    return false;
+}
+
+}  // namespace
+
+CUndoScope COrvexDoc::CurveScope() const {
+    const int s = CurrentSlot();
+    return {{UndoPart::Working}, {UndoPart::Slots, s, 1}, {UndoPart::SlotRows, s, 1}};
+}
+
+CUndoScope COrvexDoc::SpectrumScope() const { return {{UndoPart::SpectrumHead}, {UndoPart::SpectrumMatrix}}; }
+
+CUndoScope COrvexDoc::CurrentDataScope() const { return m_b3D != 0 ? SpectrumScope() : CurveScope(); }
+
+CUndoScope COrvexDoc::StoreScope(bool rows, int fill, int names) const {
+    const int n = std::clamp(m_2DFiles, 0, kMaxCurves);
+    const int extra = std::clamp(fill, 0, kMaxCurves - n);
+    CUndoScope s{{UndoPart::Mode}, {UndoPart::Working}, {UndoPart::Slots, 0, n + extra}};
+    if (rows) s.push_back({UndoPart::SlotRowsInUse, 0, n});
+    if (extra > 0) s.push_back({UndoPart::SlotRows, n, extra});
+    // The working copy's own slot may lie past the curves in use (an empty
+    // store, or the free slot after a file that was not read).
+    const int current = CurrentSlot();
+    if (current >= n + extra) {
+        s.push_back({UndoPart::Slots, current, 1});
+        s.push_back({UndoPart::SlotRows, current, 1});
+    }
+    if (names > 0) s.push_back({UndoPart::Names, 0, std::min(names, kMaxCurves)});
+    return s;
+}
+
+bool COrvexDoc::TakeUndoSnapshot(int command, const CUndoScope& scope, int mergeKey) {
+    if (TryUndoSnapshot(command, scope, mergeKey)) return true;
+    UndoOutOfMemory();
+    return false;
+}
+
+bool COrvexDoc::TryUndoSnapshot(int command, const CUndoScope& scope, int mergeKey) {
+    m_bChanged = 1;
+    if (mergeKey != 0 && !m_undo.CanRedo()) {
+        const CUndoEntry* last = m_undo.NextUndo();
+        if (last != nullptr && last->command == command && last->mergeKey == mergeKey && last->b3D == m_b3D &&
+            last->slot == m_2DPrevCurve)
+            return true;  // one more step of the action that entry holds
+    }
+    m_undo.DropRedo();
+    CUndoEntry entry{command, mergeKey, m_b3D, m_2DPrevCurve, {}};
+    entry.pieces.emplace_back();
+    if (!CapturePiece(scope, entry.pieces.back())) return false;
+    const std::size_t bytes = entry.pieces.back().bytes;
+    m_undo.PushUndo(std::move(entry));
+    m_undo.PrepareSpare(bytes);
+    return true;
+}
+
+bool COrvexDoc::ExtendUndoSnapshot(const CUndoScope& scope) {
+    CUndoEntry* last = m_undo.LastUndo();
+    if (last == nullptr) return false;
+    CUndoPiece piece;
+    if (!CapturePiece(scope, piece)) {
+        // Half an entry cannot give the state back.
+        m_undo.Clear();
+        UndoOutOfMemory();
+        return false;
+    }
+    const std::size_t bytes = piece.bytes;
+    last->pieces.push_back(std::move(piece));
+    m_undo.PrepareSpare(bytes);
+    return true;
+}
+
+void COrvexDoc::CancelUndoSnapshot() {
+    if (!m_undo.CanUndo()) return;
+    CUndoEntry entry = m_undo.TakeUndo();
+    for (auto it = entry.pieces.rbegin(); it != entry.pieces.rend(); ++it) RestorePiece(*it);
+    m_undo.Release(entry);
+    m_fitCurveInputs.valid = false;
+    RefreshFitCurves();
+    UpdateChangedRanges();
+}
+
+void COrvexDoc::UndoOutOfMemory() {
+    m_strInfo += "\r\n撤消内存不足：这一步无法撤消。";
+    RefreshInfoPane(0);
+}
+
+void COrvexDoc::SetUndoBudget(std::size_t bytes) {
+    m_undo.SetOutsideBytes(m_3DBackgroundBytes);
+    m_undo.SetBudget(bytes);
+}
+
+void COrvexDoc::SetBackground3DBytes(std::size_t bytes) {
+    m_3DBackgroundBytes = bytes;
+    SetUndoBudget(m_undo.Budget());
+}
+
+void COrvexDoc::ReturnTo(const CUndoEntry& e) {
+    // An entry that holds the mode and the current slot puts them back itself.
+    if (HasPart(e, UndoPart::Mode)) return;
+    if (e.b3D != 0) {
+        m_b3D = e.b3D;
+        return;
+    }
+    m_b3D = 0;
+    if (m_2DPrevCurve == e.slot) return;
+    // As when the user moves to that curve.
+    StoreCurve();
+    m_2DPrevCurve = e.slot;
+    LoadCurve(e.slot);
+}
+
+CUndoEntry COrvexDoc::Exchange(CUndoEntry& entry) {
+    ReturnTo(entry);
+    CUndoEntry other{entry.command, entry.mergeKey, entry.b3D, entry.slot, {}};
+    std::size_t largest = 0;
+    for (const CUndoPiece& piece : entry.pieces) {
+        other.pieces.emplace_back();
+        if (!CapturePiece(piece.scope, other.pieces.back())) {
+            m_undo.Release(other);
+            m_strInfo += "\r\n撤消内存不足：这一步之后无法重做。";
+            RefreshInfoPane(0);
+            break;
+        }
+        largest = std::max(largest, other.pieces.back().bytes);
+    }
+    for (auto it = entry.pieces.rbegin(); it != entry.pieces.rend(); ++it) RestorePiece(*it);
+    m_undo.Release(entry);
+    m_undo.PrepareSpare(largest);
+    return other;
+}
+
+void COrvexDoc::AfterHistoryStep() {
+    m_fitCurveInputs.valid = false;
+    RefreshFitCurves();
+    UpdateChangedRanges();
+    UpdateTitle();
+    BuildFileInfo(m_b3D != 0 ? -1 : m_2DPrevCurve);
+    // The data are no longer those last read or saved.
+    m_bChanged = 1;
+    m_ui.RedrawAllViews();
+}
+
+void COrvexDoc::OnEditUndo() {  // 32857
+    if (!m_undo.CanUndo()) return;
+    CUndoEntry entry = m_undo.TakeUndo();
+    CUndoEntry redo = Exchange(entry);
+    if (!redo.pieces.empty()) m_undo.PushRedo(std::move(redo));
+    AfterHistoryStep();
+}
+
+void COrvexDoc::OnEditRedo() {  // 32858
+    if (!m_undo.CanRedo()) return;
+    CUndoEntry entry = m_undo.TakeRedo();
+    CUndoEntry undo = Exchange(entry);
+    if (!undo.pieces.empty()) m_undo.PushUndo(std::move(undo));
+    AfterHistoryStep();
+}
+
+}  // namespace orvex

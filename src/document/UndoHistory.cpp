@@ -1,0 +1,133 @@
+#include "document/UndoHistory.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace orvex {
+
+namespace {
+
+CUndoBlock NewBlock(std::size_t bytes) {
+    // Not value-initialised: the pages are mapped when they are written.
+    return {std::unique_ptr<std::uint8_t[]>(new std::uint8_t[bytes]), bytes};
+}
+
+}  // namespace
+
+CUndoHistory::~CUndoHistory() {
+    if (m_spare.valid()) m_spare.wait();
+}
+
+std::size_t CUndoHistory::EntryBytes(const CUndoEntry& e) const {
+    std::size_t n = 0;
+    for (const CUndoPiece& p : e.pieces) n += p.block.capacity + (p.background ? p.backgroundBytes : 0);
+    return n;
+}
+
+std::size_t CUndoHistory::HeldBytes() const {
+    std::size_t n = m_outside + m_spareBytes;
+    for (const CUndoEntry& e : m_undo) n += EntryBytes(e);
+    for (const CUndoEntry& e : m_redo) n += EntryBytes(e);
+    for (const CUndoBlock& b : m_free) n += b.capacity;
+    return n;
+}
+
+void CUndoHistory::SetBudget(std::size_t bytes) {
+    m_budget = bytes;
+    CollectSpare();
+    while (HeldBytes() > m_budget && !m_free.empty()) m_free.pop_back();
+    while (HeldBytes() > m_budget && DropOldest()) {
+        while (HeldBytes() > m_budget && !m_free.empty()) m_free.pop_back();
+    }
+    // Redo entries are the newest states: they go last.
+    while (HeldBytes() > m_budget && !m_redo.empty()) m_redo.erase(m_redo.begin());
+}
+
+void CUndoHistory::DropRedo() {
+    for (CUndoEntry& e : m_redo) Release(e);
+    m_redo.clear();
+}
+
+void CUndoHistory::PushUndo(CUndoEntry entry) { m_undo.push_back(std::move(entry)); }
+
+void CUndoHistory::PushRedo(CUndoEntry entry) { m_redo.push_back(std::move(entry)); }
+
+CUndoEntry CUndoHistory::TakeUndo() {
+    CUndoEntry e = std::move(m_undo.back());
+    m_undo.pop_back();
+    return e;
+}
+
+CUndoEntry CUndoHistory::TakeRedo() {
+    CUndoEntry e = std::move(m_redo.back());
+    m_redo.pop_back();
+    return e;
+}
+
+void CUndoHistory::Clear() {
+    CollectSpare();
+    m_undo.clear();
+    m_redo.clear();
+    m_free.clear();
+}
+
+void CUndoHistory::Release(CUndoEntry& entry) {
+    for (CUndoPiece& p : entry.pieces) {
+        if (p.block.data) m_free.push_back(std::move(p.block));
+        p.background.reset();
+    }
+    entry.pieces.clear();
+}
+
+bool CUndoHistory::DropOldest() {
+    if (m_undo.empty()) return false;
+    Release(m_undo.front());
+    m_undo.pop_front();
+    return true;
+}
+
+void CUndoHistory::CollectSpare() {
+    if (!m_spare.valid()) return;
+    m_free.push_back(m_spare.get());
+    m_spareBytes = 0;
+}
+
+bool CUndoHistory::Acquire(std::size_t bytes, CUndoBlock& out) {
+    CollectSpare();
+    for (;;) {
+        // The smallest free block that is large enough.
+        auto best = m_free.end();
+        for (auto it = m_free.begin(); it != m_free.end(); ++it)
+            if (it->capacity >= bytes && (best == m_free.end() || it->capacity < best->capacity)) best = it;
+        if (best != m_free.end()) {
+            out = std::move(*best);
+            m_free.erase(best);
+            return true;
+        }
+        if (HeldBytes() + bytes <= m_budget) {
+            out = NewBlock(bytes);
+            return true;
+        }
+        // Blocks too small for this snapshot go before any entry does.
+        if (!m_free.empty()) {
+            m_free.clear();
+            continue;
+        }
+        if (!DropOldest()) return false;
+    }
+}
+
+void CUndoHistory::PrepareSpare(std::size_t bytes) {
+    if (bytes < kSpareThreshold || m_spare.valid()) return;
+    for (const CUndoBlock& b : m_free)
+        if (b.capacity >= bytes) return;
+    if (HeldBytes() + bytes > m_budget) return;
+    m_spareBytes = bytes;
+    m_spare = std::async(std::launch::async, [bytes] {
+        CUndoBlock b = NewBlock(bytes);
+        std::memset(b.data.get(), 0, bytes);  // maps every page now, off the command's path
+        return b;
+    });
+}
+
+}  // namespace orvex

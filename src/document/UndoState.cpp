@@ -1,0 +1,254 @@
+// The parts of the document an undo snapshot holds, written into a block
+// and read back by one description of each part, so that what is restored
+// is exactly what was taken.  Counts that size a part (points, rows,
+// columns) travel inside the part itself.
+#include <algorithm>
+#include <cstring>
+
+#include "document/COrvexDoc.h"
+
+namespace orvex {
+
+namespace {
+
+// Sizes a part without copying anything.
+struct CSizer {
+    std::size_t bytes = 0;
+    void Bytes(const void*, std::size_t n) { bytes += n; }
+    void Count(int&) { bytes += sizeof(int); }
+    void Text(const std::string& s) { bytes += sizeof(std::uint32_t) + s.size(); }
+    void Background(COrvexDoc&) {}
+};
+
+// Copies the document's fields into a block.
+struct CWriter {
+    std::uint8_t* p;
+    CUndoPiece& piece;
+    void Bytes(const void* src, std::size_t n) {
+        std::memcpy(p, src, n);
+        p += n;
+    }
+    void Count(int& n) { Bytes(&n, sizeof n); }
+    void Text(const std::string& s) {
+        const auto n = static_cast<std::uint32_t>(s.size());
+        Bytes(&n, sizeof n);
+        Bytes(s.data(), s.size());
+    }
+    // The document's background spectrum goes to the snapshot as it is; the
+    // document gets an empty one (calloc: nothing is touched).
+    void Background(COrvexDoc& d) {
+        piece.background = std::make_unique<CBackgroundMatrix>();
+        piece.background->Swap(d.m_3DBackground);
+        piece.backgroundBytes = d.m_3DBackgroundBytes;
+    }
+};
+
+// Copies a block back into the document's fields.
+struct CReader {
+    const std::uint8_t* p;
+    CUndoPiece& piece;
+    void Bytes(void* dst, std::size_t n) {
+        std::memcpy(dst, p, n);
+        p += n;
+    }
+    void Count(int& n) { Bytes(&n, sizeof n); }
+    void Text(std::string& s) {
+        std::uint32_t n = 0;
+        Bytes(&n, sizeof n);
+        s.assign(reinterpret_cast<const char*>(p), n);
+        p += n;
+    }
+    void Background(COrvexDoc& d) {
+        d.m_3DBackground.Swap(*piece.background);
+        piece.background.reset();
+        d.m_3DBackgroundBytes = piece.backgroundBytes;
+    }
+};
+
+template <class IO, class T>
+void Field(IO& io, T& v) {
+    io.Bytes(&v, sizeof v);
+}
+
+template <class IO>
+void Row(IO& io, float* row, int n) {
+    io.Count(n);
+    io.Bytes(row, sizeof(float) * static_cast<std::size_t>(std::clamp(n, 0, kMaxCols)));
+}
+
+}  // namespace
+
+template <class IO>
+void COrvexDoc::VisitUndoPart(const CUndoPart& part, IO& io) {
+    const int first = std::clamp(part.first, 0, kMaxCurves);
+    const int last = std::clamp(part.first + part.count, first, kMaxCurves);
+    switch (part.kind) {
+    case UndoPart::Mode:
+        Field(io, m_b3D);
+        Field(io, m_2DPrevCurve);
+        Field(io, m_2DFiles);
+        break;
+    case UndoPart::Working:
+        Field(io, m_x);
+        Field(io, m_y);
+        Field(io, m_points);
+        Field(io, m_2DStartPoint);
+        Field(io, m_2DEndPoint);
+        Field(io, m_2DPrevPoint);
+        Field(io, m_2DViewXMin);
+        Field(io, m_2DViewXMax);
+        Field(io, m_2DViewYMin);
+        Field(io, m_2DViewYMax);
+        Field(io, m_heatRate);
+        Field(io, m_2DBackground);
+        // The fitted curves are computed again from these.
+        Field(io, m_a);
+        Field(io, m_fitparanum);
+        Field(io, m_fitpeaknum);
+        Field(io, m_fitCurPeak);
+        Field(io, m_fitCurPara);
+        Field(io, m_fitR);
+        Field(io, m_weightVar);
+        Field(io, m_fitFunc);
+        Field(io, m_weightExp);
+        Field(io, m_peakPos);
+        Field(io, m_peakHeight);
+        Field(io, m_peakArea);
+        Field(io, m_weight);
+        Field(io, m_alpha);
+        Field(io, m_alphaSave);
+        Field(io, m_lmWork);
+        Field(io, m_chisq);
+        Field(io, m_ochisq);
+        Field(io, m_paraMin);
+        Field(io, m_paraMax);
+        Field(io, m_ia);
+        Field(io, m_mfit);
+        Field(io, m_aSave);
+        Field(io, m_beta);
+        Field(io, m_da);
+        Field(io, m_lmVec);
+        Field(io, m_step);
+        Field(io, m_alamda);
+        Field(io, m_exprCount);
+        Field(io, m_exprOp);
+        Field(io, m_exprAKind);
+        Field(io, m_exprBKind);
+        Field(io, m_exprAPar);
+        Field(io, m_exprBPar);
+        Field(io, m_exprATemp);
+        Field(io, m_exprBTemp);
+        Field(io, m_exprAConst);
+        Field(io, m_exprBConst);
+        break;
+    case UndoPart::Slots:
+        for (int j = first; j < last; ++j) {
+            Field(io, m_2DHeader[j]);
+            Field(io, m_2DPoints[j]);
+            Field(io, m_2DStartPoints[j]);
+            Field(io, m_2DEndPoints[j]);
+            Field(io, m_2DFitPara[j]);
+            Field(io, m_2DFitPeakNum[j]);
+            Field(io, m_2DFitParaNum[j]);
+            Field(io, m_2DFitR[j]);
+            Field(io, m_2DWeightVar[j]);
+            Field(io, m_2DWeightExp[j]);
+            Field(io, m_2DFitFunc[j]);
+            Field(io, m_2DPeakPos[j]);
+            Field(io, m_2DPeakHeight[j]);
+            Field(io, m_2DPeakArea[j]);
+            Field(io, m_2DXMin[j]);
+            Field(io, m_2DXMax[j]);
+            Field(io, m_2DYMin[j]);
+            Field(io, m_2DYMax[j]);
+            Field(io, m_2DHeatRate[j]);
+        }
+        break;
+    case UndoPart::SlotRowsInUse:
+        for (int j = first; j < last; ++j) {
+            int n = std::clamp(m_2DPoints[j], 0, kMaxPoints);
+            io.Count(n);
+            io.Bytes(m_2DX[j], sizeof(float) * static_cast<std::size_t>(n));
+            io.Bytes(m_2DY[j], sizeof(float) * static_cast<std::size_t>(n));
+        }
+        break;
+    case UndoPart::SlotRows:
+        for (int j = first; j < last; ++j) {
+            io.Bytes(m_2DX[j], sizeof(float) * kMaxPoints);
+            io.Bytes(m_2DY[j], sizeof(float) * kMaxPoints);
+        }
+        break;
+    case UndoPart::Names:
+        for (int j = first; j < last; ++j) io.Text(m_2DFileName[j]);
+        break;
+    case UndoPart::HeatAxis: Field(io, m_heatTemp); break;
+    case UndoPart::SpectrumHead:
+        Field(io, m_3DHeader);
+        Field(io, m_3DXAxis);
+        Field(io, m_3DYAxis);
+        Field(io, m_3DCols);
+        Field(io, m_3DRows);
+        Field(io, m_3DRegionStart);
+        Field(io, m_3DRegionEnd);
+        Field(io, m_3DRegionStartY);
+        Field(io, m_3DRegionEndY);
+        Field(io, m_3DCurRow);
+        Field(io, m_3DCurCol);
+        Field(io, m_3DArrA);
+        Field(io, m_3DArrB);
+        Field(io, m_3DArrC);
+        Field(io, m_3DArrD);
+        Field(io, m_3DRangeXMin);
+        Field(io, m_3DRangeXMax);
+        Field(io, m_3DRangeYMin);
+        Field(io, m_3DRangeYMax);
+        Field(io, m_3DRangeZMin);
+        Field(io, m_3DRangeZMax);
+        Field(io, m_bXIsTemp);
+        Field(io, m_bContour);
+        Field(io, m_b3DRangesStale);
+        break;
+    case UndoPart::SpectrumTitle: io.Text(m_strTitle3D); break;
+    case UndoPart::SpectrumMatrix: {
+        int rows = std::clamp(m_3DRows, 0, kMaxRows), cols = std::clamp(m_3DCols, 0, kMaxCols);
+        io.Count(rows);
+        io.Count(cols);
+        rows = std::clamp(rows, 0, kMaxRows);
+        if (cols == kMaxCols) {
+            io.Bytes(m_3DData[0], sizeof(float) * kMaxCols * static_cast<std::size_t>(rows));
+        } else {
+            for (int r = 0; r < rows; ++r) io.Bytes(m_3DData[r], sizeof(float) * static_cast<std::size_t>(cols));
+        }
+        break;
+    }
+    case UndoPart::SpectrumRow:
+        Row(io, m_3DData[std::clamp(part.first, 0, kMaxRows - 1)], std::clamp(m_3DCols, 0, kMaxCols));
+        break;
+    case UndoPart::Background3D:
+        Field(io, m_b3DBackground);
+        io.Background(*this);
+        break;
+    case UndoPart::BackgroundRow:
+        Row(io, m_3DBackground[std::clamp(part.first, 0, kMaxRows - 1)], std::clamp(m_3DCols, 0, kMaxCols));
+        break;
+    }
+}
+
+bool COrvexDoc::CapturePiece(const CUndoScope& scope, CUndoPiece& piece) {
+    CSizer sizer;
+    for (const CUndoPart& part : scope) VisitUndoPart(part, sizer);
+    m_undo.SetOutsideBytes(m_3DBackgroundBytes);
+    if (!m_undo.Acquire(sizer.bytes, piece.block)) return false;
+    piece.scope = scope;
+    piece.bytes = sizer.bytes;
+    CWriter writer{piece.block.data.get(), piece};
+    for (const CUndoPart& part : scope) VisitUndoPart(part, writer);
+    return true;
+}
+
+void COrvexDoc::RestorePiece(CUndoPiece& piece) {
+    CReader reader{piece.block.data.get(), piece};
+    for (const CUndoPart& part : piece.scope) VisitUndoPart(part, reader);
+}
+
+}  // namespace orvex
