@@ -120,7 +120,6 @@ void COrvexDoc::StoreBeforeOpening() {
 }
 
 int COrvexDoc::OnFileOpen() {
-    StoreBeforeOpening();
     FileDialogOptions options;
     options.filter = "Zelbrin files(*.orx)|*.orx||";
     options.initialName = "*.orx";
@@ -128,6 +127,7 @@ int COrvexDoc::OnFileOpen() {
     const std::vector<std::string> paths = m_ui.OpenFileDialog(options);
     if (paths.empty()) return 0;
     TakeOpenSnapshot(57601, static_cast<int>(paths.size()));
+    StoreBeforeOpening();
     OnNewDocument();
     int read = 0;
     for (std::size_t i = 0; i < paths.size(); ++i) {
@@ -194,8 +194,8 @@ int COrvexDoc::OpenNamedFile(const std::string& path) {
                 OnSaveDocument(m_strPathName);
         }
     }
-    StoreBeforeOpening();
     TakeOpenSnapshot(57601, 1);
+    StoreBeforeOpening();
     // A named file of any other extension is read as a record, as the
     // framework reads the files it opens; it is refused with the record's
     // messages when it is none.

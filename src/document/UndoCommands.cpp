@@ -33,13 +33,12 @@ CUndoScope COrvexDoc::StoreScope(bool rows, int fill, int names) const {
     CUndoScope s{{UndoPart::Mode}, {UndoPart::Working}, {UndoPart::Slots, 0, n + extra}};
     if (rows) s.push_back({UndoPart::SlotRowsInUse, 0, n});
     if (extra > 0) s.push_back({UndoPart::SlotRows, n, extra});
-    // The working copy's own slot may lie past the curves in use (an empty
-    // store, or the free slot after a file that was not read).
+    // The working copy's own slot, which storing the working copy writes
+    // whole; it may lie past the curves in use (an empty store, or the free
+    // slot after a file that was not read).
     const int current = CurrentSlot();
-    if (current >= n + extra) {
-        s.push_back({UndoPart::Slots, current, 1});
-        s.push_back({UndoPart::SlotRows, current, 1});
-    }
+    if (current >= n + extra) s.push_back({UndoPart::Slots, current, 1});
+    if (current < n || current >= n + extra) s.push_back({UndoPart::SlotRows, current, 1});
     if (names > 0) s.push_back({UndoPart::Names, 0, std::min(names, kMaxCurves)});
     return s;
 }

@@ -41,11 +41,11 @@ void OnRegionTo2D(COrvexDoc& d) {  // 32844
         return;
     }
     const int n = d.m_2DFiles;
-    // The working copy belongs to its own curve before it becomes the new one.
-    d.StoreCurve();
     CUndoScope scope = d.StoreScope(false, 1);
     scope.push_back({UndoPart::Names, n, 1});
     d.TakeUndoSnapshot(32844, scope);
+    // The working copy belongs to its own curve before it becomes the new one.
+    d.StoreCurve();
     d.m_strInfo += Format("已放在发光曲线数据区第%d条.  \r\n", n);
     d.RefreshInfoPane(0);
     // The header's point count, but never more rows than the spectrum has.

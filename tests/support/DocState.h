@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -20,121 +21,142 @@ namespace orvex::test {
 class CDocState {
 public:
     explicit CDocState(const COrvexDoc& d) {
-        Add(d.m_b3D);
-        Add(d.m_2DPrevCurve);
-        Add(d.m_2DFiles);
+        Add("m_b3D", d.m_b3D);
+        Add("m_2DPrevCurve", d.m_2DPrevCurve);
+        Add("m_2DFiles", d.m_2DFiles);
         Working(d);
         const int slots = std::clamp(std::max(d.m_2DFiles, d.CurrentSlot() + 1), 0, kMaxCurves);
         for (int j = 0; j < slots; ++j) Slot(d, j);
-        for (int j = slots; j < std::min(kMaxCurves, 100 + slots); ++j) Text(d.m_2DFileName[j]);
+        for (int j = slots; j < std::min(kMaxCurves, 100 + slots); ++j) Text("m_2DFileName", d.m_2DFileName[j]);
         Spectrum(d);
     }
     const std::vector<std::uint8_t>& Bytes() const { return m_bytes; }
     bool operator==(const CDocState& o) const { return m_bytes == o.m_bytes; }
     bool operator!=(const CDocState& o) const { return m_bytes != o.m_bytes; }
+    // The first field that differs from the other state's ("" when none).
+    std::string Difference(const CDocState& o) const {
+        const std::size_t n = std::min(m_bytes.size(), o.m_bytes.size());
+        std::size_t at = 0;
+        while (at < n && m_bytes[at] == o.m_bytes[at]) ++at;
+        if (at == n && m_bytes.size() == o.m_bytes.size()) return std::string();
+        std::string name = "the end";
+        for (const auto& f : m_fields)
+            if (f.offset <= at) name = f.name;
+        return name + " (byte " + std::to_string(at) + ")";
+    }
 
 private:
-    void Raw(const void* p, std::size_t n) {
+    void Raw(const char* name, const void* p, std::size_t n) {
+        m_fields.push_back({m_bytes.size(), name});
         const auto* b = static_cast<const std::uint8_t*>(p);
         m_bytes.insert(m_bytes.end(), b, b + n);
     }
     template <class T>
-    void Add(const T& v) {
-        Raw(&v, sizeof v);
+    void Add(const char* name, const T& v) {
+        Raw(name, &v, sizeof v);
     }
-    void Text(const std::string& s) {
-        Add(s.size());
-        Raw(s.data(), s.size());
+    void Text(const char* name, const std::string& s) {
+        Add(name, s.size());
+        Raw(name, s.data(), s.size());
     }
     void Working(const COrvexDoc& d) {
-        Add(d.m_x);
-        Add(d.m_y);
-        Add(d.m_points);
-        Add(d.m_2DStartPoint);
-        Add(d.m_2DEndPoint);
-        Add(d.m_2DPrevPoint);
-        Add(d.m_2DViewXMin);
-        Add(d.m_2DViewXMax);
-        Add(d.m_2DViewYMin);
-        Add(d.m_2DViewYMax);
-        Add(d.m_heatRate);
-        Add(d.m_2DBackground);
-        Add(d.m_a);
-        Add(d.m_fitparanum);
-        Add(d.m_fitpeaknum);
-        Add(d.m_fitCurPeak);
-        Add(d.m_fitCurPara);
-        Add(d.m_fitR);
-        Add(d.m_weightVar);
-        Add(d.m_fitFunc);
-        Add(d.m_weightExp);
-        Add(d.m_peakPos);
-        Add(d.m_peakHeight);
-        Add(d.m_peakArea);
-        Add(d.m_paraMin);
-        Add(d.m_paraMax);
-        Add(d.m_ia);
-        Add(d.m_step);
-        Add(d.m_exprCount);
-        Add(d.m_exprOp);
-        Add(d.m_exprAConst);
-        Add(d.m_exprBConst);
+        Add("m_x", d.m_x);
+        Add("m_y", d.m_y);
+        Add("m_points", d.m_points);
+        Add("m_2DStartPoint", d.m_2DStartPoint);
+        Add("m_2DEndPoint", d.m_2DEndPoint);
+        Add("m_2DPrevPoint", d.m_2DPrevPoint);
+        Add("m_2DViewXMin", d.m_2DViewXMin);
+        Add("m_2DViewXMax", d.m_2DViewXMax);
+        Add("m_2DViewYMin", d.m_2DViewYMin);
+        Add("m_2DViewYMax", d.m_2DViewYMax);
+        Add("m_heatRate", d.m_heatRate);
+        Add("m_2DBackground", d.m_2DBackground);
+        Add("m_a", d.m_a);
+        Add("m_fitparanum", d.m_fitparanum);
+        Add("m_fitpeaknum", d.m_fitpeaknum);
+        Add("m_fitCurPeak", d.m_fitCurPeak);
+        Add("m_fitCurPara", d.m_fitCurPara);
+        Add("m_fitR", d.m_fitR);
+        Add("m_weightVar", d.m_weightVar);
+        Add("m_fitFunc", d.m_fitFunc);
+        Add("m_weightExp", d.m_weightExp);
+        Add("m_peakPos", d.m_peakPos);
+        Add("m_peakHeight", d.m_peakHeight);
+        Add("m_peakArea", d.m_peakArea);
+        Add("m_paraMin", d.m_paraMin);
+        Add("m_paraMax", d.m_paraMax);
+        Add("m_ia", d.m_ia);
+        Add("m_step", d.m_step);
+        Add("m_exprCount", d.m_exprCount);
+        Add("m_exprOp", d.m_exprOp);
+        Add("m_exprAConst", d.m_exprAConst);
+        Add("m_exprBConst", d.m_exprBConst);
     }
     void Slot(const COrvexDoc& d, int j) {
-        Text(d.m_2DFileName[j]);
-        Add(d.m_2DHeader[j]);
+        Text("m_2DFileName", d.m_2DFileName[j]);
+        Add("m_2DHeader", d.m_2DHeader[j]);
         const int n = std::clamp(d.m_2DPoints[j], 0, kMaxPoints);
-        Add(d.m_2DPoints[j]);
-        Raw(d.m_2DX[j], sizeof(float) * static_cast<std::size_t>(n));
-        Raw(d.m_2DY[j], sizeof(float) * static_cast<std::size_t>(n));
-        Add(d.m_2DStartPoints[j]);
-        Add(d.m_2DEndPoints[j]);
-        Add(d.m_2DFitPara[j]);
-        Add(d.m_2DFitPeakNum[j]);
-        Add(d.m_2DFitParaNum[j]);
-        Add(d.m_2DFitR[j]);
-        Add(d.m_2DWeightVar[j]);
-        Add(d.m_2DWeightExp[j]);
-        Add(d.m_2DFitFunc[j]);
-        Add(d.m_2DPeakPos[j]);
-        Add(d.m_2DPeakHeight[j]);
-        Add(d.m_2DPeakArea[j]);
-        Add(d.m_2DXMin[j]);
-        Add(d.m_2DXMax[j]);
-        Add(d.m_2DYMin[j]);
-        Add(d.m_2DYMax[j]);
-        Add(d.m_2DHeatRate[j]);
+        Add("m_2DPoints", d.m_2DPoints[j]);
+        Raw("m_2DX", d.m_2DX[j], sizeof(float) * static_cast<std::size_t>(n));
+        Raw("m_2DY", d.m_2DY[j], sizeof(float) * static_cast<std::size_t>(n));
+        Add("m_2DStartPoints", d.m_2DStartPoints[j]);
+        Add("m_2DEndPoints", d.m_2DEndPoints[j]);
+        Add("m_2DFitPara", d.m_2DFitPara[j]);
+        Add("m_2DFitPeakNum", d.m_2DFitPeakNum[j]);
+        Add("m_2DFitParaNum", d.m_2DFitParaNum[j]);
+        Add("m_2DFitR", d.m_2DFitR[j]);
+        Add("m_2DWeightVar", d.m_2DWeightVar[j]);
+        Add("m_2DWeightExp", d.m_2DWeightExp[j]);
+        Add("m_2DFitFunc", d.m_2DFitFunc[j]);
+        Add("m_2DPeakPos", d.m_2DPeakPos[j]);
+        Add("m_2DPeakHeight", d.m_2DPeakHeight[j]);
+        Add("m_2DPeakArea", d.m_2DPeakArea[j]);
+        Add("m_2DXMin", d.m_2DXMin[j]);
+        Add("m_2DXMax", d.m_2DXMax[j]);
+        Add("m_2DYMin", d.m_2DYMin[j]);
+        Add("m_2DYMax", d.m_2DYMax[j]);
+        Add("m_2DHeatRate", d.m_2DHeatRate[j]);
     }
     void Spectrum(const COrvexDoc& d) {
         const int rows = std::clamp(d.m_3DRows, 0, kMaxRows), cols = std::clamp(d.m_3DCols, 0, kMaxCols);
-        Text(d.m_strTitle3D);
-        Add(d.m_3DHeader);
-        Add(d.m_3DRows);
-        Add(d.m_3DCols);
-        Add(d.m_3DRegionStart);
-        Add(d.m_3DRegionEnd);
-        Add(d.m_3DRegionStartY);
-        Add(d.m_3DRegionEndY);
-        Add(d.m_3DCurRow);
-        Add(d.m_3DCurCol);
-        Add(d.m_bXIsTemp);
-        Add(d.m_bContour);
-        Raw(d.m_3DXAxis, sizeof(float) * static_cast<std::size_t>(cols));
-        Raw(d.m_3DYAxis, sizeof(float) * static_cast<std::size_t>(rows));
-        for (int r = 0; r < rows; ++r) Raw(d.m_3DData[r], sizeof(float) * static_cast<std::size_t>(cols));
-        Raw(d.m_3DArrA, sizeof(int) * static_cast<std::size_t>(rows));
-        Raw(d.m_3DArrB, sizeof(int) * static_cast<std::size_t>(rows));
-        Raw(d.m_3DArrC, sizeof(int) * static_cast<std::size_t>(cols));
-        Raw(d.m_3DArrD, sizeof(int) * static_cast<std::size_t>(cols));
+        Text("m_strTitle3D", d.m_strTitle3D);
+        Add("m_3DHeader", d.m_3DHeader);
+        Add("m_3DRows", d.m_3DRows);
+        Add("m_3DCols", d.m_3DCols);
+        Add("m_3DRegionStart", d.m_3DRegionStart);
+        Add("m_3DRegionEnd", d.m_3DRegionEnd);
+        Add("m_3DRegionStartY", d.m_3DRegionStartY);
+        Add("m_3DRegionEndY", d.m_3DRegionEndY);
+        Add("m_3DCurRow", d.m_3DCurRow);
+        Add("m_3DCurCol", d.m_3DCurCol);
+        Add("m_bXIsTemp", d.m_bXIsTemp);
+        Add("m_bContour", d.m_bContour);
+        Raw("m_3DXAxis", d.m_3DXAxis, sizeof(float) * static_cast<std::size_t>(cols));
+        Raw("m_3DYAxis", d.m_3DYAxis, sizeof(float) * static_cast<std::size_t>(rows));
+        for (int r = 0; r < rows; ++r) Raw("m_3DData", d.m_3DData[r], sizeof(float) * static_cast<std::size_t>(cols));
+        Raw("m_3DArrA", d.m_3DArrA, sizeof(int) * static_cast<std::size_t>(rows));
+        Raw("m_3DArrB", d.m_3DArrB, sizeof(int) * static_cast<std::size_t>(rows));
+        Raw("m_3DArrC", d.m_3DArrC, sizeof(int) * static_cast<std::size_t>(cols));
+        Raw("m_3DArrD", d.m_3DArrD, sizeof(int) * static_cast<std::size_t>(cols));
         for (int v :
              {d.m_3DRangeXMin, d.m_3DRangeXMax, d.m_3DRangeYMin, d.m_3DRangeYMax, d.m_3DRangeZMin, d.m_3DRangeZMax})
-            Add(v);
-        Add(d.m_b3DBackground);
+            Add("3D ranges", v);
+        Add("m_b3DBackground", d.m_b3DBackground);
         if (d.m_b3DBackground != 0)
-            for (int r = 0; r < rows; ++r) Raw(d.m_3DBackground[r], sizeof(float) * static_cast<std::size_t>(cols));
+            for (int r = 0; r < rows; ++r)
+                Raw("m_3DBackground", d.m_3DBackground[r], sizeof(float) * static_cast<std::size_t>(cols));
     }
 
+    struct CField {
+        std::size_t offset;
+        const char* name;
+    };
     std::vector<std::uint8_t> m_bytes;
+    std::vector<CField> m_fields;
 };
+
+// gtest shows a state by the fields that make it.
+inline void PrintTo(const CDocState& s, std::ostream* os) { *os << s.Bytes().size() << " bytes of document state"; }
 
 }  // namespace orvex::test
