@@ -61,9 +61,9 @@ bool COrvexDoc::TryUndoSnapshot(int command, const CUndoScope& scope, int mergeK
     CUndoEntry entry{command, mergeKey, m_b3D, m_2DPrevCurve, {}};
     entry.pieces.emplace_back();
     if (!CapturePiece(scope, entry.pieces.back())) return false;
-    const std::size_t bytes = entry.pieces.back().bytes;
+    const std::size_t bytes = CUndoHistory::EntryBytes(entry);
     m_undo.PushUndo(std::move(entry));
-    m_undo.PrepareSpare(bytes);
+    m_undo.Reserve(bytes);
     return true;
 }
 
@@ -77,9 +77,8 @@ bool COrvexDoc::ExtendUndoSnapshot(const CUndoScope& scope) {
         UndoOutOfMemory();
         return false;
     }
-    const std::size_t bytes = piece.bytes;
     last->pieces.push_back(std::move(piece));
-    m_undo.PrepareSpare(bytes);
+    m_undo.Reserve(CUndoHistory::EntryBytes(*last));
     return true;
 }
 
@@ -87,7 +86,7 @@ void COrvexDoc::CancelUndoSnapshot() {
     if (!m_undo.CanUndo()) return;
     CUndoEntry entry = m_undo.TakeUndo();
     for (auto it = entry.pieces.rbegin(); it != entry.pieces.rend(); ++it) RestorePiece(*it);
-    m_undo.Release(entry);
+    m_undo.Return(entry);
     m_fitCurveInputs.valid = false;
     RefreshFitCurves();
     UpdateChangedRanges();
@@ -126,7 +125,6 @@ void COrvexDoc::ReturnTo(const CUndoEntry& e) {
 CUndoEntry COrvexDoc::Exchange(CUndoEntry& entry) {
     ReturnTo(entry);
     CUndoEntry other{entry.command, entry.mergeKey, entry.b3D, entry.slot, {}};
-    std::size_t largest = 0;
     for (const CUndoPiece& piece : entry.pieces) {
         other.pieces.emplace_back();
         if (!CapturePiece(piece.scope, other.pieces.back())) {
@@ -135,11 +133,9 @@ CUndoEntry COrvexDoc::Exchange(CUndoEntry& entry) {
             RefreshInfoPane(0);
             break;
         }
-        largest = std::max(largest, other.pieces.back().bytes);
     }
     for (auto it = entry.pieces.rbegin(); it != entry.pieces.rend(); ++it) RestorePiece(*it);
-    m_undo.Release(entry);
-    m_undo.PrepareSpare(largest);
+    m_undo.Return(entry);
     return other;
 }
 
@@ -158,7 +154,9 @@ void COrvexDoc::OnEditUndo() {  // 32857
     if (!m_undo.CanUndo()) return;
     CUndoEntry entry = m_undo.TakeUndo();
     CUndoEntry redo = Exchange(entry);
+    const std::size_t bytes = CUndoHistory::EntryBytes(redo);
     if (!redo.pieces.empty()) m_undo.PushRedo(std::move(redo));
+    m_undo.Reserve(bytes);
     AfterHistoryStep();
 }
 
@@ -166,7 +164,9 @@ void COrvexDoc::OnEditRedo() {  // 32858
     if (!m_undo.CanRedo()) return;
     CUndoEntry entry = m_undo.TakeRedo();
     CUndoEntry undo = Exchange(entry);
+    const std::size_t bytes = CUndoHistory::EntryBytes(undo);
     if (!undo.pieces.empty()) m_undo.PushUndo(std::move(undo));
+    m_undo.Reserve(bytes);
     AfterHistoryStep();
 }
 

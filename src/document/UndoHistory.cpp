@@ -18,14 +18,14 @@ CUndoHistory::~CUndoHistory() {
     if (m_spare.valid()) m_spare.wait();
 }
 
-std::size_t CUndoHistory::EntryBytes(const CUndoEntry& e) const {
+std::size_t CUndoHistory::EntryBytes(const CUndoEntry& e) {
     std::size_t n = 0;
     for (const CUndoPiece& p : e.pieces) n += p.block.capacity + (p.background ? p.backgroundBytes : 0);
     return n;
 }
 
 std::size_t CUndoHistory::HeldBytes() const {
-    std::size_t n = m_outside + m_spareBytes;
+    std::size_t n = m_outside + m_spareBytes + m_inHand;
     for (const CUndoEntry& e : m_undo) n += EntryBytes(e);
     for (const CUndoEntry& e : m_redo) n += EntryBytes(e);
     for (const CUndoBlock& b : m_free) n += b.capacity;
@@ -55,13 +55,20 @@ void CUndoHistory::PushRedo(CUndoEntry entry) { m_redo.push_back(std::move(entry
 CUndoEntry CUndoHistory::TakeUndo() {
     CUndoEntry e = std::move(m_undo.back());
     m_undo.pop_back();
+    m_inHand += EntryBytes(e);
     return e;
 }
 
 CUndoEntry CUndoHistory::TakeRedo() {
     CUndoEntry e = std::move(m_redo.back());
     m_redo.pop_back();
+    m_inHand += EntryBytes(e);
     return e;
+}
+
+void CUndoHistory::Return(CUndoEntry& entry) {
+    m_inHand -= std::min(m_inHand, EntryBytes(entry));
+    Release(entry);
 }
 
 void CUndoHistory::Clear() {
@@ -117,11 +124,19 @@ bool CUndoHistory::Acquire(std::size_t bytes, CUndoBlock& out) {
     }
 }
 
-void CUndoHistory::PrepareSpare(std::size_t bytes) {
-    if (bytes < kSpareThreshold || m_spare.valid()) return;
+void CUndoHistory::Reserve(std::size_t bytes) {
+    CollectSpare();
     for (const CUndoBlock& b : m_free)
         if (b.capacity >= bytes) return;
-    if (HeldBytes() + bytes > m_budget) return;
+    while (HeldBytes() + bytes > m_budget) {
+        if (!m_free.empty()) {
+            m_free.pop_back();
+            continue;
+        }
+        if (m_undo.size() <= 1) return;
+        DropOldest();
+    }
+    if (bytes < kSpareThreshold) return;  // taken when needed, at little cost
     m_spareBytes = bytes;
     m_spare = std::async(std::launch::async, [bytes] {
         CUndoBlock b = NewBlock(bytes);

@@ -10,7 +10,9 @@
 // block whose pages are already mapped: a free block left by a dropped or
 // undone entry, or a spare that a worker thread prepares after a large
 // snapshot, so that a command does not pay for fresh pages.  When the budget
-// is reached the oldest entries go first.
+// is reached the oldest entries go first; room for one more state of the
+// newest entry's size is always kept, so that Undo never drops an entry to
+// make room for the Redo state.
 #pragma once
 
 #include <cstddef>
@@ -105,8 +107,10 @@ public:
     void DropRedo();
     void PushUndo(CUndoEntry entry);
     void PushRedo(CUndoEntry entry);
+    // An entry taken out to be restored still counts until it is returned.
     CUndoEntry TakeUndo();
     CUndoEntry TakeRedo();
+    void Return(CUndoEntry& entry);
     // Every entry and block goes.
     void Clear();
 
@@ -118,17 +122,19 @@ public:
     // The blocks and background spectra of an entry that is no longer
     // needed: blocks are kept for reuse.
     void Release(CUndoEntry& entry);
-    // After a snapshot of `bytes`: a spare block of that size is prepared on
-    // a worker thread, unless a free block is large enough or the budget
-    // has no room for it.
-    void PrepareSpare(std::size_t bytes);
+    // After an entry of `bytes` was added: room is kept for Undo or Redo to
+    // hold the state they replace (the oldest entries go, never the newest),
+    // and for a large entry a spare block of that size is prepared on a
+    // worker thread, unless a free block is large enough already.
+    void Reserve(std::size_t bytes);
     // Large snapshots have a spare prepared for the next one.
     static constexpr std::size_t kSpareThreshold = std::size_t{4} << 20;
+    // Bytes an entry holds.
+    static std::size_t EntryBytes(const CUndoEntry& e);
 
 private:
     void CollectSpare();
     bool DropOldest();
-    std::size_t EntryBytes(const CUndoEntry& e) const;
 
     std::size_t m_budget;
     std::size_t m_outside = 0;
@@ -137,6 +143,7 @@ private:
     std::vector<CUndoBlock> m_free;
     std::future<CUndoBlock> m_spare;
     std::size_t m_spareBytes = 0;
+    std::size_t m_inHand = 0;
 };
 
 }  // namespace orvex

@@ -92,8 +92,11 @@ TEST_F(FitPeaks, AddedPeakIsScaledToTheCurve) {
         for (int i = 0; i < 100; ++i) largest = std::max(largest, doc->EvaluatePeak(doc->m_x[i], 0));
         EXPECT_GE(largest, 5000 * (1 - 1e-12));
         EXPECT_LT(largest, 5000 * 1.01);
-        for (int k = 0; k < 4; ++k)
-            if (k != amplitude) EXPECT_EQ(A(0, k), before[k]) << k;
+        for (int k = 0; k < 4; ++k) {
+            if (k != amplitude) {
+                EXPECT_EQ(A(0, k), before[k]) << k;
+            }
+        }
     }
 }
 
