@@ -387,6 +387,7 @@ private:
     template <class IO>
     void VisitUndoPart(const CUndoPart& part, IO& io);
     bool CapturePiece(const CUndoScope& scope, CUndoPiece& piece);
+    std::size_t UndoScopeBytes(const CUndoScope& scope);
     void RestorePiece(CUndoPiece& piece);
     void ReturnTo(const CUndoEntry& e);
     CUndoEntry Exchange(CUndoEntry& entry);

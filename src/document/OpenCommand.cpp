@@ -162,6 +162,9 @@ void COrvexDoc::EndOfOpen() {
     m_bSpectrumUndoPending = false;
     RefreshFitCurves();
     UpdateChangedRanges();  // each curve read has its ranges already
+    // The first command on a large spectrum finds a block for its snapshot
+    // ready (prepared meanwhile on a worker thread).
+    if (m_b3D != 0) m_undo.Reserve(UndoScopeBytes(SpectrumScope()));
 }
 
 // A named file joins the store as the Open command would add it, so that a

@@ -1,18 +1,32 @@
 #include "document/UndoHistory.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <sys/mman.h>
 
 namespace orvex {
 
 namespace {
 
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+
+// Not value-initialised: the pages are mapped when they are written.  A
+// large block is laid on huge pages where the system offers them, which
+// maps and copies it several times faster.
 CUndoBlock NewBlock(std::size_t bytes) {
-    // Not value-initialised: the pages are mapped when they are written.
-    return {std::unique_ptr<std::uint8_t[]>(new std::uint8_t[bytes]), bytes};
+    if (bytes < kHugePage)
+        return {std::unique_ptr<std::uint8_t, CUndoBlockFree>(static_cast<std::uint8_t*>(std::malloc(bytes))), bytes};
+    const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    auto* p = static_cast<std::uint8_t*>(std::aligned_alloc(kHugePage, rounded));
+    if (p != nullptr) madvise(p, rounded, MADV_HUGEPAGE);
+    return {std::unique_ptr<std::uint8_t, CUndoBlockFree>(p), bytes};
 }
 
 }  // namespace
+
+void CUndoBlockFree::operator()(std::uint8_t* p) const { std::free(p); }
 
 CUndoHistory::~CUndoHistory() {
     if (m_spare.valid()) m_spare.wait();
@@ -93,14 +107,15 @@ bool CUndoHistory::DropOldest() {
     return true;
 }
 
-void CUndoHistory::CollectSpare() {
+void CUndoHistory::CollectSpare(bool wait) {
     if (!m_spare.valid()) return;
+    if (!wait && m_spare.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
     m_free.push_back(m_spare.get());
     m_spareBytes = 0;
 }
 
 bool CUndoHistory::Acquire(std::size_t bytes, CUndoBlock& out) {
-    CollectSpare();
+    CollectSpare(false);
     for (;;) {
         // The smallest free block that is large enough.
         auto best = m_free.end();
@@ -120,12 +135,16 @@ bool CUndoHistory::Acquire(std::size_t bytes, CUndoBlock& out) {
             m_free.clear();
             continue;
         }
-        if (!DropOldest()) return false;
+        if (!DropOldest()) {
+            // The spare being prepared is the last room there is.
+            if (!m_spare.valid()) return false;
+            CollectSpare();
+        }
     }
 }
 
 void CUndoHistory::Reserve(std::size_t bytes) {
-    CollectSpare();
+    if (m_spare.valid()) return;  // one at a time
     for (const CUndoBlock& b : m_free)
         if (b.capacity >= bytes) return;
     while (HeldBytes() + bytes > m_budget) {

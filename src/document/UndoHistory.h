@@ -56,8 +56,11 @@ using CUndoScope = std::vector<CUndoPart>;
 
 using CBackgroundMatrix = CZeroedMatrix<float, kMaxRows, kMaxCols>;
 
+struct CUndoBlockFree {
+    void operator()(std::uint8_t* p) const;
+};
 struct CUndoBlock {
-    std::unique_ptr<std::uint8_t[]> data;
+    std::unique_ptr<std::uint8_t, CUndoBlockFree> data;
     std::size_t capacity = 0;
 };
 
@@ -133,7 +136,9 @@ public:
     static std::size_t EntryBytes(const CUndoEntry& e);
 
 private:
-    void CollectSpare();
+    // A prepared spare joins the free blocks; unless wait, only when it is
+    // ready (a command does not wait for pages it could map itself).
+    void CollectSpare(bool wait = true);
     bool DropOldest();
 
     std::size_t m_budget;

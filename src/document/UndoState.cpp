@@ -234,6 +234,12 @@ void COrvexDoc::VisitUndoPart(const CUndoPart& part, IO& io) {
     }
 }
 
+std::size_t COrvexDoc::UndoScopeBytes(const CUndoScope& scope) {
+    CSizer sizer;
+    for (const CUndoPart& part : scope) VisitUndoPart(part, sizer);
+    return sizer.bytes;
+}
+
 bool COrvexDoc::CapturePiece(const CUndoScope& scope, CUndoPiece& piece) {
     CSizer sizer;
     for (const CUndoPart& part : scope) VisitUndoPart(part, sizer);
