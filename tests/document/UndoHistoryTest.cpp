@@ -64,8 +64,10 @@ TEST(UndoHistory, RoomForTheNextStateIsKeptAndALargeOneIsPrepared) {
     h.PushUndo(EntryOf(h, big));
     h.Reserve(big);
     EXPECT_EQ(h.HeldBytes(), 2 * big);  // the spare counts while it is prepared
-    h.PushUndo(EntryOf(h, big));        // takes the spare
-    EXPECT_EQ(h.HeldBytes(), 2 * big);
+    // The next takes the spare if it is ready, else a block of its own
+    // while the spare is still being prepared.
+    h.PushUndo(EntryOf(h, big));
+    EXPECT_TRUE(h.HeldBytes() == 2 * big || h.HeldBytes() == 3 * big) << h.HeldBytes();
     h.Reserve(big);
     h.PushUndo(EntryOf(h, big));
     h.Reserve(big);
