@@ -405,7 +405,8 @@ private:
     void HandleReadResult(int result, const std::string& path);
     // OnOpenDocument without its final EndOfOpen.
     int OpenNamedFile(const std::string& path);
-    void StoreBeforeOpening();
+    // StoreCurve with the slot's ranges.
+    void StoreWorkingCopy();
     // The Open commands' undo snapshot before `files` files are read, and
     // its extension before the first spectrum read replaces the one held.
     void TakeOpenSnapshot(int command, int files);

@@ -112,9 +112,9 @@ COrvexDoc::OpenOutcome COrvexDoc::OpenDataFile(const std::string& path, int posi
     return result != 0 ? OpenOutcome::Read : OpenOutcome::NotRead;
 }
 
-// The working copy goes back into the store first; its slot's ranges follow
-// it, as no later scan covers that slot.
-void COrvexDoc::StoreBeforeOpening() {
+// The working copy goes back into the store; its slot's ranges follow it,
+// as no later scan covers that slot.
+void COrvexDoc::StoreWorkingCopy() {
     StoreCurve();
     if (CurrentSlot() < m_2DFiles) UpdateCurveRanges(CurrentSlot());
 }
@@ -127,7 +127,7 @@ int COrvexDoc::OnFileOpen() {
     const std::vector<std::string> paths = m_ui.OpenFileDialog(options);
     if (paths.empty()) return 0;
     TakeOpenSnapshot(57601, static_cast<int>(paths.size()));
-    StoreBeforeOpening();
+    StoreWorkingCopy();
     OnNewDocument();
     int read = 0;
     for (std::size_t i = 0; i < paths.size(); ++i) {
@@ -198,7 +198,7 @@ int COrvexDoc::OpenNamedFile(const std::string& path) {
         }
     }
     TakeOpenSnapshot(57601, 1);
-    StoreBeforeOpening();
+    StoreWorkingCopy();
     // A named file of any other extension is read as a record, as the
     // framework reads the files it opens; it is refused with the record's
     // messages when it is none.

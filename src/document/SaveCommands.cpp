@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <functional>
+#include <strings.h>
 #include <sys/stat.h>
 
 #include "document/COrvexDoc.h"
@@ -47,6 +48,9 @@ bool SaveRecord(Ui& ui, const std::string& path, const std::function<void(CArchi
 
 int COrvexDoc::OnSaveDocument(const std::string& path) {
     m_bChanged = 0;
+    // The record of a glow curve takes its points from the store: the
+    // working copy goes there first, so that what is saved is what is shown.
+    if (m_b3D == 0) StoreWorkingCopy();
     return SaveRecord(m_ui, path, [this](CArchive& ar) { Serialize(ar); }) ? 1 : 0;
 }
 
@@ -96,22 +100,31 @@ void COrvexDoc::OnFileSaveAs() {
     if (!ok || !out.Commit()) ReportSaveFailure(m_ui, path, ok ? out.ErrorText() : "写入失败");
 }
 
-void COrvexDoc::OnFileSave() {
-    std::string path = m_strPathName;
-    if (path.empty()) {
+void COrvexDoc::OnFileSave() {  // 57603, F2
+    // The current data's own record: the spectrum's file, or the current
+    // curve's.  Data without an .orx of their own (never saved, read from
+    // text or from another instrument's file) are saved under a name the
+    // user chooses, their own with the extension .orx proposed.
+    if (m_b3D == 0 && (m_2DPrevCurve < 0 || m_2DPrevCurve >= kMaxCurves)) return;
+    const std::string own = CurrentDataName();
+    std::string path = own;
+    if (IsUntitledName(own) || strcasecmp(Extension(own).c_str(), "orx") != 0) {
         FileDialogOptions options;
         options.filter = "Merolt Files(*.orx)|*.orx||";
         options.defaultExt = "orx";
-        options.initialName = FileNamePart(WithoutExtension(CurrentDataName()));
+        options.initialName = IsUntitledName(own) ? "无标题.orx" : WithoutExtension(own) + ".orx";
         options.overwritePrompt = true;
         const std::optional<std::string> chosen = m_ui.SaveFileDialog(options);
         if (!chosen) return;
         path = *chosen;
     }
     if (OnSaveDocument(path) == 0) return;
+    if (m_b3D != 0)
+        m_strTitle3D = path;
+    else
+        m_2DFileName[m_2DPrevCurve] = path;
     m_strPathName = path;
-    m_strTitle = FileNamePart(path);
-    m_ui.SetTitle(m_strTitle);
+    UpdateTitle();
     m_ui.AddToRecentFiles(path);
 }
 
@@ -130,10 +143,18 @@ void COrvexDoc::OnFileSaveAll2D() {
         options.initialName = "无标题.orx";
         if (const std::optional<std::string> chosen = m_ui.SaveFileDialog(options)) untitledTarget = *chosen;
     }
-    const std::vector<std::string> paths = SaveAllPaths(names, untitledTarget, [](const std::string& p) {
+    const auto exists = [](const std::string& p) {
         struct stat st {};
         return lstat(p.c_str(), &st) == 0;
-    });
+    };
+    const std::vector<std::string> paths = SaveAllPaths(names, untitledTarget, exists);
+    // The curves' own files that are there already: one question for all.
+    const int existing = static_cast<int>(
+        std::count_if(paths.begin(), paths.end(), [&](const std::string& p) { return !p.empty() && exists(p); }));
+    if (existing > 0 && m_ui.MessageBox(Format("有%d个二维曲线文件已经存在，要覆盖它们吗？", existing),
+                                        MsgButtons::YesNo) != MsgResult::Yes)
+        return;
+    StoreWorkingCopy();
     std::vector<std::string> written;
     for (int j = 0; j < files; ++j) {
         const std::string& path = paths[static_cast<std::size_t>(j)];

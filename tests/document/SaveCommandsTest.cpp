@@ -128,10 +128,12 @@ TEST_F(SaveCommands, SaveAllWritesEveryCurveUnderItsOwnName) {
     AddCurve("a.2.orx", 4, 2.0f);
     std::remove(dir.File("a.2.orx").c_str());
     doc->m_2DFileName[1] = dir.File("a.2.prn");  // a text curve gets the .orx name
-    doc->m_y[0] = 99.0f;                         // the current curve's unsaved change is not in its store row
+    doc->m_y[0] = 99.0f;                         // the current curve's change, not yet in its store row
     doc->m_2DEndPoint = 2;
     doc->m_bChanged = 1;
+    ui.questionAnswers = {MsgResult::Yes};  // a.1.orx is there already
     doc->OnFileSaveAll2D();
+    EXPECT_EQ(ui.Messages(), std::vector<std::string>{"有1个二维曲线文件已经存在，要覆盖它们吗？"});
     EXPECT_EQ(doc->m_strInfo, "已将2条二维曲线保存为ORX文件!\r\n" + dir.File("a.1.orx") + "\r\n" + dir.File("a.2.orx"));
     EXPECT_EQ(ui.messageLog, doc->m_strInfo);
     EXPECT_EQ(doc->m_2DFileName[1], dir.File("a.2.orx"));
@@ -146,7 +148,16 @@ TEST_F(SaveCommands, SaveAllWritesEveryCurveUnderItsOwnName) {
     EXPECT_EQ(test::GetF32(first, 1524 + 8 * 2), 2.0f);
     EXPECT_EQ(test::GetF32(first, 1520 + 8 * 3 + 44), 1.0f);  // its own fit parameter
     EXPECT_EQ(test::GetF32(second, 1524 + 8 * 3), 6.0f);
+    EXPECT_EQ(test::GetF32(second, 1524), 99.0f);           // the curve as it is shown
     EXPECT_EQ(test::GetI32(second, 1520 + 8 * 4 + 12), 2);  // region end from the working copy
+
+    // No: nothing is written.
+    const Bytes before = test::ReadAll(dir.File("a.1.orx"));
+    doc->m_y[0] = 7.0f;
+    ui.questionAnswers = {MsgResult::No};
+    doc->OnFileSaveAll2D();
+    EXPECT_EQ(test::ReadAll(dir.File("a.2.orx")), second);
+    EXPECT_EQ(test::ReadAll(dir.File("a.1.orx")), before);
 }
 
 // Two curves never go into one file, and no file is overwritten that is not
@@ -161,6 +172,7 @@ TEST_F(SaveCommands, SaveAllGivesEveryCurveAFileOfItsOwn) {
     test::WriteAll(dir.File("e.orx"), std::string("not a curve of the store"));
     doc->m_2DFileName[2] = dir.File("e.prn");  // e.orx on disk is someone else's
     test::WriteAll(dir.File("e_2.orx"), std::string("nor this"));
+    ui.questionAnswers = {MsgResult::Yes};  // a.orx, the file of curves 0 and 3
     doc->OnFileSaveAll2D();
 
     const std::string expected[] = {dir.File("a.orx"), dir.File("a_2.orx"), dir.File("e_3.orx"), dir.File("a_3.orx")};
@@ -175,7 +187,7 @@ TEST_F(SaveCommands, SaveAllGivesEveryCurveAFileOfItsOwn) {
     EXPECT_EQ(doc->m_strInfo, info);
     EXPECT_EQ(AsText(test::ReadAll(dir.File("e.orx"))), "not a curve of the store");
     EXPECT_EQ(AsText(test::ReadAll(dir.File("e_2.orx"))), "nor this");
-    EXPECT_TRUE(ui.Messages().empty());
+    EXPECT_EQ(ui.Messages().size(), 1u);
 }
 
 // Curves that were never saved go where the user says, each to a file of
@@ -189,8 +201,9 @@ TEST_F(SaveCommands, SaveAllAsksWhereTheUntitledCurvesGo) {
     test::WriteAll(dir.File("run.orx"), std::string("keep"));
     ui.ClearRecords();
     ui.saveAnswers.push_back(dir.File("run.orx"));
+    ui.questionAnswers = {MsgResult::Yes};  // b.orx
     doc->OnFileSaveAll2D();
-    ASSERT_EQ(ui.calls.size(), 1u);  // asked once
+    ASSERT_EQ(ui.calls.size(), 2u);  // asked once where, once whether to overwrite
     EXPECT_EQ(ui.calls[0].kind, "save");
     EXPECT_EQ(ui.calls[0].options.initialName, "无标题.orx");
     EXPECT_FALSE(ui.calls[0].options.overwritePrompt);
@@ -203,6 +216,7 @@ TEST_F(SaveCommands, SaveAllAsksWhereTheUntitledCurvesGo) {
     ui.ClearRecords();
     doc->m_2DFileName[0] = "无标题.orx";
     ui.saveAnswers.push_back(std::nullopt);
+    ui.questionAnswers = {MsgResult::Yes};
     doc->OnFileSaveAll2D();
     EXPECT_EQ(doc->m_strInfo, "已将2条二维曲线保存为ORX文件!\r\n" + dir.File("b.orx") + "\r\n" + dir.File("run_3.orx"));
     EXPECT_EQ(doc->m_2DFileName[0], "无标题.orx");
@@ -212,27 +226,68 @@ TEST_F(SaveCommands, SaveAllReportsOnlyTheFilesWritten) {
     AddCurve("a.orx", 3, 1.0f);
     AddCurve("b.orx", 3, 1.0f);
     doc->m_2DFileName[0] = dir.File("missing/a.orx");
+    ui.questionAnswers = {MsgResult::Yes};
     doc->OnFileSaveAll2D();
-    EXPECT_EQ(ui.Messages().size(), 1u);
+    EXPECT_EQ(ui.Messages().size(), 2u);  // the question, the failure
     EXPECT_EQ(doc->m_strInfo, "已将1条二维曲线保存为ORX文件!\r\n" + dir.File("b.orx"));
 }
 
-TEST_F(SaveCommands, FrameworkSaveAsksOnceThenUsesThePath) {
-    AddCurve("a.orx", 3, 1.0f);
-    const std::string path = dir.File("f2.orx");
-    ui.saveAnswers.push_back(path);
-    doc->OnFileSave();
-    EXPECT_EQ(ui.calls.back().options.filter, "Merolt Files(*.orx)|*.orx||");
-    EXPECT_EQ(ui.calls.back().options.initialName, "a");
-    EXPECT_EQ(doc->m_strPathName, path);
-    EXPECT_EQ(ui.title, "f2.orx");
-    EXPECT_EQ(ui.recentFiles.back(), path);
-    const std::size_t dialogs = ui.calls.size();
-    doc->m_y[1] = 5.0f;
+// F2 writes the current data into their own file, never into the file of
+// another curve; data without an .orx of their own are saved where the
+// user says.
+TEST_F(SaveCommands, F2WritesTheCurrentCurveIntoItsOwnFile) {
+    AddCurve("q.orx", 3, 1.0f);
+    AddCurve("c.orx", 4, 2.0f);
+    AddCurve("r.orx", 5, 3.0f);
+    const Bytes c = test::ReadAll(dir.File("c.orx")), r = test::ReadAll(dir.File("r.orx"));
     doc->StoreCurve();
+    doc->m_2DPrevCurve = 0;
+    doc->LoadCurve(0);
+    doc->m_y[1] = 50.0f;
+    ui.ClearRecords();
     doc->OnFileSave();
-    EXPECT_EQ(ui.calls.size(), dialogs);  // no second dialog
-    EXPECT_EQ(test::GetF32(test::ReadAll(path), 1524 + 8), 5.0f);
+    EXPECT_TRUE(ui.calls.empty());  // no question
+    EXPECT_EQ(test::GetF32(test::ReadAll(dir.File("q.orx")), 1524 + 8), 50.0f);
+    EXPECT_EQ(test::ReadAll(dir.File("c.orx")), c);
+    EXPECT_EQ(test::ReadAll(dir.File("r.orx")), r);
+    EXPECT_EQ(ui.title, dir.File("q.orx") + "(二维1/3)");
+    EXPECT_EQ(ui.recentFiles.back(), dir.File("q.orx"));
+    EXPECT_EQ(doc->m_bChanged, 0);
+
+    // A curve that was never saved: the dialog, and the name it is saved
+    // under becomes its own.
+    doc->m_2DFileName[0] = "无标题";
+    const std::string chosen = dir.File("new.orx");
+    ui.saveAnswers.push_back(chosen);
+    doc->OnFileSave();
+    ASSERT_EQ(ui.calls.size(), 1u);
+    EXPECT_EQ(ui.calls[0].options.filter, "Merolt Files(*.orx)|*.orx||");
+    EXPECT_EQ(ui.calls[0].options.initialName, "无标题.orx");
+    EXPECT_TRUE(ui.calls[0].options.overwritePrompt);
+    EXPECT_EQ(doc->m_2DFileName[0], chosen);
+    EXPECT_EQ(test::GetF32(test::ReadAll(chosen), 1524 + 8), 50.0f);
+    EXPECT_EQ(test::ReadAll(dir.File("q.orx")).size(), 8u * 3 + 2584);
+
+    // A curve read from text: its name with .orx is proposed; cancelled,
+    // nothing is written and its name stays.
+    doc->m_2DFileName[0] = dir.File("t.prn");
+    ui.saveAnswers.push_back(std::nullopt);
+    doc->OnFileSave();
+    EXPECT_EQ(ui.calls.back().options.initialName, dir.File("t.orx"));
+    EXPECT_EQ(doc->m_2DFileName[0], dir.File("t.prn"));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("t.orx")));
+
+    // The spectrum goes to its own .orx.
+    doc->m_b3D = 1;
+    doc->m_3DRows = 2;
+    doc->m_3DCols = 2;
+    doc->m_strTitle3D = dir.File("s.orx");
+    const std::size_t calls = ui.calls.size();
+    doc->OnFileSave();
+    EXPECT_EQ(ui.calls.size(), calls);
+    EXPECT_EQ(test::ReadAll(dir.File("s.orx")).size(), 4u * (2 + 2 + 4) + 1520);
+    EXPECT_EQ(test::ReadAll(dir.File("c.orx")), c);
+    EXPECT_EQ(ui.title, dir.File("s.orx") + "（三维）");
 }
 
 // Golden cases: each folder under golden/ holds an input (a record or text

@@ -128,8 +128,9 @@ bool WriteCurve(COrvexDoc& doc, const CurveSample& c, const std::string& path) {
     doc.m_heatRate = 4.0f;
     doc.ComputeHeatingAxis(h);
     const int n = 200;
-    float* x = doc.m_2DX[0];
-    float* y = doc.m_2DY[0];
+    // The curve is made in the working copy, which saving stores first.
+    float* x = doc.m_x;
+    float* y = doc.m_y;
     std::copy(doc.m_heatTemp, doc.m_heatTemp + n, x);
 
     std::mt19937 rng(c.seed);
