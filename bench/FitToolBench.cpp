@@ -30,7 +30,8 @@ int main() {
         return 0;
     }
     const int peaks[10] = {1, 4, 4, 4, 5, 5, 3, 3, 7, 4};
-    const std::string limits = " --max 0=4 --max 1=40 ";
+    // The reference curves carry no heating rate: 5 K/s, as the fits are listed.
+    const std::string limits = " --max 0=4 --max 1=40 --heating-rate 5 ";
     std::string all;
     double total = 0;
     for (int c = 0; c < 10; ++c) {

@@ -206,6 +206,9 @@ public:
     int SolveLinearSystem(double* b, int n, double* x);
     // Why the current curve cannot be fitted; empty when it can.
     std::string FitRefusal() const;
+    // The current model is one of the kinetics models and the curve has no
+    // heating rate: its peaks cannot be computed.
+    bool NeedsHeatRate() const;
     // The start of a fit: the weights sigma = A^-n of every point (A = Y or
     // X), the engine's start marker and the count of free parameters.
     // Returns sum y^2 / sigma^2 over the data region, the denominator of R.
@@ -224,6 +227,12 @@ public:
 
     // Sum of the counts over the data region, in single precision.
     float RegionArea() const;
+
+    // The heating rate a header's measurement segment gives (byte 323).
+    static float HeaderHeatRate(const std::uint8_t* header);
+    // The working copy's heating rate as the curve's own: 0 where it is
+    // that of the curve's header (or outside 0.001..100 K/s).
+    float OwnHeatRate() const;
 
     // Slot of the current curve for reading, kept inside the store even
     // while m_2DPrevCurve points at the free slot of a full store.
@@ -412,7 +421,7 @@ private:
     void TakeOpenSnapshot(int command, int files);
     void BeforeSpectrumReplaced();
     bool m_bSpectrumUndoPending = false;
-    // Model, weights and counts of the fit into slot s.
+    // Model, weights, counts and heating rate of the curve into slot s.
     void StoreFitSettings(int s);
     // The points, region and heating rate of stored curve `index` into the
     // working copy (its fit state stays).

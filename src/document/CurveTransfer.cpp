@@ -4,6 +4,7 @@
 
 #include "document/COrvexDoc.h"
 #include "document/HeaderLayout.h"
+#include "document/RecordSpare.h"
 
 namespace orvex {
 
@@ -24,7 +25,18 @@ void COrvexDoc::CopyCurvePoints(int index) {
     m_2DStartPoint = m_2DStartPoints[index];
     m_2DEndPoint = m_2DEndPoints[index];
     m_2DPrevPoint = 0;
-    m_heatRate = static_cast<float>(hdr::U8(m_2DHeader[index], hdr::kRate2) / 10.0);
+    // The curve's own heating rate, else its heating program's.
+    m_heatRate = m_2DHeatRate[index] > 0 ? m_2DHeatRate[index] : HeaderHeatRate(m_2DHeader[index]);
+}
+
+float COrvexDoc::HeaderHeatRate(const std::uint8_t* header) {
+    return static_cast<float>(hdr::U8(header, hdr::kRate2) / 10.0);
+}
+
+float COrvexDoc::OwnHeatRate() const {
+    const float rate = m_heatRate;
+    if (rate == HeaderHeatRate(m_2DHeader[CurrentSlot()]) || !spare::IsHeatRate(rate)) return 0;
+    return rate;
 }
 
 void COrvexDoc::CopyToWorkingCopy(int index) {
@@ -71,6 +83,7 @@ void COrvexDoc::StoreCurve() {
 }
 
 void COrvexDoc::StoreFitSettings(int s) {
+    m_2DHeatRate[s] = OwnHeatRate();
     m_2DFitParaNum[s] = m_fitparanum;
     m_2DFitPeakNum[s] = m_fitpeaknum;
     m_2DFitR[s] = static_cast<float>(m_fitR);

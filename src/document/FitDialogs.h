@@ -10,6 +10,10 @@
 
 namespace orvex {
 
+// A kinetics model on a curve without a heating rate: what the refusal says.
+inline constexpr char kNoHeatRateMessage[] =
+    "当前曲线没有升温速率，无法使用动力学模型。请在“二维计算”菜单的“数据设置选项”中输入升温速率（K/s）后再试。";
+
 // The model dialog's choices, in the order of the model numbers 0..4.
 const std::vector<std::string>& FitModelNames();
 // Radio group 1064 bound to choice.

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "document/COrvexDoc.h"
+#include "document/FitDialogs.h"
 #include "fitting/LinearSystem.h"
 #include "fitting/PeakModels.h"
 #include "platform/Format.h"
@@ -64,8 +65,11 @@ std::string COrvexDoc::FitRefusal() const {
     const int free = CountFree(m);
     if (free == 0) return "无法拟合：所有拟合参数都已锁定!";
     if (free > kLmSize) return Format("无法拟合：未锁定的参数有%d个，最多%d个!", free, kLmSize);
+    if (NeedsHeatRate()) return kNoHeatRateMessage;
     return {};
 }
+
+bool COrvexDoc::NeedsHeatRate() const { return UsesHeatingRate(m_fitFunc) && !(m_heatRate > 0); }
 
 double COrvexDoc::FitSigma(int i) const {
     const double a = m_weightVar != 0 ? m_y[i] : m_x[i];

@@ -29,6 +29,10 @@ int AmplitudeParameter(int model) {
 
 void COrvexDoc::OnAddFitPeak() {  // 32865
     if (m_fitpeaknum >= kMaxPeaks) return;
+    if (NeedsHeatRate()) {
+        m_ui.MessageBox(kNoHeatRateMessage);
+        return;
+    }
     // The first peak sets the model up, which every stored curve sees.
     TakeUndoSnapshot(32865, m_fitpeaknum <= 0 ? StoreScope(false) : CurveScope());
     if (m_fitpeaknum <= 0) {
@@ -101,6 +105,10 @@ int COrvexDoc::FindAutoPeaks(int count, double* a) {
 void COrvexDoc::OnAutoFitPeaks() {  // 32920
     if (!HasInitialPeaks(m_fitFunc)) {
         m_ui.MessageBox("自动设置初始峰只适用于TL一般级动力学、TL一级动力学和高斯函数!");
+        return;
+    }
+    if (NeedsHeatRate()) {
+        m_ui.MessageBox(kNoHeatRateMessage);
         return;
     }
     CAutoPeaks dialog{std::clamp(m_fitpeaknum, 1, kMaxPeaks)};

@@ -8,6 +8,7 @@
 
 #include "document/COrvexDoc.h"
 #include "document/HeaderLayout.h"
+#include "document/RecordSpare.h"
 #include "platform/Format.h"
 
 namespace orvex {
@@ -15,7 +16,6 @@ namespace orvex {
 namespace {
 
 constexpr std::int32_t kLeadingWords[3] = {32, 1831, 105};
-constexpr int kFitBlockTrailer = 512;
 constexpr std::uint32_t kMinRecordLength = 20 + kHeaderSize;  // preamble and header
 
 std::int64_t Length2D(std::int64_t points) { return 8 * points + 2584; }
@@ -30,6 +30,7 @@ struct FitBlock {
     std::int32_t func;
     float pos[kMaxPeaks], height[kMaxPeaks], area[kMaxPeaks];
     float para[kMaxPeaks][kMaxParams];
+    float heatRate;  // the curve's own, in the trailer's spare bytes; 0: none
 };
 
 // Matrix rows are kMaxCols wide in memory and cols wide in the record; a
@@ -87,7 +88,9 @@ void WriteCurve(CArchive& ar, const std::uint8_t* header, const float* x, const 
         std::copy(fb.para[p], fb.para[p] + kMaxParams, peak + 3);
         ar.WriteFloats(peak, 3 + kMaxParams);
     }
-    ar.WriteZeros(kFitBlockTrailer);
+    std::uint8_t trailer[spare::kTrailerSize] = {};
+    if (spare::IsHeatRate(fb.heatRate)) spare::WriteFloat(trailer, spare::kHeatRate, fb.heatRate);
+    ar.WriteBytes(trailer, sizeof trailer);
 }
 
 }  // namespace
@@ -135,6 +138,7 @@ void COrvexDoc::WriteRecord(CArchive& ar) {
         for (int k = 0; k < kMaxParams; ++k) fb.para[p][k] = static_cast<float>(m_a[ParamIndex(p, k)]);
     }
     const int s = CurrentSlot();
+    fb.heatRate = OwnHeatRate();
     WriteCurve(ar, m_2DHeader[s], m_2DX[s], m_2DY[s], std::clamp(m_points, 0, kMaxPoints), fb);
 }
 
@@ -154,6 +158,7 @@ void COrvexDoc::WriteStoredCurve(CArchive& ar, int slot) {
         fb.area[p] = m_2DPeakArea[slot][p];
         std::copy(m_2DFitPara[slot][p], m_2DFitPara[slot][p] + kMaxParams, fb.para[p]);
     }
+    fb.heatRate = m_2DHeatRate[slot];
     WriteCurve(ar, m_2DHeader[slot], m_2DX[slot], m_2DY[slot], std::clamp(m_2DPoints[slot], 0, kMaxPoints), fb);
 }
 
@@ -211,7 +216,7 @@ int COrvexDoc::Read3DRecord(CArchive& ar, std::int32_t kind, std::int64_t F, con
     m_b3D = kind;
     m_3DCols = c;
     m_3DRows = r;
-    m_heatRate = static_cast<float>(hdr::U8(header, hdr::kRate2) / 10.0);
+    m_heatRate = HeaderHeatRate(header);
     std::copy(yAxis.begin(), yAxis.end(), m_3DYAxis);
     std::copy(xAxis.begin(), xAxis.end(), m_3DXAxis);
     ReadMatrix(ar, m_3DData[0], r, c);
@@ -263,8 +268,11 @@ int COrvexDoc::Read2DRecord(CArchive& ar, std::int64_t F, const std::uint8_t* he
         fb.area[p] = peak[2];
         std::copy(peak + 3, peak + 3 + kMaxParams, fb.para[p]);
     }
-    ar.Skip(kFitBlockTrailer);
+    std::uint8_t trailer[spare::kTrailerSize];
+    ar.ReadBytes(trailer, sizeof trailer);
     if (!ar.Ok()) return 0;
+    fb.heatRate = spare::ReadFloat(trailer, spare::kHeatRate, 0);
+    if (!spare::IsHeatRate(fb.heatRate)) fb.heatRate = 0;
     // Peak and parameter counts index the fit arrays: counts that cannot be
     // held refuse the record.  The region is kept inside the curve's points
     // (0..-1 for a curve without points).
@@ -279,7 +287,8 @@ int COrvexDoc::Read2DRecord(CArchive& ar, std::int64_t F, const std::uint8_t* he
     std::memcpy(m_2DHeader[s], header, kHeaderSize);
     m_b3D = 0;
     m_2DPoints[s] = n;
-    m_heatRate = static_cast<float>(hdr::U8(header, hdr::kRate2) / 10.0);
+    m_2DHeatRate[s] = fb.heatRate;
+    m_heatRate = fb.heatRate > 0 ? fb.heatRate : HeaderHeatRate(header);
     ComputeHeatingAxis(header);
     // A curve without a heating program of its own (read from text) keeps
     // the temperatures it was written with.

@@ -19,6 +19,9 @@ namespace orvex {
 // True for the models 0..3 above.
 inline constexpr bool IsBuiltInModel(int model) { return model >= 0 && model <= 3; }
 
+// The kinetics models, whose peaks need the heating rate.
+inline constexpr bool UsesHeatingRate(int model) { return model == 0 || model == 1; }
+
 // The value of one peak of a built-in model at x.
 double PeakModelValue(int model, const double* a, double beta, double x);
 

@@ -1,5 +1,7 @@
 #include "processing2d/Dialogs2D.h"
 
+#include "document/RecordSpare.h"
+
 namespace orvex {
 
 DialogForm CaculationForm(CCaculation& d) {
@@ -29,7 +31,11 @@ DialogForm SettingsForm(CSettings& d) {
 }
 
 DialogForm HeatRateForm(CHeatRate& d) {
-    return {163, "属性", {FloatFieldIn(1024, "升温速率", d.m_rate, 0, 50), RadioField(1064, "", {"K", "℃"}, d.m_unit)}};
+    // A glow curve's kinetics need a rate: 0 is refused.
+    return {163,
+            "属性",
+            {FloatFieldIn(1024, "升温速率", d.m_rate, spare::kMinHeatRate, spare::kMaxHeatRate),
+             RadioField(1064, "", {"K", "℃"}, d.m_unit)}};
 }
 
 DialogForm TlclassForm(CTlclass& d) {

@@ -72,10 +72,14 @@ TEST_F(Tool, FitFilesThatCannotBeFittedGiveStatus1) {
     } cases[] = {
         {{"fit", "--auto", "1", dir.File("missing.csv")}, "cannot be read"},
         {{"fit", "--auto", "1", dir.File("text.csv")}, "line 3 is not two numbers"},
-        {{"fit", dir.File("c.csv")}, "no start peaks"},
+        {{"fit", "--heating-rate", "1", dir.File("c.csv")}, "no start peaks"},
         {{"fit", "--init", dir.File("missing.txt"), dir.File("c.csv")}, "cannot be read"},
         {{"fit", "--model", "2", "--auto", "1", dir.File("c.csv")}, "--auto needs a peak model"},
-        {{"fit", "--auto", "1", "--region", "10", "400", dir.File("c.csv")}, "--region: the curve has 250 points"},
+        {{"fit", "--heating-rate", "1", "--auto", "1", "--region", "10", "400", dir.File("c.csv")},
+         "--region: the curve has 250 points"},
+        // A text curve has no heating rate: the kinetics models refuse it.
+        {{"fit", "--auto", "1", dir.File("c.csv")}, "the curve has no heating rate of its own: give --heating-rate"},
+        {{"fit", "--model", "1", "--auto", "1", dir.File("c.csv")}, "no heating rate"},
     };
     for (const Case& c : cases) {
         const ToolRun r = Exec(c.args);
@@ -143,6 +147,7 @@ TEST_F(Tool, FitFromTheRecordsOwnPeaks) {
         for (int k = 0; k < 3; ++k) d.m_a[ParamIndex(p, k)] = truth[p][k] * (k == 2 ? 1.1 : 1.01);
     hdr::MarkWithoutHeatingProgram(d.m_2DHeader[0]);  // the X values are its own
     d.m_2DHeader[0][hdr::kRate2] = 10;                // 1 K/s
+    d.m_heatRate = 1.0f;                              // as loading the curve gives it
     d.StoreCurve();
     ASSERT_EQ(d.OnSaveDocument(dir.File("g.orx")), 1);
     const ToolRun r = Exec({"fit", "--json", dir.File("g.orx")});
@@ -153,6 +158,36 @@ TEST_F(Tool, FitFromTheRecordsOwnPeaks) {
     ASSERT_EQ(f["peaks"].size(), 2u);
     EXPECT_NEAR(f["peaks"][0]["E"].get<double>(), 1.1, 1e-4);
     EXPECT_NEAR(f["peaks"][1]["E"].get<double>(), 1.4, 1e-4);
+}
+
+// --heating-rate fills only a curve without a rate of its own; a record's
+// own rate is used, and the tool says so when the option differs.
+TEST_F(Tool, TheCurvesOwnHeatingRateIsUsedAndTheOptionFillsTheOthers) {
+    test::CFakeUi ui;
+    auto doc = std::make_unique<COrvexDoc>(ui);
+    COrvexDoc& d = *doc;
+    const double truth[3] = {1.2, 12.0, 2e4};
+    d.m_points = 200;
+    for (int i = 0; i < 200; ++i) {
+        d.m_x[i] = 350.0f + static_cast<float>(i);
+        d.m_y[i] = static_cast<float>(PeakModelValue(1, truth, 2, d.m_x[i]));
+    }
+    d.m_2DEndPoint = 199;
+    d.m_2DFiles = 1;
+    hdr::MarkWithoutHeatingProgram(d.m_2DHeader[0]);
+    d.m_heatRate = 2.0f;  // set by the user: the header holds none
+    ASSERT_EQ(d.OnSaveDocument(dir.File("own.orx")), 1);
+    const std::string csv = WriteCurve(dir, "c.csv", 1, {{1.2, 12.0, 2e4}}, 2);
+    const ToolRun r =
+        Exec({"fit", "--model", "1", "--auto", "1", "--heating-rate", "3", "--json", dir.File("own.orx"), csv});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const nlohmann::json j = nlohmann::json::parse(r.out);
+    EXPECT_EQ(j["files"][0]["heatingRate"], 2.0);
+    EXPECT_EQ(j["files"][1]["heatingRate"], 3.0);
+    EXPECT_NE(r.err.find("own.orx: the curve's own heating rate 2 K/s is used, not --heating-rate 3"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.err.find("c.csv"), std::string::npos);
 }
 
 // Peaks found on the curve: positions within a few points of the truth.
@@ -222,9 +257,9 @@ TEST_F(Tool, ReferenceCurvesReachTheirFiguresOfMerit) {
         {"x009", 7, 1.25, 1.255},   {"x010", 4, 10.35, 12.1},
     };
     for (int peaks : {1, 3, 4, 5, 7}) {
-        std::vector<std::string> args = {"fit",    "-j",    "8",     "--auto", std::to_string(peaks),
-                                         "--loss", "l1",    "--max", "0=4",    "--max",
-                                         "1=40",   "--json"};
+        std::vector<std::string> args = {
+            "fit", "-j",    "8",    "--auto", std::to_string(peaks), "--loss", "l1", "--max",
+            "0=4", "--max", "1=40", "--json", "--heating-rate",      "5"};
         for (const Case& c : cases)
             if (c.peaks == peaks) args.push_back(folder + "/" + c.curve + ".csv");
         const ToolRun r = Exec(args);
@@ -257,8 +292,8 @@ TEST_F(Tool, ReferenceCurvesWithTheLimitsTheyNeed) {
         {"x010", {"--min", "0=0.3", "--min", "1=3"}, 10.35, 10.355},
     };
     for (const Case& c : cases) {
-        std::vector<std::string> args = {"fit",   "--auto", "4",     "--loss", "l1",
-                                         "--max", "0=4",    "--max", "1=40",   "--json"};
+        std::vector<std::string> args = {"fit",   "--auto", "4",      "--loss",         "l1", "--max", "0=4",
+                                         "--max", "1=40",   "--json", "--heating-rate", "5"};
         args.insert(args.end(), c.limits.begin(), c.limits.end());
         args.push_back(folder + "/" + c.curve + ".csv");
         const ToolRun r = Exec(args);

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "document/DocLimits.h"
+#include "document/RecordSpare.h"
 #include "platform/Format.h"
 
 namespace orvex {
@@ -92,8 +93,9 @@ bool ParseFitOptions(const std::vector<std::string>& args, CFitOptions& o, std::
                 o.regionEnd < o.regionStart || o.regionEnd >= kMaxPoints)
                 return bad("START and END are point indices, 0 <= START <= END < 8192");
         } else if (a == "--heating-rate") {
-            if (!value(v) || !ToDouble(v, o.heatingRate) || !(o.heatingRate > 0))
-                return bad("the heating rate must be a positive number (K/s)");
+            if (!value(v) || !ToDouble(v, o.heatingRate) || !(o.heatingRate >= spare::kMinHeatRate) ||
+                !(o.heatingRate <= spare::kMaxHeatRate))
+                return bad("the heating rate must be a number from 0.001 to 100 (K/s)");
         } else if (a == "--min" || a == "--max") {
             if (!value(v) || !ToLimit(v, a == "--min" ? o.minOverride : o.maxOverride))
                 return bad("K=V with K a parameter number 0 to 9");

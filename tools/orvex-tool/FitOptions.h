@@ -16,7 +16,7 @@ struct CFitOptions {
     double exponent = 0;
     bool exponentGiven = false;
     int regionStart = -1, regionEnd = -1;
-    double heatingRate = 0;  // 0: the file's own, else 5 K/s
+    double heatingRate = 0;  // for curves without a heating rate of their own; 0: none
     std::map<int, double> minOverride, maxOverride;
     bool l1 = false;
     int maxSteps = 20000;

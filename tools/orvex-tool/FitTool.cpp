@@ -26,15 +26,15 @@ namespace orvex {
 
 namespace {
 
-constexpr double kDefaultHeatingRate = 5.0;  // K/s, that of a new document
-constexpr double kConverged = 1e-10;         // relative change of chi-square over a batch
-constexpr double kConvergedL1 = 1e-6;        // ... of sum |y - f| (reweighting moves it a little)
+constexpr double kConverged = 1e-10;   // relative change of chi-square over a batch
+constexpr double kConvergedL1 = 1e-6;  // ... of sum |y - f| (reweighting moves it a little)
 constexpr double kStuckLambda = 1e12;
 
 // What one curve's fit gave.
 struct CCurveFit {
     std::string path;
     std::string error;  // empty when fitted
+    std::string note;   // said on standard error beside the results
     int model = 0, peaks = 0, params = 0, points = 0, first = 0, last = 0;
     double heatingRate = 0;
     double a[kMaxPeaks * kMaxParams] = {};
@@ -87,11 +87,21 @@ bool ReadCurve(COrvexDoc& doc, CBatchUi& ui, const std::string& path, std::strin
 
 // The fit state before the fit: model, limits, start peaks, locks, weights,
 // region and heating rate.
-bool SetUpFit(COrvexDoc& doc, const CFitOptions& o, const CInitPeaks* init, std::string& error) {
-    doc.m_heatRate = static_cast<float>(o.heatingRate > 0    ? o.heatingRate
-                                        : doc.m_heatRate > 0 ? doc.m_heatRate
-                                                             : kDefaultHeatingRate);
+bool SetUpFit(COrvexDoc& doc, const CFitOptions& o, const CInitPeaks* init, CCurveFit& fit) {
+    std::string& error = fit.error;
     const bool ownPeaks = o.model < 0 && !init && o.autoPeaks == 0 && doc.m_fitpeaknum > 0;
+    // The curve's own heating rate; --heating-rate fills only a curve
+    // without one.  The kinetics models cannot do without.
+    if (doc.m_heatRate > 0) {
+        if (o.heatingRate > 0 && static_cast<float>(o.heatingRate) != doc.m_heatRate)
+            fit.note = Format("the curve's own heating rate %g K/s is used, not --heating-rate %g",
+                              static_cast<double>(doc.m_heatRate), o.heatingRate);
+    } else if (o.heatingRate > 0) {
+        doc.m_heatRate = static_cast<float>(o.heatingRate);
+    } else if (UsesHeatingRate(ownPeaks ? doc.m_fitFunc : std::max(o.model, 0))) {
+        error = "the curve has no heating rate of its own: give --heating-rate K/S";
+        return false;
+    }
     if (ownPeaks) {
         // The record keeps its peaks, not the limits: those of its model.
         if (IsBuiltInModel(doc.m_fitFunc)) {
@@ -232,7 +242,7 @@ void FitOne(const std::string& path, const CFitOptions& o, const CInitPeaks* ini
     fit.path = path;
     CBatchUi ui(nullptr);
     auto doc = std::make_unique<COrvexDoc>(ui);
-    if (!ReadCurve(*doc, ui, path, fit.error) || !SetUpFit(*doc, o, init, fit.error)) return;
+    if (!ReadCurve(*doc, ui, path, fit.error) || !SetUpFit(*doc, o, init, fit)) return;
     RunToConvergence(*doc, o, fit);
     // As the fit ends in the window: the quality with the weights the user
     // set, the peak results into the curve's slots.
@@ -386,6 +396,7 @@ int ToolFit(const std::vector<std::string>& args, std::FILE* out, std::FILE* err
     nlohmann::json all;
     all["files"] = nlohmann::json::array();
     for (const CCurveFit& f : fits) {
+        if (!f.note.empty()) std::fprintf(err, "orvex-tool fit: %s: %s\n", f.path.c_str(), f.note.c_str());
         if (!f.error.empty()) {
             std::fprintf(err, "orvex-tool fit: %s: %s\n", f.path.c_str(), f.error.c_str());
             status = 1;

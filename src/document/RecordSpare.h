@@ -1,0 +1,63 @@
+// Spare bytes of the .orx record: the 512 bytes after a glow curve's fit
+// block, which the instrument writes as zero and the reader passes over.
+// Every use of them is claimed in one table (offset within the trailer,
+// size, mark, meaning); a field counts only where its four-byte mark
+// stands, so that a record without the mark (every record the instrument or
+// an earlier program wrote) reads exactly as before, and no two uses
+// overlap.  A field's value follows its mark, little-endian.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+#include "document/HeaderLayout.h"
+
+namespace orvex::spare {
+
+inline constexpr int kTrailerSize = 512;
+
+struct CField {
+    int offset;  // within the trailer
+    int size;    // mark and value
+    char mark[4];
+    const char* meaning;
+};
+
+// clang-format off
+inline constexpr CField kHeatRate = {0, 8, {'H', 'R', 'A', 'T'},
+    "heating rate of the curve in K/s (float32, 0.001..100) where byte 323 of the header does not give it: "
+    "a curve without a heating program, or a rate the user set"};
+inline constexpr CField kFields[] = {kHeatRate};
+// clang-format on
+
+constexpr bool NoOverlaps() {
+    const int n = static_cast<int>(sizeof kFields / sizeof kFields[0]);
+    for (int i = 0; i < n; ++i) {
+        if (kFields[i].offset < 0 || kFields[i].offset + kFields[i].size > kTrailerSize) return false;
+        for (int j = i + 1; j < n; ++j)
+            if (kFields[i].offset < kFields[j].offset + kFields[j].size &&
+                kFields[j].offset < kFields[i].offset + kFields[i].size)
+                return false;
+    }
+    return true;
+}
+static_assert(NoOverlaps(), "every spare field lies in the trailer, each apart from the others");
+
+// The float after a field's mark, or `absent` where the mark is not there.
+inline float ReadFloat(const std::uint8_t* trailer, const CField& f, float absent) {
+    if (std::memcmp(trailer + f.offset, f.mark, 4) != 0) return absent;
+    return hdr::F32(trailer, f.offset + 4);
+}
+
+inline void WriteFloat(std::uint8_t* trailer, const CField& f, float v) {
+    std::memcpy(trailer + f.offset, f.mark, 4);
+    hdr::SetF32(trailer, f.offset + 4, v);
+}
+
+// The range a curve's own heating rate may take; others are not kept.
+inline constexpr double kMinHeatRate = 0.001, kMaxHeatRate = 100;
+inline bool IsHeatRate(float v) {
+    return v >= static_cast<float>(kMinHeatRate) && v <= static_cast<float>(kMaxHeatRate);
+}
+
+}  // namespace orvex::spare
