@@ -86,6 +86,12 @@ inline void MarkWithoutHeatingProgram(std::uint8_t* h) {
     std::memcpy(h + kOwnAxisMark, kOwnAxisText, sizeof kOwnAxisText);
 }
 
+// The points the heating program gives a temperature: those of its three
+// segments.  A point beyond them keeps the temperature its record holds.
+inline int ProgramPoints(const std::uint8_t* h) {
+    return U16(h, kSegPoints1) + U16(h, kSegPoints1 + 2) + U16(h, kSegPoints1 + 4);
+}
+
 inline bool HasHeatingProgram(const std::uint8_t* h) {
     const bool noSegments = U16(h, kSegPoints1) == 0 && U16(h, kSegPoints1 + 2) == 0 && U16(h, kSegPoints1 + 4) == 0;
     return !(noSegments && std::memcmp(h + kOwnAxisMark, kOwnAxisText, sizeof kOwnAxisText) == 0);

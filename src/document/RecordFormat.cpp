@@ -290,11 +290,12 @@ int COrvexDoc::Read2DRecord(CArchive& ar, std::int64_t F, const std::uint8_t* he
     m_2DHeatRate[s] = fb.heatRate;
     m_heatRate = fb.heatRate > 0 ? fb.heatRate : HeaderHeatRate(header);
     ComputeHeatingAxis(header);
-    // A curve without a heating program of its own (read from text) keeps
-    // the temperatures it was written with.
-    const bool ownX = !hdr::HasHeatingProgram(header);
+    // Temperatures from the heating program as far as it reaches; a point
+    // it gives none (a curve read from text, a record of another program
+    // without segments) keeps the temperature it was written with.
+    const int program = hdr::ProgramPoints(header);
     for (int i = 0; i < n; ++i) {
-        m_2DX[s][i] = ownX ? pairs[2 * static_cast<std::size_t>(i)] : m_heatTemp[i];
+        m_2DX[s][i] = i < program ? m_heatTemp[i] : pairs[2 * static_cast<std::size_t>(i)];
         m_2DY[s][i] = pairs[2 * static_cast<std::size_t>(i) + 1];
     }
     m_2DFitPeakNum[s] = fb.peakNum;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <vector>
 
 #include "DocTestUtil.h"
 #include "TempDir.h"
@@ -140,6 +141,30 @@ TEST_F(RecordFormat, TrailingBytesAndStoredXAreIgnored) {
     ASSERT_EQ(test::ReadRecordBytes(*doc, rec), 2);
     EXPECT_EQ(doc->m_2DX[0][0], 300.0f);
     EXPECT_EQ(doc->m_2DY[0][3], 40.0f);
+}
+
+// The heating program gives the temperatures as far as its segments reach;
+// points beyond them keep those of the record (a record of another program
+// without segments keeps them all).
+TEST_F(RecordFormat, PointsTheProgramDoesNotReachKeepTheirTemperatures) {
+    const struct {
+        const char* what;
+        unsigned segments[3];
+        std::vector<float> x;
+    } cases[] = {
+        {"no segments", {0, 0, 0}, {1000, 1001, 1002, 1003}},
+        {"a program of two points", {0, 2, 0}, {300, 301, 1002, 1003}},
+        {"two segments of two points", {1, 1, 0}, {300, 300, 1002, 1003}},
+        {"a program of every point", {0, 4, 0}, {300, 301, 302, 303}},
+        {"a longer program", {3, 4, 2}, {300, 300, 300, 300}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes rec = test::SmallCurve(4);
+        for (int k = 0; k < 3; ++k) hdr::SetU16(rec.data() + 20, hdr::kSegPoints1 + 2 * k, c.segments[k]);
+        ASSERT_EQ(test::ReadRecordBytes(*doc, rec), 2);
+        EXPECT_EQ(std::vector<float>(doc->m_2DX[0], doc->m_2DX[0] + 4), c.x);
+    }
 }
 
 TEST_F(RecordFormat, ZeroPointCurveIsReadAsACurveWithoutPoints) {

@@ -8,10 +8,12 @@
 #include <cstdlib>
 
 #include "FakeUi.h"
-#include "ToolRun.h"
+#include "RecordBuilder.h"
 #include "SampleData.h"
 #include "TempDir.h"
+#include "ToolRun.h"
 #include "document/COrvexDoc.h"
+#include "document/HeaderLayout.h"
 
 namespace orvex {
 namespace {
@@ -74,6 +76,15 @@ TEST_F(Tool, SamplesInfoAndConvert) {
     const auto csv = test::ReadAll(dir.File("plain.csv"));
     EXPECT_EQ(std::string(csv.begin(), csv.end()),
               "ORX 2D data\r\n25.00   ,1.00        \r\n26.00   ,4.00        \r\n29.00   ,9.00        \r\n");
+
+    // A record of another program: its temperatures, no heating program
+    // and no mark of this program's.
+    test::Bytes header = test::MakeHeader(2);
+    hdr::SetU16(header.data(), hdr::kSegPoints1 + 2, 0);
+    test::WriteAll(dir.File("r.orx"), test::Make2DRecord(header, {310.5f, 311.5f}, {7, 8}, test::FitBlockValues()));
+    ASSERT_EQ(Exec({"convert", dir.File("r.orx"), dir.File("r.csv")}).status, 0);
+    const auto r = test::ReadAll(dir.File("r.csv"));
+    EXPECT_EQ(std::string(r.begin(), r.end()), "ORX 2D data\r\n310.50  ,7.00        \r\n311.50  ,8.00        \r\n");
 }
 
 TEST_F(Tool, UnreadableAndMalformedFilesFail) {
