@@ -3,16 +3,19 @@
 // byte for byte.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "../document/DocTestUtil.h"
+#include "DocState.h"
 #include "FakeUi.h"
 #include "document/COrvexDoc.h"
 #include "document/HeaderLayout.h"
 #include "processing2d/Commands2D.h"
+#include "processing2d/Dialogs2D.h"
 
 namespace orvex {
 namespace {
@@ -128,6 +131,42 @@ TEST_F(Commands2D, DivisionByZeroChangesNothingAndSaysSo) {
     ui.dialogAnswers.push_back(Cancel());
     OnRegionCalculation(d);
     EXPECT_FALSE(d.UndoHistory().CanUndo());
+}
+
+// A number beyond single precision never reaches the data: the dialog
+// refuses it, and an operation whose result would not be finite changes
+// nothing and says so.
+TEST_F(Commands2D, ResultsThatAreNotFiniteAreRefused) {
+    CCaculation dlg{0, 0, 0};
+    const DialogForm form = CaculationForm(dlg);
+    const auto error = ValidateForm(form, {{1025, "1e40", 0}});
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->message, "请输入一个介于 -3.40282e+38 和 3.40282e+38 之间的数字。");
+    EXPECT_FALSE(ValidateForm(form, {{1025, "3e38", 0}}).has_value());
+    CChangeValue change{0, 0};
+    EXPECT_TRUE(ValidateForm(ChangeValueForm(change), {{1024, "-1e39", 0}}).has_value());
+
+    Curves(2, 20);
+    d.m_2DY[1][5] = 1e10f;  // another stored curve
+    d.m_2DEndPoint = 10;
+    const test::CDocState before(d);
+    for (const char* applyTo : {"0", "1"}) {
+        d.m_y[5] = applyTo[0] == '1' ? 1e10f : 5.0f;
+        const test::CDocState start(d);
+        ui.ClearRecords();
+        ui.dialogAnswers.push_back(Enter({{1064, "", 2}, {1025, "1e30", 0}, {1068, "", applyTo[0] - '0'}}));
+        OnRegionCalculation(d);
+        EXPECT_EQ(ui.Messages(), std::vector<std::string>{kNotFiniteMessage}) << applyTo;
+        EXPECT_EQ(ui.errorSounds, 1);
+        EXPECT_EQ(test::CDocState(d), start) << test::CDocState(d).Difference(start);
+        EXPECT_FALSE(d.UndoHistory().CanUndo());
+    }
+    // A value that is not a number already stays what it is.
+    d.m_y[5] = std::nanf("");
+    ui.dialogAnswers.push_back(Enter({{1064, "", 2}, {1025, "2", 0}, {1068, "", 1}}));
+    OnRegionCalculation(d);
+    EXPECT_TRUE(std::isnan(d.m_y[5]));
+    EXPECT_EQ(d.m_y[6], 12.0f);
 }
 
 TEST_F(Commands2D, RegionArithmeticOnTheSpectrum) {

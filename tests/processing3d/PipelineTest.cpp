@@ -179,6 +179,24 @@ TEST_F(Pipeline, MoreThan2048TemperaturePoints) {
     EXPECT_EQ(d.m_3DRegionEndY, 2999);
 }
 
+TEST_F(Pipeline, AReversedWindowIsRefusedAndChangesNothing) {
+    Spectrum(6, 6);
+    C3Ddefault kept;
+    const test::Bytes before = State();
+    for (const auto& c : {std::pair<std::vector<FieldEntry>, const char*>{{{1072, "900", 0}, {1082, "300", 0}},
+                                                                         "x轴截取范围900-300的起点大于终点，请重新设置参数。"},
+                          {{{1073, "500", 0}, {1083, "-20", 0}}, "y轴截取范围500--20的起点大于终点，请重新设置参数。"}}) {
+        ui.ClearRecords();
+        ui.dialogAnswers.push_back(Enter(c.first));
+        OnDataProcessing(d, kept);
+        EXPECT_EQ(ui.Messages(), std::vector<std::string>{c.second});
+        EXPECT_EQ(State(), before);
+        EXPECT_FALSE(d.UndoHistory().CanUndo());
+        EXPECT_EQ(kept.m_xFrom, 200);  // the settings stay those before
+        EXPECT_EQ(kept.m_yFrom, 80);
+    }
+}
+
 TEST_F(Pipeline, DialogValidatesAndKeepsTheSettings) {
     Spectrum(6, 6);
     C3Ddefault kept;

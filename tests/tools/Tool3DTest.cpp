@@ -78,6 +78,7 @@ TEST_F(Tool3D, Process3DRefusesWhatTheDialogRefuses) {
         {{"--factor", "0"}, 2, "--factor: 请输入一个介于 0.0001 和 10 之间的数字。"},
         {{"--window-x", "100", "2001"}, 2, "--window-x: 请输入一个介于 0 和 2000 之间的整数。"},
         {{"--compress-x", "2.5"}, 2, "--compress-x: 请输入一个整数。"},
+        {{"--window-x", "900", "300"}, 2, "x轴截取范围900-300的起点大于终点，请重新设置参数。"},
         {{"--window-y", "10"}, 2, "--window-y needs a value"},
         {{"--frobnicate"}, 2, "unknown option --frobnicate"},
     };

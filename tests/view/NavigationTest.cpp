@@ -136,6 +136,32 @@ TEST_F(Navigation, NumericPadNudgesTheValueAndRedraws) {
     EXPECT_LT(f.doc->m_y[0], 0.0f);
 }
 
+// Presses on one point are one step of the history; a press that would
+// make the count infinite does nothing but sound.
+TEST_F(Navigation, NudgesAreOneStepAndStayFinite) {
+    const float before = f.doc->m_y[0];
+    f.view.OnKeyDown(vk::kReturn);
+    f.view.m_yMax = 1000;
+    for (int i = 0; i < 3; ++i) f.view.OnKeyDown(vk::kAdd);
+    f.view.OnKeyUp();
+    EXPECT_EQ(f.doc->UndoHistory().UndoLevels(), 1);
+    f.doc->m_2DPrevPoint = 1;
+    f.view.OnKeyDown(vk::kAdd);
+    EXPECT_EQ(f.doc->UndoHistory().UndoLevels(), 2);
+    f.doc->OnEditUndo();
+    f.doc->OnEditUndo();
+    EXPECT_EQ(f.doc->m_y[0], before);
+
+    f.doc->m_2DPrevPoint = 0;
+    f.doc->m_y[0] = 3.4e38f;
+    f.view.m_yMax = 3.4e38f;
+    const int sounds = f.ui.errorSounds, levels = f.doc->UndoHistory().UndoLevels();
+    f.view.OnKeyDown(vk::kAdd);
+    EXPECT_EQ(f.doc->m_y[0], 3.4e38f);
+    EXPECT_EQ(f.ui.errorSounds, sounds + 1);
+    EXPECT_EQ(f.doc->UndoHistory().UndoLevels(), levels);
+}
+
 TEST_F(Navigation, ClicksKeepTheCursorInsideTheRegion) {
     f.doc->m_2DStartPoint = 5;
     f.doc->m_2DEndPoint = 40;
