@@ -14,6 +14,7 @@
 #include "FitDialogBar.h"
 #include "MainFrame.h"
 #include "Printing.h"
+#include "Settings.h"
 #include "ViewWidget.h"
 #include "view/COrvexView.h"
 #include "document/COrvexDoc.h"
@@ -33,6 +34,7 @@ COrvexApp::~COrvexApp() {
 
 bool COrvexApp::InitInstance(const QStringList& files) {
     m_doc = std::make_unique<COrvexDoc>(m_ui);
+    m_doc->SetUndoBudget(UndoBudgetSetting());
     m_context = std::make_unique<CCommandContext>(CCommandContext{*m_doc});
     m_frame = std::make_unique<CMainFrame>(m_ui);
     m_commands = new CCommandBinder(*m_context, m_frame.get());

@@ -1,20 +1,15 @@
 #include "RecentFiles.h"
 
-#include <QSettings>
-
-#include "platform/Ui.h"
+#include "Settings.h"
 
 namespace orvex {
 
 namespace {
-const char kOrganisation[] = "Local AppWizard-Generated Applications";
 const char kGroup[] = "Recent File List";
-
-QSettings Store() { return QSettings(QString::fromLatin1(kOrganisation), QString::fromUtf8(kAppName)); }
 }  // namespace
 
 CRecentFiles::CRecentFiles() {
-    QSettings s = Store();
+    QSettings s = SettingsStore();
     s.beginGroup(QString::fromLatin1(kGroup));
     for (int i = 1; i <= kSize; ++i) {
         const QString f = s.value(QStringLiteral("File%1").arg(i)).toString();
@@ -42,7 +37,7 @@ void CRecentFiles::HoldSaving(bool hold) {
 void CRecentFiles::Save() {
     m_unsaved = m_held;
     if (m_held) return;
-    QSettings s = Store();
+    QSettings s = SettingsStore();
     s.beginGroup(QString::fromLatin1(kGroup));
     for (int i = 1; i <= kSize; ++i) {
         if (i <= m_files.size())

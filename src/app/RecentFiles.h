@@ -1,6 +1,5 @@
 // The four-entry recent-file list, kept in the per-user settings store
-// (QSettings under the organisation "Local AppWizard-Generated
-// Applications" and the program's name), newest first.
+// (Settings.h), newest first.
 #pragma once
 
 #include <QStringList>

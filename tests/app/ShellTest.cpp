@@ -35,6 +35,7 @@
 #include "QtSurface.h"
 #include "Translations.h"
 #include "RecentFiles.h"
+#include "Settings.h"
 #include "SampleData.h"
 #include "SpinArrows.h"
 #include "ViewWidget.h"
@@ -549,6 +550,25 @@ private slots:
         app->GetUi().AddToRecentFiles("/d/new.orx");
         QVERIFY(Action(kFirstRecentFile)->text().contains(QStringLiteral("/d/new.orx")));
         QVERIFY(Action(kFirstRecentFile)->isVisible());
+    }
+
+    void undoBudgetComesFromTheSettings() {
+        const QString key = QStringLiteral("Undo/BudgetMiB");
+        const std::size_t mib = std::size_t{1} << 20;
+        SettingsStore().remove(key);
+        const auto budgetOfANewWindow = [this] {
+            app.reset();
+            app = std::make_unique<COrvexApp>();
+            return app->InitInstance({}) ? app->Doc().UndoHistory().Budget() : 0;
+        };
+        QCOMPARE(budgetOfANewWindow(), 512 * mib);
+        QCOMPARE(SettingsStore().value(key).toInt(), 512);  // written, to be found and changed
+        for (const auto& [value, budget] :
+             {std::pair<QVariant, std::size_t>{64, 64 * mib}, {QStringLiteral("plenty"), 512 * mib}, {1, 16 * mib}}) {
+            SettingsStore().setValue(key, value);
+            QCOMPARE(budgetOfANewWindow(), budget);
+        }
+        SettingsStore().remove(key);
     }
 };
 
