@@ -12,7 +12,9 @@ source "$(dirname "$0")/screenshot_common.sh"
 rm -f "$out"/fit-*.png
 here=$(cd "$(dirname "$0")" && pwd)
 
-HOME="$work" XDG_CONFIG_HOME="$work/config" xvfb-run -a -s "-screen 0 1920x1080x24" dbus-run-session bash -c '
+# Each test starts its search for a free display at a number of its own:
+# one test's server may still be going away when the next one starts.
+HOME="$work" XDG_CONFIG_HOME="$work/config" xvfb-run -n 130 -a -s "-screen 0 1920x1080x24" dbus-run-session bash -c '
   here=$1; out=$2; work=$3; shift 3
   /usr/libexec/at-spi-bus-launcher --launch-immediately &
   bus=$!

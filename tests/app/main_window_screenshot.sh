@@ -24,8 +24,12 @@ else
   clicks="278 42"  # the contour button, eighth on the 24-pixel toolbar
 fi
 
-# The program runs with settings of its own, in a 1920 x 1080 screen.
-HOME="$work" XDG_CONFIG_HOME="$work/config" xvfb-run -a -s "-screen 0 1920x1080x24" bash -c '
+# The program runs with settings of its own, in a 1920 x 1080 screen.  Each
+# test starts its search for a free display at a number of its own: one
+# test's server may still be going away when the next one starts.
+display=110
+[ "$mode" = contour ] && display=115
+HOME="$work" XDG_CONFIG_HOME="$work/config" xvfb-run -n "$display" -a -s "-screen 0 1920x1080x24" bash -c '
   shot=$1; log=$2; clicks=$3; shift 3
   "$@" 2>"$log" &
   pid=$!

@@ -13,7 +13,9 @@ out=$3
 source "$(dirname "$0")/screenshot_common.sh"
 rm -f "$out"/pipeline-*.png
 
-HOME="$work" XDG_CONFIG_HOME="$work/config" xvfb-run -a -s "-screen 0 1920x1080x24" bash -c '
+# Each test starts its search for a free display at a number of its own:
+# one test's server may still be going away when the next one starts.
+HOME="$work" XDG_CONFIG_HOME="$work/config" xvfb-run -n 125 -a -s "-screen 0 1920x1080x24" bash -c '
   out=$1; log=$2; shift 2
   "$@" 2>"$log" &
   pid=$!

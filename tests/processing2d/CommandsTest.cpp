@@ -16,6 +16,7 @@
 #include "document/HeaderLayout.h"
 #include "processing2d/Commands2D.h"
 #include "processing2d/Dialogs2D.h"
+#include "processing3d/Commands3D.h"
 
 namespace orvex {
 namespace {
@@ -167,6 +168,38 @@ TEST_F(Commands2D, ResultsThatAreNotFiniteAreRefused) {
     OnRegionCalculation(d);
     EXPECT_TRUE(std::isnan(d.m_y[5]));
     EXPECT_EQ(d.m_y[6], 12.0f);
+}
+
+// A region end set at the cursor stays inside every curve's own points,
+// and the fit of a compressed curve runs over its points only.
+TEST_F(Commands2D, TheRegionStaysInsideEachCurvesPoints) {
+    Curves(2, 200);
+    OnCompressTemperature(d);  // curve 0: 100 points
+    ASSERT_EQ(d.m_points, 100);
+    d.StoreCurve();
+    d.m_2DPrevCurve = 1;
+    d.LoadCurve(1);
+    d.m_2DPrevPoint = 180;
+    OnRegionEnd(d);
+    EXPECT_EQ(d.m_2DEndPoint, 180);
+    EXPECT_EQ(d.m_2DEndPoints[0], 99);
+    EXPECT_EQ(d.m_2DEndPoints[1], 180);
+    d.StoreCurve();
+    d.m_2DPrevCurve = 0;
+    d.LoadCurve(0);
+    EXPECT_EQ(d.FitData().last, 99);
+    // A region that still reached past the points is not read past them.
+    d.m_2DEndPoint = 150;
+    EXPECT_EQ(d.FitData().last, 99);
+    d.CommitCurve();
+    EXPECT_EQ(d.m_2DEndPoint, 99);
+    d.m_2DStartPoint = 0;
+    d.m_2DEndPoint = 150;
+    ui.dialogAnswers.push_back(Enter({{1064, "", 0}, {1025, "1", 0}, {1068, "", 1}}));
+    const float beyond = d.m_y[120];
+    OnRegionCalculation(d);
+    EXPECT_EQ(d.m_y[120], beyond);
+    EXPECT_EQ(d.m_y[99], d.m_2DY[0][99]);
 }
 
 TEST_F(Commands2D, RegionArithmeticOnTheSpectrum) {

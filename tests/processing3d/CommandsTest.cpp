@@ -8,6 +8,7 @@
 
 #include "CommandTable.h"
 #include "DocFixture3D.h"
+#include "processing2d/Commands2D.h"
 #include "processing3d/Commands3D.h"
 #include "processing3d/IntensityKernels.h"
 
@@ -255,6 +256,45 @@ TEST_F(Commands3D, BackgroundSpectrumSetSubtractedAndCleared) {
     EXPECT_EQ(d.m_3DBackground[2][3], 0.0f);
     d.ShowDataSummary();
     EXPECT_NE(ui.summary.find("本底光谱未载入。\r\n"), std::string::npos);
+}
+
+// The data region follows the columns and rows left after a compression or
+// a deletion: what reads the region never reads channels that are gone.
+TEST_F(Commands3D, TheRegionFollowsTheColumnsInUse) {
+    const auto column = [](int, int c) { return static_cast<float>(c); };
+    Spectrum(2, 9, 400, column);
+    d.m_3DRegionStart = 0;
+    d.m_3DRegionEnd = 8;
+    OnCompressWavelength(d);
+    EXPECT_EQ(d.m_3DCols, 4);
+    EXPECT_EQ(d.m_3DRegionEnd, 3);
+    OnRegionTo2D(d);
+    EXPECT_EQ(d.m_y[0], 28.0f);  // 1 + 5 + 9 + 13, not the stale columns behind
+
+    Spectrum(2, 9, 400, column);
+    d.m_3DRegionStart = 0;
+    d.m_3DRegionEnd = 8;
+    OnCompressWavelength(d);
+    OnDeleteOutsideRegion(d);
+    EXPECT_EQ(d.m_3DCols, 4);
+    EXPECT_EQ(std::vector<float>(d.m_3DXAxis, d.m_3DXAxis + 4), (std::vector<float>{400.5f, 402.5f, 404.5f, 406.5f}));
+
+    // Rows: the region kept for the other orientation follows them.
+    Spectrum(9, 3);
+    d.m_3DRegionStartY = 2;
+    d.m_3DRegionEndY = 8;
+    OnCompressTemperature(d);
+    EXPECT_EQ(d.m_3DRows, 4);
+    EXPECT_EQ(d.m_3DRegionStartY, 2);
+    EXPECT_EQ(d.m_3DRegionEndY, 3);
+    // The last column deleted: a region on it ends one before.
+    Spectrum(2, 5);
+    d.m_3DRegionStart = 4;
+    d.m_3DRegionEnd = 4;
+    d.m_3DCurCol = 4;
+    OnDeletePoint(d);
+    EXPECT_EQ(d.m_3DRegionStart, 3);
+    EXPECT_EQ(d.m_3DRegionEnd, 3);
 }
 
 TEST_F(Commands3D, IntensityCorrectionAndTheColumnsWithoutResponse) {

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "FakeUi.h"
+#include "RecordBuilder.h"
 #include "ToolRun.h"
 #include "document/COrvexDoc.h"
 #include "document/HeaderLayout.h"
@@ -188,6 +189,28 @@ TEST_F(Tool, TheCurvesOwnHeatingRateIsUsedAndTheOptionFillsTheOthers) {
               std::string::npos)
         << r.err;
     EXPECT_EQ(r.err.find("c.csv"), std::string::npos);
+}
+
+// A record whose region reaches past its points is fitted over its points.
+TEST_F(Tool, ARegionPastThePointsIsFittedOverThePoints) {
+    test::FitBlockValues fit;
+    fit.peaks = 0;
+    fit.start = 0;
+    fit.end = 8191;
+    std::vector<float> x(200), y(200);
+    for (int i = 0; i < 200; ++i) {
+        x[static_cast<std::size_t>(i)] = 300.0f + static_cast<float>(i);
+        const double g[4] = {0, 1000, 400, 15};
+        y[static_cast<std::size_t>(i)] = static_cast<float>(PeakModelValue(3, g, 1, x[static_cast<std::size_t>(i)]));
+    }
+    test::Bytes header = test::MakeHeader(200);
+    hdr::SetU16(header.data(), hdr::kSegPoints1 + 2, 0);  // its own temperatures
+    test::WriteAll(dir.File("r.orx"), test::Make2DRecord(header, x, y, fit));
+    const ToolRun r = Exec({"fit", "--model", "3", "--auto", "1", "--json", dir.File("r.orx")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const nlohmann::json f = nlohmann::json::parse(r.out)["files"][0];
+    EXPECT_EQ(f["region"], nlohmann::json::array({0, 199}));
+    EXPECT_NEAR(f["peaks"][0]["parameters"][2].get<double>(), 400, 0.01);
 }
 
 // Peaks found on the curve: positions within a few points of the truth.
