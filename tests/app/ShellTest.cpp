@@ -14,6 +14,7 @@
 #include <QStandardPaths>
 #include <QStatusTipEvent>
 #include <QTemporaryDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QPrinter>
@@ -550,6 +551,37 @@ private slots:
         app->GetUi().AddToRecentFiles("/d/new.orx");
         QVERIFY(Action(kFirstRecentFile)->text().contains(QStringLiteral("/d/new.orx")));
         QVERIFY(Action(kFirstRecentFile)->isVisible());
+    }
+
+    // F2 in the window writes the current curve into its own file only.
+    void f2SavesTheCurrentCurveIntoItsOwnFile() {
+        QTemporaryDir folder;
+        QStringList files;
+        for (int i = 0; i < 2; ++i) {
+            files << folder.filePath(QFileInfo(sampleFiles[i]).fileName());
+            QVERIFY(QFile::copy(sampleFiles[i], files.back()));
+        }
+        app.reset();
+        app = std::make_unique<COrvexApp>();
+        QVERIFY(app->InitInstance(files));
+        QVERIFY(QTest::qWaitForWindowExposed(Frame()));
+        QApplication::setActiveWindow(Frame());
+        QVERIFY(QTest::qWaitForWindowActive(Frame()));
+        const auto bytes = [](const QString& path) {
+            QFile f(path);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        const QByteArray first = bytes(files[0]), second = bytes(files[1]);
+        // The first curve current (the second was opened last), smoothed.
+        Frame()->View()->setFocus();
+        QTest::keyClick(Frame()->View(), Qt::Key_Down);
+        QCOMPARE(app->Doc().m_2DPrevCurve, 0);
+        app->Commands().Dispatch(32822);
+        QTest::keyClick(Frame(), Qt::Key_F2);
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);  // no question
+        QVERIFY(bytes(files[0]) != first);
+        QCOMPARE(bytes(files[1]), second);
+        QVERIFY(Frame()->windowTitle().startsWith(files[0] + QString::fromUtf8("(二维1/2)")));
     }
 
     void undoBudgetComesFromTheSettings() {
