@@ -63,34 +63,6 @@ const std::vector<CCase> kCases = {
     {"pipeline, every step on 32889", 32889, kPipelineEntries},
 };
 
-// A full-size spectrum, in file orientation: 0.5 nm channels from 200 nm,
-// 0.05 K points from 300 K, a smooth glow with noise.
-void FullSpectrum(COrvexDoc& d) {
-    d.m_b3D = 1;
-    d.m_bXIsTemp = 0;
-    d.m_bShowHeatCurve = 0;
-    d.m_3DRows = kMaxRows;
-    d.m_3DCols = kMaxCols;
-    for (int c = 0; c < kMaxCols; ++c) d.m_3DXAxis[c] = 200.0f + 0.5f * static_cast<float>(c);
-    for (int r = 0; r < kMaxRows; ++r) {
-        d.m_3DYAxis[r] = 300.0f + 0.05f * static_cast<float>(r);
-        float* row = d.m_3DData[r];
-        for (int c = 0; c < kMaxCols; ++c)
-            row[c] = static_cast<float>(20 + (r * 7 + c * 13) % 37 + ((r / 64 + c / 32) % 5 == 0 ? 400 : 0));
-    }
-    d.m_3DHeader[338] = kMaxRows & 0xFF;
-    d.m_3DHeader[339] = kMaxRows >> 8;
-    d.m_3DHeader[288] = kMaxCols & 0xFF;
-    d.m_3DHeader[289] = kMaxCols >> 8;
-    d.m_3DRegionStart = 0;
-    d.m_3DRegionEnd = kMaxCols - 1;
-    d.m_3DCurRow = d.m_3DCurCol = 0;
-    d.m_points = kMaxRows;
-    d.m_2DFiles = 0;
-    d.m_bContour = 0;
-    d.UpdateRanges();
-}
-
 double Ms(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
 
 }  // namespace
@@ -109,14 +81,14 @@ int main(int argc, char** argv) {
             std::vector<char> a(matrixBytes, 1), b(matrixBytes);
             pass = MedianMs(5, [&] { std::memcpy(b.data(), a.data(), matrixBytes); });
         }
-        FullSpectrum(d);
+        bench::FullSpectrum(d);
         snapshot = MedianMs(5, [&] { d.TakeUndoSnapshot(32838); });
         for (const CCase& c : kCases) {
             ui.entries = c.entries;
             plain.push_back(MedianMs(
                 5,
                 [&] {
-                    FullSpectrum(d);
+                    bench::FullSpectrum(d);
                     if (c.id == 32902) OnSetBackground3D(d);
                 },
                 [&] {
@@ -143,7 +115,7 @@ int main(int argc, char** argv) {
         window.push_back(MedianMs(
             3,
             [&] {
-                FullSpectrum(d);
+                bench::FullSpectrum(d);
                 if (c.id == 32902) OnSetBackground3D(d);
                 app.View().m_3DDefaults = C3Ddefault();
                 settle();

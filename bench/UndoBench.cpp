@@ -26,18 +26,6 @@ using namespace orvex;
 using Clock = std::chrono::steady_clock;
 using bench::MedianMs;
 
-void FullSpectrum(COrvexDoc& d) {
-    d.m_b3D = 1;
-    d.m_3DRows = kMaxRows;
-    d.m_3DCols = kMaxCols;
-    for (int c = 0; c < kMaxCols; ++c) d.m_3DXAxis[c] = 200.0f + 0.5f * static_cast<float>(c);
-    for (int r = 0; r < kMaxRows; ++r) {
-        d.m_3DYAxis[r] = 300.0f + 0.05f * static_cast<float>(r);
-        for (int c = 0; c < kMaxCols; ++c) d.m_3DData[r][c] = static_cast<float>(20 + (r * 7 + c * 13) % 37);
-    }
-    d.UpdateRanges();
-}
-
 // A user's pause between two commands: the history prepares its next
 // block meanwhile.
 void Pause() { std::this_thread::sleep_for(std::chrono::milliseconds(150)); }
@@ -61,7 +49,7 @@ int main(int argc, char** argv) {
     double fresh = 0, afterOpen = 0;
     {
         auto first = std::make_unique<COrvexDoc>(ui);
-        FullSpectrum(*first);
+        bench::FullSpectrum(*first);
         auto t0 = Clock::now();
         first->TakeUndoSnapshot(32838);
         fresh = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
@@ -139,7 +127,7 @@ int main(int argc, char** argv) {
         while (std::chrono::duration<double, std::milli>(Clock::now() - start).count() < 300)
             QApplication::processEvents();
     };
-    FullSpectrum(app.Doc());
+    bench::FullSpectrum(app.Doc());
     settle();
     auto dispatch = [&](int id) {
         app.Commands().Dispatch(id);

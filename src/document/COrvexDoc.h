@@ -400,6 +400,7 @@ private:
     void RestorePiece(CUndoPiece& piece);
     void ReturnTo(const CUndoEntry& e);
     CUndoEntry Exchange(CUndoEntry& entry);
+    void HistoryStep(bool redo);
     void AfterHistoryStep();
     void UndoOutOfMemory();
     CUndoHistory m_undo;

@@ -150,24 +150,25 @@ void COrvexDoc::AfterHistoryStep() {
     m_ui.RedrawAllViews();
 }
 
-void COrvexDoc::OnEditUndo() {  // 32857
-    if (!m_undo.CanUndo()) return;
-    CUndoEntry entry = m_undo.TakeUndo();
-    CUndoEntry redo = Exchange(entry);
-    const std::size_t bytes = CUndoHistory::EntryBytes(redo);
-    if (!redo.pieces.empty()) m_undo.PushRedo(std::move(redo));
+// Undo takes the newest undo entry and leaves the state it replaces for
+// Redo; Redo the other way round.
+void COrvexDoc::HistoryStep(bool redo) {
+    if (redo ? !m_undo.CanRedo() : !m_undo.CanUndo()) return;
+    CUndoEntry entry = redo ? m_undo.TakeRedo() : m_undo.TakeUndo();
+    CUndoEntry back = Exchange(entry);
+    const std::size_t bytes = CUndoHistory::EntryBytes(back);
+    if (!back.pieces.empty()) {
+        if (redo)
+            m_undo.PushUndo(std::move(back));
+        else
+            m_undo.PushRedo(std::move(back));
+    }
     m_undo.Reserve(bytes);
     AfterHistoryStep();
 }
 
-void COrvexDoc::OnEditRedo() {  // 32858
-    if (!m_undo.CanRedo()) return;
-    CUndoEntry entry = m_undo.TakeRedo();
-    CUndoEntry undo = Exchange(entry);
-    const std::size_t bytes = CUndoHistory::EntryBytes(undo);
-    if (!undo.pieces.empty()) m_undo.PushUndo(std::move(undo));
-    m_undo.Reserve(bytes);
-    AfterHistoryStep();
-}
+void COrvexDoc::OnEditUndo() { HistoryStep(false); }  // 32857
+
+void COrvexDoc::OnEditRedo() { HistoryStep(true); }  // 32858
 
 }  // namespace orvex
