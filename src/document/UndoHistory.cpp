@@ -14,14 +14,18 @@ constexpr std::size_t kHugePage = std::size_t{2} << 20;
 
 // Not value-initialised: the pages are mapped when they are written.  A
 // large block is laid on huge pages where the system offers them, which
-// maps and copies it several times faster.
+// maps and copies it several times faster.  A block the system cannot give
+// is an empty one (capacity 0).
 CUndoBlock NewBlock(std::size_t bytes) {
-    if (bytes < kHugePage)
-        return {std::unique_ptr<std::uint8_t, CUndoBlockFree>(static_cast<std::uint8_t*>(std::malloc(bytes))), bytes};
-    const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
-    auto* p = static_cast<std::uint8_t*>(std::aligned_alloc(kHugePage, rounded));
-    if (p != nullptr) madvise(p, rounded, MADV_HUGEPAGE);
-    return {std::unique_ptr<std::uint8_t, CUndoBlockFree>(p), bytes};
+    std::uint8_t* p;
+    if (bytes < kHugePage) {
+        p = static_cast<std::uint8_t*>(std::malloc(std::max<std::size_t>(bytes, 1)));
+    } else {
+        const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+        p = static_cast<std::uint8_t*>(std::aligned_alloc(kHugePage, rounded));
+        if (p != nullptr) madvise(p, rounded, MADV_HUGEPAGE);
+    }
+    return {std::unique_ptr<std::uint8_t, CUndoBlockFree>(p), p != nullptr ? bytes : 0};
 }
 
 }  // namespace
@@ -110,7 +114,8 @@ bool CUndoHistory::DropOldest() {
 void CUndoHistory::CollectSpare(bool wait) {
     if (!m_spare.valid()) return;
     if (!wait && m_spare.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
-    m_free.push_back(m_spare.get());
+    CUndoBlock spare = m_spare.get();
+    if (spare.data) m_free.push_back(std::move(spare));
     m_spareBytes = 0;
 }
 
@@ -128,7 +133,7 @@ bool CUndoHistory::Acquire(std::size_t bytes, CUndoBlock& out) {
         }
         if (HeldBytes() + bytes <= m_budget) {
             out = NewBlock(bytes);
-            return true;
+            return out.data != nullptr;  // the system is out of memory: no snapshot
         }
         // Blocks too small for this snapshot go before any entry does.
         if (!m_free.empty()) {
@@ -159,7 +164,7 @@ void CUndoHistory::Reserve(std::size_t bytes) {
     m_spareBytes = bytes;
     m_spare = std::async(std::launch::async, [bytes] {
         CUndoBlock b = NewBlock(bytes);
-        std::memset(b.data.get(), 0, bytes);  // maps every page now, off the command's path
+        if (b.data) std::memset(b.data.get(), 0, bytes);  // maps every page now, off the command's path
         return b;
     });
 }
