@@ -183,9 +183,10 @@ TEST_F(Pipeline, AReversedWindowIsRefusedAndChangesNothing) {
     Spectrum(6, 6);
     C3Ddefault kept;
     const test::Bytes before = State();
-    for (const auto& c : {std::pair<std::vector<FieldEntry>, const char*>{{{1072, "900", 0}, {1082, "300", 0}},
-                                                                         "x轴截取范围900-300的起点大于终点，请重新设置参数。"},
-                          {{{1073, "500", 0}, {1083, "-20", 0}}, "y轴截取范围500--20的起点大于终点，请重新设置参数。"}}) {
+    for (const auto& c :
+         {std::pair<std::vector<FieldEntry>, const char*>{{{1072, "900", 0}, {1082, "300", 0}},
+                                                          "x轴截取范围900-300的起点大于终点，请重新设置参数。"},
+          {{{1073, "500", 0}, {1083, "-20", 0}}, "y轴截取范围500--20的起点大于终点，请重新设置参数。"}}) {
         ui.ClearRecords();
         ui.dialogAnswers.push_back(Enter(c.first));
         OnDataProcessing(d, kept);
