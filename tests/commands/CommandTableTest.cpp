@@ -9,6 +9,7 @@
 #include "ShellLayout.h"
 #include "document/COrvexDoc.h"
 #include "platform/FileFilter.h"
+#include "view/COrvexView.h"
 #include "view/ColourRamp.h"
 
 namespace orvex {
@@ -46,6 +47,38 @@ TEST(CommandTable, EveryMenuAndToolbarEntryIsACommandOnce) {
         EXPECT_NE(std::find(bar.begin(), bar.end(), toolbarOnly), bar.end());
         EXPECT_EQ(FindCommand(toolbarOnly)->menuText, nullptr);
     }
+}
+
+// Undo and Redo name the command they would act on, by its menu text (or
+// its tool tip where it has none) without key, "&" and "...".
+TEST(CommandTable, UndoAndRedoNameTheirCommand) {
+    test::CFakeUi ui;
+    auto doc = std::make_unique<COrvexDoc>(ui);
+    CCommandContext ctx{*doc};
+    EXPECT_EQ(DynamicMenuText(32857, ctx), "撤消\tCtrl+Z");
+    EXPECT_EQ(DynamicMenuText(32858, ctx), "重做\tCtrl+Y");
+    EXPECT_EQ(DynamicMenuText(32822, ctx), "");
+    const struct {
+        int command;
+        const char* name;
+    } cases[] = {{32822, "数据平滑"},
+                 {57601, "打开文件"},
+                 {57600, "新建"},
+                 {32771, "参数设置"},
+                 {32830, "修改"},
+                 {32836, "数据区计算"},
+                 {kUndoFitBarEdit, "修改拟合参数"},
+                 {kUndoBackgroundKeys, "调整三维本底"}};
+    for (const auto& c : cases) {
+        doc->TakeUndoSnapshot(c.command);
+        EXPECT_EQ(DynamicMenuText(32857, ctx), std::string("撤消 ") + c.name + "\tCtrl+Z");
+    }
+    doc->OnEditUndo();
+    EXPECT_EQ(DynamicMenuText(32858, ctx), "重做 调整三维本底\tCtrl+Y");
+    EXPECT_EQ(DynamicMenuText(32857, ctx), "撤消 修改拟合参数\tCtrl+Z");
+    EXPECT_EQ(std::string(FindCommand(32857)->keys), "Ctrl+Z");
+    EXPECT_EQ(std::string(FindCommand(32858)->keys), "Ctrl+Y,Ctrl+Shift+Z");
+    for (const char* k : InertAccelerators()) EXPECT_STRNE(k, "Ctrl+Z");
 }
 
 TEST(CommandTable, MenuBarHasItsEightPopupsAndTheFileSeparators) {
