@@ -184,18 +184,13 @@ int COrvexDoc::OpenNamedFiles(const std::vector<std::string>& paths) {
 
 int COrvexDoc::OpenNamedFile(const std::string& path) {
     if (m_bChanged != 0) {
-        const std::string& target = m_strPathName.empty() ? CurrentDataName() : m_strPathName;
-        const MsgResult answer = m_ui.MessageBox(
-            Format("本次操作可能导致数据丢失！\n要保存数据到 %s 吗？", target.c_str()), MsgButtons::YesNoCancel);
+        // The current data go to their own file, as F2 saves them (never to
+        // the file of another curve); without one the user chooses a name.
+        const MsgResult answer =
+            m_ui.MessageBox(Format("本次操作可能导致数据丢失！\n要保存数据到 %s 吗？", CurrentDataName().c_str()),
+                            MsgButtons::YesNoCancel);
         if (answer == MsgResult::Cancel) return 0;
-        if (answer == MsgResult::Yes) {
-            // Without a path of its own the document is saved under a name
-            // the user chooses.
-            if (m_strPathName.empty())
-                OnFileSaveAs();
-            else
-                OnSaveDocument(m_strPathName);
-        }
+        if (answer == MsgResult::Yes) OnFileSave();
     }
     TakeOpenSnapshot(57601, 1);
     StoreWorkingCopy();

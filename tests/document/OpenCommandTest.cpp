@@ -301,14 +301,14 @@ TEST_F(OpenCommand, NamedFileJoinsTheStoreWithItsName) {
     EXPECT_EQ(doc->m_bChanged, 0);
     EXPECT_EQ(ui.recentFiles, std::vector<std::string>{a});
 
-    // Unsaved data: the question names the document's path; Cancel abandons.
+    // Unsaved data: the question names the current curve's file; Cancel abandons.
     doc->m_bChanged = 1;
     ui.questionAnswers = {MsgResult::Cancel};
     EXPECT_EQ(doc->OnOpenDocument(Curve("b.orx", 5)), 0);
     EXPECT_EQ(ui.Messages().back(), "本次操作可能导致数据丢失！\n要保存数据到 " + a + " 吗？");
     EXPECT_EQ(doc->m_2DFiles, 1);
 
-    // Yes saves to that path first; a text file does not become the path.
+    // Yes saves it there first; a text file does not become the path.
     ui.questionAnswers = {MsgResult::Yes};
     const std::string prn = Text("c.prn", "Temperature\n1\t2\n2\t3\n");
     EXPECT_EQ(doc->OnOpenDocument(prn), 1);
@@ -327,6 +327,24 @@ TEST_F(OpenCommand, NamedFileJoinsTheStoreWithItsName) {
     test::WriteAll(renamed, test::ReadAll(a));
     EXPECT_EQ(doc->OnOpenDocument(renamed), 1);
     EXPECT_EQ(doc->m_2DFiles, 3);
+}
+
+// The question before a named file is opened saves the current curve into
+// its own file, never into the file opened last.
+TEST_F(OpenCommand, SavingBeforeANamedFileWritesTheCurrentCurveIntoItsOwnFile) {
+    const std::string q = Curve("q.orx", 3, 1.0f), c = Curve("c.orx", 4, 2.0f);
+    ASSERT_EQ(doc->OpenNamedFiles({q, c}), 1);
+    const test::Bytes cBefore = test::ReadAll(c);
+    doc->StoreCurve();
+    doc->m_2DPrevCurve = 0;
+    doc->LoadCurve(0);
+    doc->m_y[1] = 77.0f;
+    doc->m_bChanged = 1;
+    ui.questionAnswers = {MsgResult::Yes};
+    EXPECT_EQ(doc->OnOpenDocument(Curve("r.orx", 5)), 1);
+    EXPECT_EQ(ui.Messages().back(), "本次操作可能导致数据丢失！\n要保存数据到 " + q + " 吗？");
+    EXPECT_EQ(test::GetF32(test::ReadAll(q), 1524 + 8), 77.0f);
+    EXPECT_EQ(test::ReadAll(c), cBefore);
 }
 
 // Files named on the command line: each joins the store as OnOpenDocument
