@@ -40,8 +40,10 @@ void BindDialogBar(CFitDialogBar& bar, CViewWidget& view, CCommandContext& conte
         auto* edit = qobject_cast<QLineEdit*>(w);
         switch (c.event) {
         case ControlEvent::TextChanged:
+            // Typed, or set from outside (the accessibility interface); the
+            // view's own writes arrive through SetControlWritten below.
             if (edit != nullptr)
-                QObject::connect(edit, &QLineEdit::textEdited, edit,
+                QObject::connect(edit, &QLineEdit::textChanged, edit,
                                  [notify, id] { notify(id, ControlEvent::TextChanged, 0); });
             break;
         case ControlEvent::Spin:
@@ -65,13 +67,8 @@ void BindDialogBar(CFitDialogBar& bar, CViewWidget& view, CCommandContext& conte
             break;
         }
     }
-    // A spin attached to an edit writes its number there: the edit's change.
-    for (CSpinArrows* spin : bar.findChildren<CSpinArrows*>()) {
-        const int buddy = bar.IdOf(spin->Buddy());
-        if (buddy != 0)
-            QObject::connect(spin, &CSpinArrows::Changed, spin,
-                             [notify, buddy] { notify(buddy, ControlEvent::TextChanged, 0); });
-    }
+    // A spin attached to an edit writes its number there: the edit's change
+    // (above).
     view.SetControlWritten([notify](int id) { notify(id, ControlEvent::TextChanged, 0); });
 }
 

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QPainter>
 #include <QScreen>
 
@@ -96,7 +97,12 @@ void CViewWidget::EndLiveDrawing() {
 void CViewWidget::SetControlText(int id, const std::string& text) {
     QWidget* w = m_controls ? m_controls(id) : nullptr;
     const QString s = QString::fromStdString(text);
-    if (auto* edit = qobject_cast<QLineEdit*>(w)) edit->setText(s);
+    // The view's own texts reach the control's handler once, through
+    // m_written below, not also as a change of the edit.
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+        const QSignalBlocker quiet(edit);
+        edit->setText(s);
+    }
     if (auto* label = qobject_cast<QLabel*>(w)) label->setText(s);
     if (auto* button = qobject_cast<QAbstractButton*>(w)) button->setText(s);
     if (w != nullptr && m_written) m_written(id);

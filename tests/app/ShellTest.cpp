@@ -273,6 +273,21 @@ private slots:
         QCOMPARE(peak->text(), QStringLiteral("8"));
     }
 
+    // A peak number set from outside the keyboard (as the accessibility
+    // interface sets it) reaches the bar's handler like a typed one.
+    void peakNumberSetFromOutsideReachesTheBar() {
+        COrvexDoc& doc = app->Doc();
+        Frame()->View()->setFocus();
+        QTest::keyClick(Frame()->View(), Qt::Key_Down);  // the fitted sample, two peaks
+        QCOMPARE(doc.m_fitpeaknum, 2);
+        auto* peak = static_cast<QLineEdit*>(Frame()->FitBar()->Control(1120));
+        peak->setText(QStringLiteral("1"));
+        QCOMPARE(doc.m_fitCurPeak, 1);
+        peak->setText(QStringLiteral("7"));  // corrected to the last peak
+        QCOMPARE(doc.m_fitCurPeak, 1);
+        QCOMPARE(peak->text(), QStringLiteral("1"));
+    }
+
     void formDialogRefusesOutOfRangeEntries() {
         test::CWeightValues v;
         DialogForm form = test::WeightForm(v);
