@@ -1,5 +1,6 @@
 #include "processing2d/Dialogs2D.h"
 
+#include "document/DocLimits.h"
 #include "document/RecordSpare.h"
 
 namespace orvex {
@@ -18,8 +19,8 @@ DialogForm CutNoiseForm(CCutNoise& d) {
 DialogForm CalibrtTempForm(CCalibrtTemp& d) {
     return {162,
             "刻度温度",
-            {LabelField("曲线数 / 输入温度值"), IntFieldIn(1024, "曲线数", d.m_p1, 0, 1000),
-             FloatFieldIn(1025, "输入温度值", d.m_t1, 0, 1000), IntFieldIn(1026, "曲线数", d.m_p2, 0, 1000),
+            {LabelField("曲线数 / 输入温度值"), IntFieldIn(1024, "曲线数", d.m_p1, 0, kMaxPoints - 1),
+             FloatFieldIn(1025, "输入温度值", d.m_t1, 0, 1000), IntFieldIn(1026, "曲线数", d.m_p2, 0, kMaxPoints - 1),
              FloatFieldIn(1027, "输入温度值", d.m_t2, 0, 1000)}};
 }
 

@@ -23,7 +23,7 @@ void SmoothMovingAverage5(float* y, int n) {
 void RemoveSpikes(float* y, int first, int last, float k) {
     for (int j = first + 1; j <= last - 2; ++j) {
         const float d = std::fabs(y[j + 1] - y[j - 1]);
-        if (k * d < y[j] - y[j - 1]) y[j] = (y[j - 1] + y[j + 1]) / 2.0f;
+        if (d > 0 && k * d < y[j] - y[j - 1]) y[j] = (y[j - 1] + y[j + 1]) / 2.0f;
     }
 }
 

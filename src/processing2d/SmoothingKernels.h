@@ -11,9 +11,10 @@
 //
 // Spikes: for first + 1 <= j <= last - 2 in ascending order, working in
 // place (a replaced point is the next one's left neighbour): with
-// d = |y[j+1] - y[j-1]|, a point with k d < y[j] - y[j-1] becomes
-// (y[j-1] + y[j+1]) / 2.  The test is one-sided: dips stay; the points
-// first, last - 1 and last never change.
+// d = |y[j+1] - y[j-1]| > 0, a point with k d < y[j] - y[j-1] becomes
+// (y[j-1] + y[j+1]) / 2.  The test is one-sided: dips stay; a point
+// between two equal neighbours stays (the top of a smooth peak has them);
+// the points first, last - 1 and last never change.
 #pragma once
 
 namespace orvex {

@@ -60,6 +60,7 @@ void OnSetBackground3D(COrvexDoc& d) {  // 32901
     d.TakeUndoSnapshot(32901, {{UndoPart::Background3D}});
     d.SetBackground3DBytes(CopyKeepingZeroPages(d.m_3DBackground[0], d.m_3DData[0], sizeof(float) * kMatrixCells));
     d.m_b3DBackground = 1;
+    d.ShowDataSummary();  // "本底光谱已经载入。"
 }
 
 void OnSubtractBackground3D(COrvexDoc& d) {  // 32902
@@ -73,6 +74,8 @@ void OnClearBackground3D(COrvexDoc& d) {  // 32903
     d.m_3DBackground.Clear();
     d.m_b3DBackground = 0;
     d.SetBackground3DBytes(0);
+    // The background's curve leaves the plot, and the summary says so.
+    d.GetUi().RedrawAllViews();
 }
 
 }  // namespace orvex

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "document/HeaderLayout.h"
+#include "document/SaveAllNames.h"
 #include "platform/Format.h"
 #include "platform/PathNames.h"
 #include "processing3d/Commands3D.h"
@@ -23,6 +24,13 @@ void OnCorrectIntensity(COrvexDoc& d) {  // 32861
 }
 
 void OnFuseData(COrvexDoc& d) {  // 32908
+    // Without a spectrum read (or saved) there is nothing to fuse: the
+    // empty spectrum of a new document is none.
+    if (IsUntitledName(d.m_strTitle3D)) {
+        d.GetUi().ErrorSound();
+        d.GetUi().MessageBox("没有载入三维光谱，无法融合。");
+        return;
+    }
     // Row i is scaled by point i of the curve: a curve of another length
     // than the spectrum's temperature points cannot be paired with it.
     if (d.m_points != Rows3D(d)) {

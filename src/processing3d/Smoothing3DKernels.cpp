@@ -62,7 +62,7 @@ void RemoveColumnSpikes(const CMatrixRef& m, float k) {
         const float* after = m.Row(j + 1);
         for (int c = 0; c < m.cols; ++c) {
             const float d = std::fabs(after[c] - before[c]);
-            if (k * d < row[c] - before[c]) row[c] = (before[c] + after[c]) / 2.0f;
+            if (d > 0 && k * d < row[c] - before[c]) row[c] = (before[c] + after[c]) / 2.0f;
         }
     }
 }

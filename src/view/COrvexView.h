@@ -160,6 +160,8 @@ private:
     int MapX(double v) const { return XMap()(v); }
     int MapY(double v) const { return YMap()(v); }
     void ClearAndRedrawRow(Surface& s);
+    // The status line of the spectrum's cell at the cursor.
+    void SetCellStatus();
     // The fit bar's current peak and parameter as indices into the arrays,
     // the first parameter of its page of five rows, the lock flag of
     // parameter k of the current peak; whether its handlers do nothing.

@@ -150,17 +150,7 @@ void COrvexView::DrawCursor(int p, bool status) {
             m_doc.m_strStatus1 = "内容正在建设中......";
             m_doc.m_strStatus2 = kHelpHeat;
         } else {
-            const int r = std::clamp(m_doc.m_3DCurRow, 0, kMaxRows - 1),
-                      k = std::clamp(m_doc.m_3DCurCol, 0, kMaxCols - 1);
-            const double v = m_doc.m_3DData[r][k];
-            if (m_doc.m_bXIsTemp != 0)
-                m_doc.m_strStatus1 = Format("曲线数: %-3d   温度＝%-6.2f         波长=%-6.2f        发光强度=%g      ",
-                                            r + 1, m_doc.m_3DXAxis[k], m_doc.m_3DYAxis[r], v);
-            else
-                m_doc.m_strStatus1 =
-                    Format("曲线数: %-3d   温度＝%-6.2f         波长=%-6.2f        发光强度=%g          ", r + 1,
-                           m_doc.m_3DYAxis[r], m_doc.m_3DXAxis[k], v);
-            m_doc.m_strStatus2 = kHelp3D;
+            SetCellStatus();
         }
         m_doc.RefreshInfoPane(1);
     }
@@ -168,6 +158,20 @@ void COrvexView::DrawCursor(int p, bool status) {
     s.SelectPen(previous);
     m_window.EndLiveDrawing();
     if (!m_bInKeyHandler) m_doc.ShowDataSummary();
+}
+
+void COrvexView::SetCellStatus() {
+    // The cell at the cursor, kept inside the rows and columns in use.
+    const int r = std::clamp(m_doc.m_3DCurRow, 0, std::clamp(m_doc.m_3DRows, 1, kMaxRows) - 1),
+              k = std::clamp(m_doc.m_3DCurCol, 0, std::clamp(m_doc.m_3DCols, 1, kMaxCols) - 1);
+    const double v = m_doc.m_3DData[r][k];
+    if (m_doc.m_bXIsTemp != 0)
+        m_doc.m_strStatus1 = Format("曲线数: %-3d   温度＝%-6.2f         波长=%-6.2f        发光强度=%g      ", r + 1,
+                                    m_doc.m_3DXAxis[k], m_doc.m_3DYAxis[r], v);
+    else
+        m_doc.m_strStatus1 = Format("曲线数: %-3d   温度＝%-6.2f         波长=%-6.2f        发光强度=%g          ",
+                                    r + 1, m_doc.m_3DYAxis[r], m_doc.m_3DXAxis[k], v);
+    m_doc.m_strStatus2 = kHelp3D;
 }
 
 }  // namespace orvex

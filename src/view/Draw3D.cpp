@@ -72,7 +72,8 @@ void COrvexView::Draw3DCurve(Surface& s, int a) {
     }
     s.FillRect(0, -40, 550, -55, m_doc.m_bkColor);
 
-    const int row = std::clamp(m_doc.m_3DCurRow, 0, kMaxRows - 1), col = std::clamp(m_doc.m_3DCurCol, 0, kMaxCols - 1);
+    const int row = std::clamp(m_doc.m_3DCurRow, 0, std::max(rows, 1) - 1),
+              col = std::clamp(m_doc.m_3DCurCol, 0, std::max(cols, 1) - 1);
     const double v = m_doc.m_3DData[a][col];
     if (m_doc.m_bXIsTemp != 0)
         m_doc.m_strStatus1 = Format("曲线数: %-3d   温度＝%-6.2f         波长=%-6.2f        444发光强度=%g", a + 1,

@@ -55,8 +55,17 @@ void COrvexView::BeforeBarEdit() {
 
 void COrvexView::RefreshFitBar() {
     COrvexDoc& d = m_doc;
-    if (d.m_b3D != 0 || d.m_fitpeaknum <= 0 || d.m_fitparanum <= 0) return;
+    if (d.m_b3D != 0) return;
     m_bWritingBar = true;
+    if (d.m_fitpeaknum <= 0 || d.m_fitparanum <= 0) {
+        // A curve without peaks shows no parameters (not those of the curve
+        // shown before).
+        for (int id : kRows) m_window.SetControlText(id, std::string());
+        for (int id : {kStep, kMin, kMax}) m_window.SetControlText(id, std::string());
+        m_window.SetControlText(kLock, "Lock");
+        m_bWritingBar = false;
+        return;
+    }
     if (m_bSyncPeakEdit != 0)
         m_window.SetControlText(kPeak, Format("%d", d.m_fitCurPeak));
     else

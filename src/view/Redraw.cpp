@@ -62,6 +62,9 @@ void COrvexView::DrawAll(Surface& s) {
     if (m_doc.m_bShowHeatCurve != 0) DrawHeatingCurve(s, m_doc.m_b3D != 0, m_plotW, m_plotH, m_doc.m_bTempFit != 0);
     if (m_doc.m_bContour != 0 && m_doc.m_b3D != 0) {
         DrawContour(s);
+        // The map changes with the data: so does what the cursor's cell shows.
+        SetCellStatus();
+        m_doc.RefreshInfoPane(1);
     } else if (m_doc.m_b3D != 0) {
         if (m_xDivisions < 3) m_xDivisions = 5;
         if (m_yDivisions < 3) m_yDivisions = 5;

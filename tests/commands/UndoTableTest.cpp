@@ -87,6 +87,7 @@ struct CBench {
         d.m_3DRegionEnd = 9;
         d.m_3DCurRow = 3;
         d.m_3DCurCol = 5;
+        d.m_strTitle3D = dir.File("s.orx");
         d.UpdateRanges();
     }
     void Run(int id) {

@@ -251,6 +251,7 @@ TEST_F(Commands2D, ClearInsideASpectrumRegion) {
 TEST_F(Commands2D, NoiseDialogAndItsCancel) {
     Curves(1, 5);
     for (int i = 0; i < 5; ++i) d.m_y[i] = i == 2 ? 100 : 5;
+    d.m_y[3] = 7;
     d.m_2DEndPoint = 4;
     ui.dialogAnswers.push_back(Cancel());
     OnRemoveNoise(d);
@@ -266,7 +267,7 @@ TEST_F(Commands2D, NoiseDialogAndItsCancel) {
     EXPECT_EQ(d.m_y[2], 100.0f);
     ui.dialogAnswers.push_back(Enter({{1024, "10", 0}}));
     OnRemoveNoise(d);
-    EXPECT_EQ(Y(5), (std::vector<float>{5, 5, 5, 5, 5}));
+    EXPECT_EQ(Y(5), (std::vector<float>{5, 5, 6, 7, 5}));
 }
 
 TEST_F(Commands2D, BackgroundCommands) {
@@ -292,6 +293,13 @@ TEST_F(Commands2D, BackgroundCommands) {
     OnSmoothBackground(d);  // fewer than 5 points: unchanged
     EXPECT_EQ(std::vector<float>(d.m_2DBackground, d.m_2DBackground + 4), (std::vector<float>{1, 2, 3, 4}));
     EXPECT_EQ(ui.redraws, 6);
+}
+
+TEST_F(Commands2D, CalibrationTakesEveryPointOfACurve) {
+    CCalibrtTemp dlg{0, 0, 0, 0};
+    const DialogForm form = CalibrtTempForm(dlg);
+    EXPECT_FALSE(ValidateForm(form, {{1024, "0", 0}, {1026, "8191", 0}}).has_value());
+    EXPECT_TRUE(ValidateForm(form, {{1026, "8192", 0}}).has_value());
 }
 
 TEST_F(Commands2D, TemperatureCalibration) {

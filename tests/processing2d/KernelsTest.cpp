@@ -80,11 +80,14 @@ TEST(SmoothingKernels, SpikesAreOneSidedAndInPlace) {
         float k;
         V out;
     } cases[] = {
-        {{5, 5, 100, 5, 5}, 0, 4, 10, {5, 5, 5, 5, 5}},
-        {{5, 5, -100, 5, 5}, 0, 4, 10, {5, 5, -100, 5, 5}},    // a dip stays
-        {{5, 100, 5}, 0, 2, 10, {5, 100, 5}},                  // three points: none examined
-        {{5, 5, 5, 100, 5}, 0, 4, 10, {5, 5, 5, 100, 5}},      // last - 1 never changes
-        {{9, 5, 100, 5, 5, 5}, 1, 5, 10, {9, 5, 5, 5, 5, 5}},  // the region's own neighbours
+        {{5, 5, 100, 6, 5}, 0, 4, 10, {5, 5, 5.5f, 6, 5}},
+        {{5, 5, -100, 6, 5}, 0, 4, 10, {5, 5, -100, 6, 5}},       // a dip stays
+        {{5, 5, 100, 5, 5}, 0, 4, 10, {5, 5, 100, 5, 5}},         // equal neighbours: the top of a peak stays
+        {{5, 90, 100, 90, 5}, 0, 4, 1, {5, 90, 100, 90, 5}},      // ... as at a smooth peak
+        {{5, 100, 5}, 0, 2, 10, {5, 100, 5}},                     // three points: none examined
+        {{5, 5, 5, 100, 6}, 0, 4, 10, {5, 5, 5, 100, 6}},         // last - 1 never changes
+        {{9, 5, 100, 6, 5, 5}, 1, 5, 10, {9, 5, 5.5f, 6, 5, 5}},  // the region's own neighbours
+        {{9, 6, 100, 7, 5, 5}, 2, 5, 10, {9, 6, 100, 7, 5, 5}},   // first never changes
         // In place: point 1 becomes 22.5, and against that neighbour point 2
         // (45, below the old 50) is a spike too.
         {{0, 50, 45, 40, 40, 40}, 0, 5, 1, {0, 22.5f, 31.25f, 40, 40, 40}},

@@ -244,16 +244,17 @@ TEST_F(Commands3D, BackgroundSpectrumSetSubtractedAndCleared) {
     EXPECT_EQ(d.m_3DBackground[2][3], 23.0f);
     EXPECT_TRUE(d.UndoHistory().CanUndo());  // setting the background is a step of the history
     EXPECT_EQ(ui.redraws, 0);
-    d.ShowDataSummary();
-    EXPECT_NE(ui.summary.find("本底光谱已经载入。\r\n"), std::string::npos);
+    EXPECT_NE(ui.summary.find("本底光谱已经载入。\r\n"), std::string::npos);  // said at once
     for (int c = 0; c < 4; ++c) d.m_3DData[1][c] = 5;
     OnSubtractBackground3D(d);
     EXPECT_EQ(Row(1, 4), (std::vector<float>{-5, -6, -7, -8}));  // not limited at 0
     EXPECT_EQ(Row(2, 4), (std::vector<float>(4, 0.0f)));
     EXPECT_TRUE(d.UndoHistory().CanUndo());
+    const int redraws = ui.redraws;
     OnClearBackground3D(d);
     EXPECT_EQ(d.m_b3DBackground, 0);
     EXPECT_EQ(d.m_3DBackground[2][3], 0.0f);
+    EXPECT_EQ(ui.redraws, redraws + 1);  // the redraw's summary no longer says it is loaded
     d.ShowDataSummary();
     EXPECT_NE(ui.summary.find("本底光谱未载入。\r\n"), std::string::npos);
 }
@@ -307,6 +308,17 @@ TEST_F(Commands3D, IntensityCorrectionAndTheColumnsWithoutResponse) {
     EXPECT_NE(ui.messageLog.find("有1个波长通道的探测器响应为0，其数据未校正。"), std::string::npos);
     OnCorrectIntensity(d);  // nothing records the correction: it divides again
     EXPECT_NEAR(d.m_3DData[1][0], 938.35 / 0.10657, 0.5);
+}
+
+TEST_F(Commands3D, FusionWithoutASpectrumSaysSo) {
+    Spectrum(2, 2);
+    d.m_strTitle3D = "无标题";  // the empty spectrum of a new document
+    d.m_points = 2;
+    const test::Bytes before = State();
+    OnFuseData(d);
+    EXPECT_EQ(ui.Messages(), std::vector<std::string>{"没有载入三维光谱，无法融合。"});
+    EXPECT_EQ(ui.errorSounds, 1);
+    EXPECT_EQ(State(), before);
 }
 
 TEST_F(Commands3D, FusionWithTheCurrentCurve) {
@@ -427,6 +439,7 @@ TEST_F(Commands3D, UndoRestoresTheSpectrumAfterEachCommand) {
         {"fusion",
          [](COrvexDoc& e, test::CFakeUi&) {
              e.m_points = e.m_3DRows;
+             e.m_strTitle3D = "/data/s.orx";
              OnFuseData(e);
          }},
         {"pipeline",

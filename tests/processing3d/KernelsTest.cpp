@@ -190,9 +190,10 @@ TEST(Smoothing3DKernels, SpikesAreReplacedInPlaceOneSided) {
     struct Case {
         std::vector<float> in, out;
     } cases[] = {
-        {{5, 5, 100, 5, 5}, {5, 5, 5, 5, 5}},
-        {{5, 5, -100, 5, 5}, {5, 5, -100, 5, 5}},               // a dip stays
-        {{10, 10, 12, 100, 12, 12}, {10, 10, 12, 12, 12, 12}},  // n - 3 is the last tested
+        {{5, 5, 100, 7, 5}, {5, 5, 6, 7, 5}},
+        {{5, 5, -100, 7, 5}, {5, 5, -100, 7, 5}},               // a dip stays
+        {{5, 5, 100, 5, 5}, {5, 5, 100, 5, 5}},                 // equal neighbours: it stays
+        {{10, 10, 12, 100, 14, 12}, {10, 10, 12, 13, 14, 12}},  // n - 3 is the last tested
         {{1, 100, 1}, {1, 100, 1}},                             // the last two never change
     };
     for (const Case& k : cases) {

@@ -52,12 +52,15 @@ protected:
 
 TEST_F(Pipeline, WithNothingSetItStillRemovesBackgroundAndSpikesAndShowsContours) {
     Spectrum(6, 6, 400, [](int, int) { return 2.0f; });
-    d.m_3DData[2][2] = 500;  // a spike
+    d.m_3DData[2][2] = 500;  // a spike, between neighbours that differ
+    d.m_3DData[2][3] = 10;
     d.m_3DRegionStart = 3;
     d.m_3DRegionEnd = 4;
     d.m_strInfo = "earlier log";
     RunPipeline3D(d, Plain());
-    for (int r = 0; r < 6; ++r) EXPECT_EQ(Row(r, 6), (std::vector<float>{0, 0, 0, 0, 0, 2})) << r;
+    // Less 3 (at least 0); the spike becomes the mean of its neighbours 0 and 7.
+    const std::vector<float> plain = {0, 0, 0, 0, 0, 2}, spiked = {0, 0, 3.5f, 7, 0, 2};
+    for (int r = 0; r < 6; ++r) EXPECT_EQ(Row(r, 6), r == 2 ? spiked : plain) << r;
     EXPECT_EQ(d.m_bContour, 1);
     EXPECT_EQ(d.m_3DRegionStart, 0);
     EXPECT_EQ(d.m_3DRegionEnd, 5);
@@ -172,10 +175,10 @@ TEST_F(Pipeline, CorrectionAndTheZFactorComeLast) {
 // A spectrum of more temperature points than a transposition can hold is
 // treated along temperature all the same.
 TEST_F(Pipeline, MoreThan2048TemperaturePoints) {
-    Spectrum(3000, 3, 400, [](int r, int) { return r == 2500 ? 1000.0f : 10.0f; });
+    Spectrum(3000, 3, 400, [](int r, int) { return r == 2500 ? 1000.0f : r == 2501 ? 12.0f : 10.0f; });
     RunPipeline3D(d, Plain());
-    EXPECT_EQ(d.m_3DData[2500][0], 7.0f);
-    EXPECT_EQ(d.m_3DData[2500][2], 10.0f);  // the last column keeps its background
+    EXPECT_EQ(d.m_3DData[2500][0], 8.0f);   // (7 + 9) / 2
+    EXPECT_EQ(d.m_3DData[2500][2], 11.0f);  // the last column keeps its background
     EXPECT_EQ(d.m_3DRegionEndY, 2999);
 }
 

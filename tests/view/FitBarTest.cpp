@@ -99,15 +99,27 @@ TEST_F(FitBar, RefreshWritesTheCurrentPeakAndKeepsWhatItShows) {
     const char* page[5] = {"0.5", "6e-07", "", "", ""};
     for (int r = 0; r < 5; ++r) EXPECT_EQ(Text(kRows[r]), page[r]) << r;
 
-    // Nothing is written for 3D data, without peaks or without parameters.
-    for (auto change : {+[](COrvexDoc& x) { x.m_b3D = 1; }, +[](COrvexDoc& x) { x.m_fitpeaknum = 0; },
-                        +[](COrvexDoc& x) { x.m_fitparanum = 0; }}) {
+    // Nothing is written for 3D data; a curve without peaks or without
+    // parameters shows none, not those of the curve shown before.
+    {
         test::CViewFixture g;
         g.doc->m_fitpeaknum = 2;
         g.doc->m_fitparanum = 3;
-        change(*g.doc);
+        g.doc->m_b3D = 1;
         g.view.RefreshFitBar();
         EXPECT_TRUE(g.window.controls.empty());
+    }
+    for (auto change : {+[](COrvexDoc& x) { x.m_fitpeaknum = 0; }, +[](COrvexDoc& x) { x.m_fitparanum = 0; }}) {
+        test::CViewFixture g;
+        g.doc->m_fitpeaknum = 2;
+        g.doc->m_fitparanum = 3;
+        g.view.RefreshFitBar();
+        ASSERT_NE(g.window.controls[kRows[0]], "");
+        change(*g.doc);
+        g.view.RefreshFitBar();
+        for (int id : kRows) EXPECT_EQ(g.window.controls[id], "");
+        for (int id : {kStep, kMin, kMax}) EXPECT_EQ(g.window.controls[id], "");
+        EXPECT_EQ(g.window.controls[kLock], "Lock");
     }
 }
 

@@ -294,6 +294,26 @@ TEST(View3D, ContourColoursLimitsAndLabels) {
     EXPECT_EQ(f.view.m_contourRangeMin, -2);
 }
 
+// The contour map's redraw shows the cell at the cursor as the data are now
+// (after a cropping pipeline, not the wavelength the cell had before), and
+// a cursor past the columns shows the last one.
+TEST(View3D, TheContourRedrawShowsTheCellAsItIsNow) {
+    CViewFixture f;
+    f.doc->m_b3D = 1;
+    f.doc->m_bContour = 1;
+    f.doc->m_3DRows = 2;
+    f.doc->m_3DCols = 4;
+    for (int c = 0; c < 4; ++c) f.doc->m_3DXAxis[c] = 300.0f + 100.0f * static_cast<float>(c);
+    f.Redraw();
+    EXPECT_NE(f.ui.statusLine.find("波长=300.00"), std::string::npos) << f.ui.statusLine;
+    f.doc->m_3DXAxis[0] = 350;  // as the window 350..650 leaves it
+    f.Redraw();
+    EXPECT_NE(f.ui.statusLine.find("波长=350.00"), std::string::npos) << f.ui.statusLine;
+    f.doc->m_3DCurCol = 9;
+    f.Redraw();
+    EXPECT_NE(f.ui.statusLine.find("波长=600.00"), std::string::npos) << f.ui.statusLine;
+}
+
 TEST(View3D, ContourOfAMatrixLargerThanThePlotKeepsNarrowPeaks) {
     CViewFixture f;
     f.window.size = {300, 250};  // plot 200 x 130
