@@ -26,7 +26,7 @@ CFitModel COrvexDoc::FitModel() const {
                 m_ia,
                 m_paraMin,
                 m_paraMax,
-                IsBuiltInModel(m_fitFunc) ? m_fitFunc : 4,
+                IsBuiltInModel(m_fitFunc) ? m_fitFunc : kUserFormula,
                 m_heatRate,
                 nullptr};
     if (!IsBuiltInModel(m_fitFunc))

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "document/COrvexDoc.h"
+#include "fitting/PeakModels.h"
 #include "document/FitDialogs.h"
 #include "platform/Format.h"
 
@@ -47,7 +48,7 @@ const std::vector<std::string>& FitModelNames() {
 }
 
 void COrvexDoc::SetModelLimits() {
-    if (m_fitFunc < 0 || m_fitFunc > 3) return;
+    if (!IsBuiltInModel(m_fitFunc)) return;
     const CBuiltInModel& m = kModels[m_fitFunc];
     for (int k = 0; k < m.paraNum; ++k) {
         m_paraMin[k] = m.min[k];
@@ -56,7 +57,7 @@ void COrvexDoc::SetModelLimits() {
 }
 
 void COrvexDoc::SetupFitModel(const std::string& formulaPath) {
-    if (m_fitFunc >= 0 && m_fitFunc <= 3) {
+    if (IsBuiltInModel(m_fitFunc)) {
         const CBuiltInModel& m = kModels[m_fitFunc];
         m_strInfo += Format(m.message, m_fitFunc);
         for (int p = std::clamp(m_fitpeaknum, 0, kMaxPeaks); p < kMaxPeaks; ++p)

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "document/COrvexDoc.h"
+#include "fitting/PeakModels.h"
 #include "document/FitDialogs.h"
 #include "fitting/AutoPeaks.h"
 #include "platform/Format.h"
@@ -17,10 +18,10 @@ namespace {
 // height is proportional to.
 int AmplitudeParameter(int model) {
     switch (model) {
-    case 0:
-    case 1: return 2;
-    case 2: return 0;
-    case 3: return 1;
+    case kGeneralOrder:
+    case kFirstOrder: return 2;
+    case kDoseResponse: return 0;
+    case kGaussian: return 1;
     default: return -1;
     }
 }

@@ -145,7 +145,7 @@ CInitialPeak LargestPeak(const float* x, const double* y, int n) {
 
 bool InitialPeakParameters(int model, const CInitialPeak& peak, double beta, double* a) {
     const double k = kBoltzmann;
-    if (model == 0 || model == 1) {
+    if (UsesHeatingRate(model)) {
         const double e = peak.energy, tm = peak.tm;
         a[0] = e;
         a[1] = std::log10(beta * e / (k * tm * tm)) + e / (k * tm) / std::log(10.0);
@@ -155,7 +155,7 @@ bool InitialPeakParameters(int model, const CInitialPeak& peak, double beta, dou
         a[2] = unit > 0 && std::isfinite(unit) ? peak.im / unit : peak.im;
         return true;
     }
-    if (model == 3) {
+    if (model == kGaussian) {
         a[0] = 0;
         a[1] = peak.im;
         a[2] = peak.tm;

@@ -19,6 +19,8 @@
 // Every value is then put inside the limits.
 #pragma once
 
+#include "fitting/PeakModels.h"
+
 #include <atomic>
 
 #include "fitting/LmEngine.h"
@@ -34,7 +36,7 @@ struct CInitialPeak {
 
 // Whether automatic peaks can be placed for a model: the peak models 0, 1
 // and 3 (not the dose response or a formula).
-inline bool HasInitialPeaks(int model) { return model == 0 || model == 1 || model == 3; }
+inline bool HasInitialPeaks(int model) { return UsesHeatingRate(model) || model == kGaussian; }
 
 // The highest peak of the smoothed curve y (n points, x ascending).
 CInitialPeak LargestPeak(const float* x, const double* y, int n);

@@ -54,8 +54,8 @@ double PeakDerivatives(const CFitModel& model, double* a, int p, double x, doubl
 class CCurvatureDerivatives {
 public:
     CCurvatureDerivatives(const CFitModel& model, double* a) : m_model(model), m_a(a) {
-        const bool kinetics = model.model == 0 || model.model == 1;
-        const int count = model.model == 0 ? 4 : 3;
+        const bool kinetics = UsesHeatingRate(model.model);
+        const int count = model.model == kGeneralOrder ? 4 : 3;
         m_kinetics = kinetics && model.paraNum == count;
         for (int p = 0; p < model.peaks && p < kFitPeaks; ++p) Prepare(p);
     }

@@ -17,7 +17,7 @@ CKineticsTerms KineticsAt(double x, double energy) {
 
 CKineticsConstants KineticsConstantsOf(int model, const double* a, double beta, double s) {
     CKineticsConstants c{};
-    c.generalOrder = model == 0;
+    c.generalOrder = model == kGeneralOrder;
     c.a2s = a[2] * s;
     if (c.generalOrder) {
         const double b = a[3];  // a first-order peak has no a[3]
@@ -42,13 +42,13 @@ double KineticsPeak(int model, const double* a, double beta, double s, double x)
 
 double PeakModelValue(int model, const double* a, double beta, double x) {
     switch (model) {
-    case 0:
-    case 1: return KineticsPeak(model, a, beta, std::pow(10.0, a[1]), x);
-    case 2: {
+    case kGeneralOrder:
+    case kFirstOrder: return KineticsPeak(model, a, beta, std::pow(10.0, a[1]), x);
+    case kDoseResponse: {
         const double e = std::exp(-x / a[1]);
         return a[0] * (1.0 - e - (1.0 - a[2]) * (x / a[1]) * e);
     }
-    case 3: {
+    case kGaussian: {
         const double c = (x - a[2]) / a[3];
         return a[0] + a[1] * std::exp(-c * c / 2.0);
     }
@@ -57,7 +57,7 @@ double PeakModelValue(int model, const double* a, double beta, double x) {
 }
 
 void PeakModelCurve(int model, const double* a, double beta, const float* x, int n, float* out) {
-    if (model == 0 || model == 1) {
+    if (UsesHeatingRate(model)) {
         const double s = std::pow(10.0, a[1]);
         for (int i = 0; i < n; ++i) out[i] = static_cast<float>(KineticsPeak(model, a, beta, s, x[i]));
         return;

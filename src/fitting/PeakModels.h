@@ -16,11 +16,14 @@
 
 namespace orvex {
 
+// The model numbers, as the records and the model dialog hold them.
+inline constexpr int kGeneralOrder = 0, kFirstOrder = 1, kDoseResponse = 2, kGaussian = 3, kUserFormula = 4;
+
 // True for the models 0..3 above.
-inline constexpr bool IsBuiltInModel(int model) { return model >= 0 && model <= 3; }
+inline constexpr bool IsBuiltInModel(int model) { return model >= kGeneralOrder && model <= kGaussian; }
 
 // The kinetics models, whose peaks need the heating rate.
-inline constexpr bool UsesHeatingRate(int model) { return model == 0 || model == 1; }
+inline constexpr bool UsesHeatingRate(int model) { return model == kGeneralOrder || model == kFirstOrder; }
 
 // The value of one peak of a built-in model at x.
 double PeakModelValue(int model, const double* a, double beta, double x);

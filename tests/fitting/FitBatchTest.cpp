@@ -138,7 +138,9 @@ TEST(FitQuality, APeakOutsideTheDataLeavesTheOthersUncertainties) {
         ASSERT_TRUE(std::isfinite(alone.uncertainty[k]));
         EXPECT_NEAR(q.uncertainty[k] / std::sqrt(q.reducedChisq), alone.uncertainty[k] / std::sqrt(alone.reducedChisq),
                     1e-6 * alone.uncertainty[k]);
-        if (k > 0) EXPECT_TRUE(std::isnan(q.uncertainty[4 + k]));
+        if (k > 0) {
+            EXPECT_TRUE(std::isnan(q.uncertainty[4 + k]));
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "document/DocLimits.h"
 #include "document/RecordSpare.h"
+#include "fitting/PeakModels.h"
 #include "platform/Format.h"
 
 namespace orvex {
@@ -127,7 +128,7 @@ bool ParseFitOptions(const std::vector<std::string>& args, CFitOptions& o, std::
         error = "--init and --auto exclude each other";
         return false;
     }
-    if (o.model == 4 && o.formula.empty()) {
+    if (o.model == kUserFormula && o.formula.empty()) {
         error = "--model 4 needs --formula FILE";
         return false;
     }

@@ -115,7 +115,7 @@ bool SetUpFit(COrvexDoc& doc, const CFitOptions& o, const CInitPeaks* init, CCur
     } else {
         doc.m_fitFunc = o.model < 0 ? 0 : o.model;
         doc.m_fitpeaknum = 0;
-        if (doc.m_fitFunc == 4 && !std::ifstream(o.formula)) {
+        if (doc.m_fitFunc == kUserFormula && !std::ifstream(o.formula)) {
             error = o.formula + ": cannot be read";
             return false;
         }
@@ -280,7 +280,7 @@ struct CKinetics {
 
 CKinetics KineticsOf(const CCurveFit& f, int p) {
     CKinetics k{};
-    if (f.model != 0 && f.model != 1) return k;
+    if (!UsesHeatingRate(f.model)) return k;
     const double* a = f.a + ParamIndex(p, 0);
     const double* u = f.quality.uncertainty + p * f.params;
     k.has = true;
@@ -288,8 +288,8 @@ CKinetics KineticsOf(const CCurveFit& f, int p) {
     k.ue = u[0];
     k.s = std::pow(10.0, a[1]);
     k.us = k.s * std::log(10.0) * u[1];  // s = 10^a1
-    k.b = f.model == 0 ? a[3] : 1.0;
-    k.ub = f.model == 0 ? u[3] : 0.0;
+    k.b = f.model == kGeneralOrder ? a[3] : 1.0;
+    k.ub = f.model == kGeneralOrder ? u[3] : 0.0;
     return k;
 }
 

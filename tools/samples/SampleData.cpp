@@ -7,6 +7,7 @@
 #include <random>
 
 #include "document/COrvexDoc.h"
+#include "fitting/PeakModels.h"
 #include "document/HeaderLayout.h"
 #include "platform/TextEncoding.h"
 
@@ -94,7 +95,7 @@ void PlacePeak(COrvexDoc& doc, int p, const Peak& pk, const float* x, int n) {
     a[0] = pk.energy;
     a[1] = pk.log10s;
     a[2] = 1.0;
-    a[3] = pk.model == 0 ? pk.order : 0.0;
+    a[3] = pk.model == kGeneralOrder ? pk.order : 0.0;
     double top = 0;
     for (int i = 0; i < n; ++i) top = std::max(top, doc.EvaluatePeak(x[i], p));
     a[2] = pk.height / top;
@@ -153,7 +154,7 @@ bool WriteCurve(COrvexDoc& doc, const CurveSample& c, const std::string& path) {
     if (c.withFit) {
         doc.m_fitFunc = c.peaks[0].model;
         doc.m_fitpeaknum = static_cast<int>(c.peaks.size());
-        doc.m_fitparanum = doc.m_fitFunc == 0 ? 4 : 3;
+        doc.m_fitparanum = doc.m_fitFunc == kGeneralOrder ? 4 : 3;
         double ss = 0, sy = 0;
         for (int i = 0; i < n; ++i) {
             double f = 0;
@@ -197,7 +198,7 @@ bool WriteSpectrum(COrvexDoc& doc, const std::string& path) {
 
     const Peak glow[2] = {{1, 1.0, 11, 0, 4000}, {1, 1.3, 12, 0, 2500}};
     const double band[2][2] = {{420, 30}, {600, 40}};  // emission centre and width, nm
-    doc.m_fitFunc = 1;
+    doc.m_fitFunc = kFirstOrder;
     for (int p = 0; p < 2; ++p) PlacePeak(doc, p, glow[p], doc.m_3DYAxis, rows);
     std::mt19937 rng(7);
     std::normal_distribution<double> gauss(0.0, 1.0);
