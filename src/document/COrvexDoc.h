@@ -5,6 +5,7 @@
 // grows; counts say how much of each array is in use.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -238,6 +239,17 @@ public:
     // while m_2DPrevCurve points at the free slot of a full store.
     int CurrentSlot() const;
 
+    // The counts kept inside the arrays (a record or a command may have left
+    // one outside), and the data regions inside the points and columns in
+    // use: what every reader of the arrays takes.
+    int Points() const { return std::clamp(m_points, 0, kMaxPoints); }
+    int Rows3D() const { return std::clamp(m_3DRows, 0, kMaxRows); }
+    int Cols3D() const { return std::clamp(m_3DCols, 0, kMaxCols); }
+    int StoredPoints(int slot) const { return std::clamp(m_2DPoints[slot], 0, kMaxPoints); }
+    int StoredCurves() const { return std::clamp(m_2DFiles, 0, kMaxCurves); }
+    CRange Region2D() const { return Inside(m_2DStartPoint, m_2DEndPoint, Points()); }
+    CRange Region3D() const { return Inside(m_3DRegionStart, m_3DRegionEnd, Cols3D()); }
+
     // ---- 2D store ---------------------------------------------------------
     int m_2DFiles = 0;
     int m_2DPrevCurve = 0;
@@ -248,7 +260,7 @@ public:
     int m_2DPoints[kMaxCurves];
     int m_2DStartPoints[kMaxCurves] = {};
     int m_2DEndPoints[kMaxCurves];
-    float m_2DFitPara[kMaxCurves][kMaxPeaks][kMaxParams] = {};
+    float m_2DFitPara[kMaxCurves][kMaxPeaks][kMaxParams] = {};  // [slot][peak][k]
     int m_2DFitPeakNum[kMaxCurves] = {};
     int m_2DFitParaNum[kMaxCurves] = {};
     float m_2DFitR[kMaxCurves] = {};
@@ -278,7 +290,7 @@ public:
     int m_2DViewXMin = 0, m_2DViewXMax = 0, m_2DViewYMin = 0, m_2DViewYMax = 0;
 
     // ---- Fit state of the current curve -----------------------------------
-    double m_a[kMaxPeaks * kMaxParams] = {};
+    double m_a[kMaxPeaks * kMaxParams] = {};  // ParamIndex(p, k)
     int m_fitparanum = 0;
     int m_fitpeaknum = 0;
     float m_fitPeakY[kMaxPeaks][kMaxPoints] = {};
@@ -298,15 +310,15 @@ public:
     double m_lmWork[kLmSize][kLmSize] = {};
     double m_chisq = 0;
     double m_ochisq = 0;
-    double m_paraMin[kMaxParams] = {};
+    double m_paraMin[kMaxParams] = {};  // by k, for every peak
     double m_paraMax[kMaxParams] = {};
-    int m_ia[kMaxPeaks * kMaxParams] = {};
+    int m_ia[kMaxPeaks * kMaxParams] = {};  // FreeIndex(p, k, m_fitparanum); non-zero: free
     int m_mfit = 0;
-    double m_aSave[kMaxPeaks * kMaxParams] = {};
-    double m_beta[kMaxPeaks * kMaxParams] = {};
-    double m_da[kMaxPeaks * kMaxParams] = {};
-    double m_lmVec[kMaxPeaks * kMaxParams] = {};
-    double m_step[kMaxPeaks * kMaxParams] = {};
+    double m_aSave[kMaxPeaks * kMaxParams] = {};  // FreeIndex: the parameters before a step
+    double m_beta[kMaxPeaks * kMaxParams] = {};   // the engine's, by free parameter
+    double m_da[kMaxPeaks * kMaxParams] = {};     // the engine's, by free parameter
+    double m_lmVec[kMaxPeaks * kMaxParams] = {};  // the engine's, by free parameter
+    double m_step[kMaxPeaks * kMaxParams] = {};   // ParamIndex(p, k): the fit bar's spin factor
     double m_alamda = 0;
 
     // What the fitted curves were last computed from; RefreshFitCurves

@@ -93,7 +93,7 @@ void COrvexDoc::StoreFitSettings(int s) {
 }
 
 void COrvexDoc::KeepSpectrumRegionsInside() {
-    const int cols = std::clamp(m_3DCols, 0, kMaxCols), rows = std::clamp(m_3DRows, 0, kMaxRows);
+    const int cols = Cols3D(), rows = Rows3D();
     m_3DRegionStart = RegionBoundIn(m_3DRegionStart, cols, true);
     m_3DRegionEnd = RegionBoundIn(m_3DRegionEnd, cols, false);
     m_3DRegionStartY = RegionBoundIn(m_3DRegionStartY, rows, true);
@@ -102,9 +102,8 @@ void COrvexDoc::KeepSpectrumRegionsInside() {
 
 float COrvexDoc::RegionArea() const {
     float area = 0.0f;
-    const int first = std::max(m_2DStartPoint, 0);
-    const int last = std::min(m_2DEndPoint, std::clamp(m_points, 0, kMaxPoints) - 1);
-    for (int i = first; i <= last; ++i) area += m_y[i];
+    const CRange r = Region2D();
+    for (int i = r.first; i <= r.last; ++i) area += m_y[i];
     return area;
 }
 
@@ -116,7 +115,7 @@ void COrvexDoc::CommitCurve() {
     // The working copy never holds more than the store's capacity; the slot
     // is kept inside the store.
     const int s = CurrentSlot();
-    const int n = std::clamp(m_points, 0, kMaxPoints);
+    const int n = Points();
     // A region past the points left after the change ends at the last one.
     m_2DStartPoint = RegionBoundIn(m_2DStartPoint, n, true);
     m_2DEndPoint = RegionBoundIn(m_2DEndPoint, n, false);

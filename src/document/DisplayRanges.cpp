@@ -92,7 +92,7 @@ void RangeOf(const float* v, int n, int& lo, int& hi) {
 void COrvexDoc::UpdateRanges() {
     ClearUpperVectorState();
     UpdateSpectrumRanges();
-    const int files = std::clamp(m_2DFiles, 0, kMaxCurves);
+    const int files = StoredCurves();
     for (int j = 0; j < files; ++j) UpdateCurveRanges(j);
     CopyViewRanges();
 }
@@ -105,8 +105,8 @@ void COrvexDoc::UpdateChangedRanges() {
 }
 
 void COrvexDoc::UpdateSpectrumRanges() {
-    const int rows = std::clamp(m_3DRows, 0, kMaxRows);
-    const int cols = std::clamp(m_3DCols, 0, kMaxCols);
+    const int rows = Rows3D();
+    const int cols = Cols3D();
 
     // One pass over the rows in memory order gives the row ranges and, in
     // the same order of values per column as a column scan, the column
@@ -131,8 +131,8 @@ void COrvexDoc::UpdateSpectrumRanges() {
 }
 
 void COrvexDoc::UpdateSpectrumCellRanges(int r, int c) {
-    const int rows = std::clamp(m_3DRows, 0, kMaxRows);
-    const int cols = std::clamp(m_3DCols, 0, kMaxCols);
+    const int rows = Rows3D();
+    const int cols = Cols3D();
     if (m_b3DRangesStale || r < 0 || r >= rows || c < 0 || c >= cols) {
         m_b3DRangesStale = true;  // the whole scan at the next update
         return;
@@ -160,7 +160,7 @@ void COrvexDoc::UpdateIntensityRange(int rows) {
 
 void COrvexDoc::UpdateCurveRanges(int j) {
     if (j < 0 || j >= kMaxCurves) return;
-    const int n = std::clamp(m_2DPoints[j], 0, kMaxPoints);
+    const int n = StoredPoints(j);
     RangeOf(m_2DX[j], n, m_2DXMin[j], m_2DXMax[j]);
     RangeOf(m_2DY[j], n, m_2DYMin[j], m_2DYMax[j]);
 }

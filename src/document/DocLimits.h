@@ -20,6 +20,14 @@ inline constexpr int kLmSize = 50;        // rows and columns of the fit matrice
 
 namespace orvex {
 
+// An inclusive range of indices; first > last: empty.
+struct CRange {
+    int first, last;
+};
+
+// first..last kept inside 0..size-1.
+inline CRange Inside(int first, int last, int size) { return {std::max(first, 0), std::min(last, size - 1)}; }
+
 // A data-region bound kept inside a curve (or spectrum axis) of `points`
 // points: 0..points-1, and for one without points the empty region 0..-1.
 inline int RegionBoundIn(int bound, int points, bool start) {

@@ -16,8 +16,8 @@ static_assert(kLmSize == kLmMatrix, "the document's matrices are the engine's");
 
 CFitData COrvexDoc::FitData() const {
     // Only the curve's own points; the region itself is not changed.
-    return {m_x, m_y, m_weight, std::max(m_2DStartPoint, 0),
-            std::min(m_2DEndPoint, std::clamp(m_points, 0, kMaxPoints) - 1)};
+    const CRange r = Region2D();
+    return {m_x, m_y, m_weight, r.first, r.last};
 }
 
 CFitModel COrvexDoc::FitModel() const {

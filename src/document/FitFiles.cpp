@@ -31,7 +31,7 @@ std::string FitParameterText(const std::vector<CFitResultRow>& rows, int peaks, 
 }
 
 std::vector<CFitResultRow> StoredFitResults(const COrvexDoc& doc) {
-    std::vector<CFitResultRow> rows(static_cast<std::size_t>(std::clamp(doc.m_2DFiles, 0, kMaxCurves)));
+    std::vector<CFitResultRow> rows(static_cast<std::size_t>(doc.StoredCurves()));
     for (std::size_t q = 0; q < rows.size(); ++q) {
         CFitResultRow& r = rows[q];
         r.name = doc.m_2DFileName[q];
@@ -45,7 +45,7 @@ std::vector<CFitResultRow> StoredFitResults(const COrvexDoc& doc) {
 
 std::string FitDataText(const COrvexDoc& doc) {
     const int peaks = std::clamp(doc.m_fitpeaknum, 0, kMaxPeaks);
-    const int n = std::clamp(doc.m_points, 0, kMaxPoints);
+    const int n = doc.Points();
     std::string text;
     for (int i = 0; i < n; ++i) {
         text += Format("%g,%g", doc.m_x[i], doc.m_y[i]);

@@ -71,7 +71,7 @@ void COrvexDoc::SetupFitModel(const std::string& formulaPath) {
         return;
     }
     RefreshInfoPane(0);
-    for (int i = 0; i < std::clamp(m_2DFiles, 0, kMaxCurves); ++i) m_2DFitParaNum[i] = m_fitparanum;
+    for (int i = 0; i < StoredCurves(); ++i) m_2DFitParaNum[i] = m_fitparanum;
     m_fitpeaknum = 0;
     m_fitCurPeak = 0;
     m_fitCurPara = 0;

@@ -47,7 +47,7 @@ void COrvexDoc::OnAddFitPeak() {  // 32865
         // to a whole count, becomes the curve's largest Y.
         bool any = false;
         int largest = -99999999;
-        for (int i = 0; i < std::min(m_points, kMaxPoints); ++i) {
+        for (int i = 0; i < Points(); ++i) {
             const double v = EvaluatePeak(m_x[i], p);
             if (std::isnan(v)) continue;
             any = true;

@@ -33,8 +33,7 @@ void COrvexDoc::OnFileNew() {
     m_2DX.Clear();
     m_2DY.Clear();
     // Every cleared curve's range is 0..0; the spectrum's follow its counts.
-    for (int j = 0; j < std::clamp(m_2DFiles, 0, kMaxCurves); ++j)
-        m_2DXMin[j] = m_2DXMax[j] = m_2DYMin[j] = m_2DYMax[j] = 0;
+    for (int j = 0; j < StoredCurves(); ++j) m_2DXMin[j] = m_2DXMax[j] = m_2DYMin[j] = m_2DYMax[j] = 0;
     MarkSpectrumChanged();
     UpdateTitle();
     for (int i = 0; i < 100; ++i) m_2DFileName[i] = "无标题.orx";

@@ -146,7 +146,7 @@ int COrvexDoc::OnFileOpen() {
 // Undo of an Open takes away what it brought: the slots the files may fill,
 // the names it may give, and the spectrum once a file turns out to hold one.
 void COrvexDoc::TakeOpenSnapshot(int command, int files) {
-    const int n = std::clamp(m_2DFiles, 0, kMaxCurves);
+    const int n = StoredCurves();
     CUndoScope scope = StoreScope(false, files, n + files);
     scope.push_back({UndoPart::HeatAxis});
     m_bSpectrumUndoPending = TakeUndoSnapshot(command, scope);

@@ -44,7 +44,7 @@ CFormulaArrays COrvexDoc::FormulaArrays() const {
 }
 
 void COrvexDoc::RefreshFitCurves() {
-    const int n = std::clamp(m_points, 0, kMaxPoints);
+    const int n = Points();
     const int peaks = std::clamp(m_fitpeaknum, 0, kMaxPeaks);
     // The curves depend on the parameters, the abscissae, the counts, the
     // model and the heating rate; while none of them changed they stand.

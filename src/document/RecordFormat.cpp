@@ -112,8 +112,8 @@ void COrvexDoc::Serialize(CArchive& ar) {
 
 void COrvexDoc::WriteRecord(CArchive& ar) {
     if (m_b3D != 0) {
-        const int rows = std::clamp(m_3DRows, 0, kMaxRows);
-        const int cols = std::clamp(m_3DCols, 0, kMaxCols);
+        const int rows = Rows3D();
+        const int cols = Cols3D();
         WriteHead(ar, m_b3D, Length3D(cols, rows), m_3DHeader, rows, cols);
         ar.WriteFloats(m_3DYAxis, static_cast<std::size_t>(rows));
         ar.WriteFloats(m_3DXAxis, static_cast<std::size_t>(cols));
@@ -139,7 +139,7 @@ void COrvexDoc::WriteRecord(CArchive& ar) {
     }
     const int s = CurrentSlot();
     fb.heatRate = OwnHeatRate();
-    WriteCurve(ar, m_2DHeader[s], m_2DX[s], m_2DY[s], std::clamp(m_points, 0, kMaxPoints), fb);
+    WriteCurve(ar, m_2DHeader[s], m_2DX[s], m_2DY[s], Points(), fb);
 }
 
 void COrvexDoc::WriteStoredCurve(CArchive& ar, int slot) {
@@ -159,7 +159,7 @@ void COrvexDoc::WriteStoredCurve(CArchive& ar, int slot) {
         std::copy(m_2DFitPara[slot][p], m_2DFitPara[slot][p] + kMaxParams, fb.para[p]);
     }
     fb.heatRate = m_2DHeatRate[slot];
-    WriteCurve(ar, m_2DHeader[slot], m_2DX[slot], m_2DY[slot], std::clamp(m_2DPoints[slot], 0, kMaxPoints), fb);
+    WriteCurve(ar, m_2DHeader[slot], m_2DX[slot], m_2DY[slot], StoredPoints(slot), fb);
 }
 
 int COrvexDoc::ReadRecord(CArchive& ar) {

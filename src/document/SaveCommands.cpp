@@ -131,7 +131,7 @@ void COrvexDoc::OnFileSave() {  // 57603, F2
 void COrvexDoc::OnFileSaveAll2D() {
     if (m_b3D != 0) return;  // the command serves glow curves only
     const int current = m_2DPrevCurve;
-    const int files = std::clamp(m_2DFiles, 0, kMaxCurves);
+    const int files = StoredCurves();
     const std::vector<std::string> names(m_2DFileName.begin(), m_2DFileName.begin() + files);
     // Curves that were never saved have no folder: the user chooses where
     // they go and under which name.

@@ -54,22 +54,19 @@ private:
     CLocaleScope m_locale;
 };
 
-int Rows(const COrvexDoc& doc) { return std::clamp(doc.m_3DRows, 0, kMaxRows); }
-int Cols(const COrvexDoc& doc) { return std::clamp(doc.m_3DCols, 0, kMaxCols); }
-
 }  // namespace
 
 bool WriteText2D(const COrvexDoc& doc, std::FILE* file) {
     CLineWriter out(file);
     out.Printf("ORX 2D data\r\n");
-    const int n = std::clamp(doc.m_points, 0, kMaxPoints);
+    const int n = doc.Points();
     for (int i = 0; i < n; ++i) out.Printf("%-8.2f,%-12.2f\r\n", doc.m_x[i], doc.m_y[i]);
     return out.Flush();
 }
 
 bool WriteTable3D(const COrvexDoc& doc, std::FILE* file) {
     CLineWriter out(file);
-    const int rows = Rows(doc), cols = Cols(doc);
+    const int rows = doc.Rows3D(), cols = doc.Cols3D();
     out.Printf("ORX 3D data\r\n");
     for (int r = 0; r < rows; ++r) out.Printf(",%8.2f", doc.m_3DYAxis[r]);
     out.Printf("\r\n");
@@ -83,7 +80,7 @@ bool WriteTable3D(const COrvexDoc& doc, std::FILE* file) {
 
 bool WriteList3D(const COrvexDoc& doc, std::FILE* file) {
     CLineWriter out(file);
-    const int rows = Rows(doc), cols = Cols(doc);
+    const int rows = doc.Rows3D(), cols = doc.Cols3D();
     out.Printf("Wavelength\tTemperature\tIntensity\r\n");
     for (int r = 0; r < rows; ++r) {
         const float* row = doc.m_3DData[r];

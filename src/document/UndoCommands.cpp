@@ -28,7 +28,7 @@ CUndoScope COrvexDoc::SpectrumScope() const { return {{UndoPart::SpectrumHead}, 
 CUndoScope COrvexDoc::CurrentDataScope() const { return m_b3D != 0 ? SpectrumScope() : CurveScope(); }
 
 CUndoScope COrvexDoc::StoreScope(bool rows, int fill, int names) const {
-    const int n = std::clamp(m_2DFiles, 0, kMaxCurves);
+    const int n = StoredCurves();
     const int extra = std::clamp(fill, 0, kMaxCurves - n);
     CUndoScope s{{UndoPart::Mode}, {UndoPart::Working}, {UndoPart::Slots, 0, n + extra}};
     if (rows) s.push_back({UndoPart::SlotRowsInUse, 0, n});

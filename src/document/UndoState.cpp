@@ -166,7 +166,7 @@ void COrvexDoc::VisitUndoPart(const CUndoPart& part, IO& io) {
         break;
     case UndoPart::SlotRowsInUse:
         for (int j = first; j < last; ++j) {
-            int n = std::clamp(m_2DPoints[j], 0, kMaxPoints);
+            int n = StoredPoints(j);
             io.Count(n);
             io.Bytes(m_2DX[j], sizeof(float) * static_cast<std::size_t>(n));
             io.Bytes(m_2DY[j], sizeof(float) * static_cast<std::size_t>(n));
@@ -210,7 +210,7 @@ void COrvexDoc::VisitUndoPart(const CUndoPart& part, IO& io) {
         break;
     case UndoPart::SpectrumTitle: io.Text(m_strTitle3D); break;
     case UndoPart::SpectrumMatrix: {
-        int rows = std::clamp(m_3DRows, 0, kMaxRows), cols = std::clamp(m_3DCols, 0, kMaxCols);
+        int rows = Rows3D(), cols = Cols3D();
         io.Count(rows);
         io.Count(cols);
         rows = std::clamp(rows, 0, kMaxRows);
@@ -221,16 +221,12 @@ void COrvexDoc::VisitUndoPart(const CUndoPart& part, IO& io) {
         }
         break;
     }
-    case UndoPart::SpectrumRow:
-        Row(io, m_3DData[std::clamp(part.first, 0, kMaxRows - 1)], std::clamp(m_3DCols, 0, kMaxCols));
-        break;
+    case UndoPart::SpectrumRow: Row(io, m_3DData[std::clamp(part.first, 0, kMaxRows - 1)], Cols3D()); break;
     case UndoPart::Background3D:
         Field(io, m_b3DBackground);
         io.Background(*this);
         break;
-    case UndoPart::BackgroundRow:
-        Row(io, m_3DBackground[std::clamp(part.first, 0, kMaxRows - 1)], std::clamp(m_3DCols, 0, kMaxCols));
-        break;
+    case UndoPart::BackgroundRow: Row(io, m_3DBackground[std::clamp(part.first, 0, kMaxRows - 1)], Cols3D()); break;
     }
 }
 

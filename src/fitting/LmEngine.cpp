@@ -176,7 +176,8 @@ double CFitModel::PeakValue(const double* a, int p, double x) const {
 
 void EvaluateDerivatives(const CFitModel& model, double* a, double x, double& total, double* dyda) {
     total = 0;
-    for (int p = 0; p < model.peaks; ++p) total += PeakDerivatives(model, a, p, x, dyda + p * model.paraNum);
+    for (int p = 0; p < model.peaks; ++p)
+        total += PeakDerivatives(model, a, p, x, dyda + FreeIndex(p, 0, model.paraNum));
 }
 
 void ComputeCurvature(const CFitData& data, const CFitModel& model, CLmState& s, double* g) {

@@ -6,7 +6,6 @@
 #include "document/COrvexDoc.h"
 #include "processing2d/BackgroundKernels.h"
 #include "processing2d/Commands2D.h"
-#include "processing2d/DocRanges.h"
 #include "processing2d/Dialogs2D.h"
 #include "processing2d/SmoothingKernels.h"
 
@@ -24,7 +23,7 @@ void CurveChanged(COrvexDoc& d) {
 
 void OnSmooth2D(COrvexDoc& d) {  // 32822
     d.TakeUndoSnapshot(32822);
-    SmoothSavitzkyGolay5(d.m_y, Points2D(d));
+    SmoothSavitzkyGolay5(d.m_y, d.Points());
     CurveChanged(d);
 }
 
@@ -34,11 +33,11 @@ void OnRemoveNoise(COrvexDoc& d) {  // 32852
     if (!d.GetUi().RunDialog(form)) return;
     d.TakeUndoSnapshot(32852);
     if (d.m_b3D != 0) {
-        const CRange r = Region3D(d);
-        for (int row = 0; row < Rows3D(d); ++row) RemoveSpikes(d.m_3DData[row], r.first, r.last, dlg.m_ratio);
+        const CRange r = d.Region3D();
+        for (int row = 0; row < d.Rows3D(); ++row) RemoveSpikes(d.m_3DData[row], r.first, r.last, dlg.m_ratio);
         d.MarkSpectrumChanged();
     } else {
-        const CRange r = Region2D(d);
+        const CRange r = d.Region2D();
         RemoveSpikes(d.m_y, r.first, r.last, dlg.m_ratio);
     }
     CurveChanged(d);
@@ -46,31 +45,31 @@ void OnRemoveNoise(COrvexDoc& d) {  // 32852
 
 void OnTakeBackground(COrvexDoc& d) {  // 32820
     d.TakeUndoSnapshot(32820);
-    std::copy(d.m_y, d.m_y + Points2D(d), d.m_2DBackground);
+    std::copy(d.m_y, d.m_y + d.Points(), d.m_2DBackground);
     d.GetUi().RedrawAllViews();
 }
 
 void OnSubtractBackground(COrvexDoc& d) {  // 32819
     d.TakeUndoSnapshot(32819);
-    SubtractBackground(d.m_y, d.m_2DBackground, Points2D(d));
+    SubtractBackground(d.m_y, d.m_2DBackground, d.Points());
     CurveChanged(d);
 }
 
 void OnBackgroundLater(COrvexDoc& d) {  // 32856
     d.TakeUndoSnapshot(32856);
-    RotateLater(d.m_2DBackground, Points2D(d));
+    RotateLater(d.m_2DBackground, d.Points());
     d.GetUi().RedrawAllViews();
 }
 
 void OnBackgroundEarlier(COrvexDoc& d) {  // 32855
     d.TakeUndoSnapshot(32855);
-    RotateEarlier(d.m_2DBackground, Points2D(d));
+    RotateEarlier(d.m_2DBackground, d.Points());
     d.GetUi().RedrawAllViews();
 }
 
 void OnSmoothBackground(COrvexDoc& d) {  // 32821
     d.TakeUndoSnapshot(32821);
-    SmoothMovingAverage5(d.m_2DBackground, Points2D(d));
+    SmoothMovingAverage5(d.m_2DBackground, d.Points());
     d.GetUi().RedrawAllViews();
 }
 

@@ -5,7 +5,6 @@
 #include "document/COrvexDoc.h"
 #include "document/HeaderLayout.h"
 #include "processing2d/Commands2D.h"
-#include "processing2d/DocRanges.h"
 #include "processing2d/Dialogs2D.h"
 
 namespace orvex {
@@ -33,7 +32,7 @@ void OnModifyPoint(COrvexDoc& d) {  // 32830
 // The last column or row is never deleted: a spectrum keeps at least one
 // of each (and no count goes below 0).
 void OnDeletePoint(COrvexDoc& d) {  // 32831
-    const int cols = Cols3D(d), rows = Rows3D(d);
+    const int cols = d.Cols3D(), rows = d.Rows3D();
     const int at = d.m_3DCurCol;
     if (cols <= 1 || at < 0 || at >= cols) {
         d.GetUi().ErrorSound();
@@ -50,7 +49,7 @@ void OnDeletePoint(COrvexDoc& d) {  // 32831
 }
 
 void OnDeleteCurve(COrvexDoc& d) {  // 32832
-    const int rows = Rows3D(d), cols = Cols3D(d);
+    const int rows = d.Rows3D(), cols = d.Cols3D();
     const int at = d.m_3DCurRow;
     if (rows <= 1 || at < 0 || at >= rows) {
         d.GetUi().ErrorSound();

@@ -7,7 +7,6 @@
 #include "document/COrvexDoc.h"
 #include "platform/Format.h"
 #include "processing2d/Commands2D.h"
-#include "processing2d/DocRanges.h"
 #include "processing2d/Dialogs2D.h"
 #include "processing2d/RegionKernels.h"
 
@@ -34,8 +33,7 @@ void SetRegionBound(COrvexDoc& d, bool start, int command) {
     d.TakeUndoSnapshot(command, d.StoreScope(false));
     const int p = d.m_2DPrevPoint;
     int* bounds = start ? d.m_2DStartPoints : d.m_2DEndPoints;
-    for (int i = 0; i < std::clamp(d.m_2DFiles, 0, kMaxCurves); ++i)
-        bounds[i] = RegionBoundIn(p, d.m_2DPoints[i], start);
+    for (int i = 0; i < d.StoredCurves(); ++i) bounds[i] = RegionBoundIn(p, d.m_2DPoints[i], start);
     (start ? d.m_2DStartPoint : d.m_2DEndPoint) = RegionBoundIn(p, d.m_points, start);
     const int q = std::clamp(p, 0, kMaxPoints - 1);
     Log(d, Format("数据区%s选择为：m_2DPrevCurve=%d,m_2DPrevPoint=%d,x=%g,y=%g\r\n", what, d.m_2DPrevCurve, p, d.m_x[q],
@@ -79,20 +77,19 @@ void OnRegionCalculation(COrvexDoc& d) {  // 32836
     };
     std::vector<CTarget> targets;
     if (d.m_b3D != 0) {
-        const CRange r = Region3D(d);
+        const CRange r = d.Region3D();
         if (currentOnly) {
-            if (d.m_3DCurRow >= 0 && d.m_3DCurRow < Rows3D(d)) targets.push_back({d.m_3DData[d.m_3DCurRow], r});
+            if (d.m_3DCurRow >= 0 && d.m_3DCurRow < d.Rows3D()) targets.push_back({d.m_3DData[d.m_3DCurRow], r});
         } else {
-            for (int j = 0; j < Rows3D(d); ++j) targets.push_back({d.m_3DData[j], r});
+            for (int j = 0; j < d.Rows3D(); ++j) targets.push_back({d.m_3DData[j], r});
         }
     } else {
         // The current curve's bounds for every curve.
-        targets.push_back({d.m_y, Region2D(d)});
+        targets.push_back({d.m_y, d.Region2D()});
         if (!currentOnly)
-            for (int j = 0; j < std::clamp(d.m_2DFiles, 0, kMaxCurves); ++j)
+            for (int j = 0; j < d.StoredCurves(); ++j)
                 if (j != d.m_2DPrevCurve)
-                    targets.push_back({d.m_2DY[j], Inside(d.m_2DStartPoint, d.m_2DEndPoint,
-                                                          std::clamp(d.m_2DPoints[j], 0, kMaxPoints))});
+                    targets.push_back({d.m_2DY[j], Inside(d.m_2DStartPoint, d.m_2DEndPoint, d.StoredPoints(j))});
     }
     for (const CTarget& t : targets)
         if (!RegionOpStaysFinite(t.values, t.range.first, t.range.last, op, dlg.m_value)) {
@@ -119,10 +116,10 @@ void OnRegionCalculation(COrvexDoc& d) {  // 32836
 
 void OnDeleteOutsideRegion(COrvexDoc& d) {  // 32862
     if (d.m_b3D != 0) {
-        const CRange r = Region3D(d);
+        const CRange r = d.Region3D();
         if (r.first <= r.last) {
             d.TakeUndoSnapshot(32862);
-            for (int j = 0; j < Rows3D(d); ++j) KeepRange(d.m_3DData[j], r.first, r.last);
+            for (int j = 0; j < d.Rows3D(); ++j) KeepRange(d.m_3DData[j], r.first, r.last);
             KeepRange(d.m_3DXAxis, r.first, r.last);
             d.m_3DCols = r.last - r.first + 1;
             d.m_3DRegionEnd = r.last - r.first;
@@ -131,7 +128,7 @@ void OnDeleteOutsideRegion(COrvexDoc& d) {  // 32862
             d.UpdateChangedRanges();
         }
     } else {
-        const CRange r = Region2D(d);
+        const CRange r = d.Region2D();
         if (r.first <= r.last) {
             d.TakeUndoSnapshot(32862);
             KeepRange(d.m_x, r.first, r.last);
@@ -148,8 +145,8 @@ void OnDeleteOutsideRegion(COrvexDoc& d) {  // 32862
 
 void OnClearInsideRegion(COrvexDoc& d) {  // 32843
     d.TakeUndoSnapshot(32843);
-    const CRange r = Region3D(d);
-    for (int j = 0; j < Rows3D(d); ++j) LineBetween(d.m_3DData[j], r.first, r.last);
+    const CRange r = d.Region3D();
+    for (int j = 0; j < d.Rows3D(); ++j) LineBetween(d.m_3DData[j], r.first, r.last);
     d.MarkSpectrumChanged();
     d.UpdateChangedRanges();
     d.GetUi().RedrawAllViews();

@@ -32,7 +32,7 @@ void OnAutoBackground3D(COrvexDoc& d) {  // 32849
     if (!d.GetUi().RunDialog(form)) return;
     const bool rows = dlg.m_mode == 0 || dlg.m_mode == 2;
     const bool columns = dlg.m_mode == 1 || dlg.m_mode == 2;
-    const int cols = Cols3D(d);
+    const int cols = d.Cols3D();
     int cs = 0, ce = 0;
     if (rows) {
         const float* x = d.m_3DXAxis;

@@ -19,7 +19,7 @@ bool HasPair(COrvexDoc& d, int count) {
 }  // namespace
 
 void OnCompressWavelength(COrvexDoc& d) {  // 32842
-    if (d.m_b3D == 0 || !HasPair(d, Cols3D(d))) return;
+    if (d.m_b3D == 0 || !HasPair(d, d.Cols3D())) return;
     d.TakeUndoSnapshot(32842);
     HalveSpectrumColumns(d);
     d.m_3DCurRow = 0;
@@ -29,7 +29,7 @@ void OnCompressWavelength(COrvexDoc& d) {  // 32842
 
 void OnCompressTemperature(COrvexDoc& d) {  // 32909
     if (d.m_b3D != 0) {
-        if (!HasPair(d, Rows3D(d))) return;
+        if (!HasPair(d, d.Rows3D())) return;
         d.TakeUndoSnapshot(32909);
         HalveSpectrumRows(d);
         d.m_3DCurRow = 0;
@@ -37,9 +37,9 @@ void OnCompressTemperature(COrvexDoc& d) {  // 32909
         SpectrumChanged(d);
         return;
     }
-    if (!HasPair(d, Points2D(d))) return;
+    if (!HasPair(d, d.Points())) return;
     d.TakeUndoSnapshot(32909);
-    d.m_points = HalveCurve(d.m_x, d.m_y, Points2D(d));
+    d.m_points = HalveCurve(d.m_x, d.m_y, d.Points());
     d.m_2DStartPoint = 0;
     d.m_2DEndPoint = d.m_points - 1;
     d.m_2DPrevPoint = 0;

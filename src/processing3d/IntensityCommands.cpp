@@ -33,9 +33,9 @@ void OnFuseData(COrvexDoc& d) {  // 32908
     }
     // Row i is scaled by point i of the curve: a curve of another length
     // than the spectrum's temperature points cannot be paired with it.
-    if (d.m_points != Rows3D(d)) {
+    if (d.m_points != d.Rows3D()) {
         d.GetUi().ErrorSound();
-        d.GetUi().MessageBox(Format("发光曲线有%d个点，三维光谱有%d个温度点，无法融合。", d.m_points, Rows3D(d)));
+        d.GetUi().MessageBox(Format("发光曲线有%d个点，三维光谱有%d个温度点，无法融合。", d.m_points, d.Rows3D()));
         return;
     }
     d.TakeUndoSnapshot(32908);
@@ -57,8 +57,8 @@ void OnRegionTo2D(COrvexDoc& d) {  // 32844
     d.m_strInfo += Format("已放在发光曲线数据区第%d条.  \r\n", n);
     d.RefreshInfoPane(0);
     // The header's point count, but never more rows than the spectrum has.
-    const int points = std::min<int>(hdr::U16(d.m_3DHeader, hdr::kPoints), Rows3D(d));
-    const CRange region = Region3D(d);
+    const int points = std::min<int>(hdr::U16(d.m_3DHeader, hdr::kPoints), d.Rows3D());
+    const CRange region = d.Region3D();
     d.m_2DPrevCurve = n;
     d.m_2DFiles = n + 1;
     d.m_2DPrevPoint = 0;

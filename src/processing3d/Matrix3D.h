@@ -4,13 +4,12 @@
 
 #include "document/COrvexDoc.h"
 #include "document/HeaderLayout.h"
-#include "processing2d/DocRanges.h"
 #include "processing3d/ChannelKernels.h"
 #include "processing3d/MatrixRef.h"
 
 namespace orvex {
 
-inline CMatrixRef MatrixOf(COrvexDoc& d) { return {d.m_3DData[0], kMaxCols, Rows3D(d), Cols3D(d)}; }
+inline CMatrixRef MatrixOf(COrvexDoc& d) { return {d.m_3DData[0], kMaxCols, d.Rows3D(), d.Cols3D()}; }
 
 // Halving the columns or rows in use, the header's count with them (the
 // caller keeps at least two).

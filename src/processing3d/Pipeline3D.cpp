@@ -35,7 +35,7 @@ void RunPipeline3D(COrvexDoc& d, const C3Ddefault& s) {
     d.TakeUndoSnapshot(32889);
     d.m_bContour = 0;
     d.m_3DRegionStart = 0;
-    d.m_3DRegionEnd = Cols3D(d) - 1;
+    d.m_3DRegionEnd = d.Cols3D() - 1;
 
     SubtractFixedLevel(MatrixOf(d), static_cast<float>(s.m_background));
     RemoveRowSpikes(MatrixOf(d), static_cast<float>(s.m_spikeRatio));
@@ -45,12 +45,12 @@ void RunPipeline3D(COrvexDoc& d, const C3Ddefault& s) {
     // the region of that orientation becomes every temperature point.
     RemoveColumnSpikes(MatrixOf(d), static_cast<float>(s.m_spikeRatio));
     d.m_3DRegionStartY = 0;
-    d.m_3DRegionEndY = Rows3D(d) - 1;
+    d.m_3DRegionEndY = d.Rows3D() - 1;
 
     // A compression needs a pair; with one row or column left the remaining
     // passes are passed over.
-    for (int i = 0; i < s.m_yCompress && Rows3D(d) >= 2; ++i) HalveSpectrumRows(d);
-    for (int i = 0; i < s.m_xCompress && Cols3D(d) >= 2; ++i) HalveSpectrumColumns(d);
+    for (int i = 0; i < s.m_yCompress && d.Rows3D() >= 2; ++i) HalveSpectrumRows(d);
+    for (int i = 0; i < s.m_xCompress && d.Cols3D() >= 2; ++i) HalveSpectrumColumns(d);
     if (s.m_xFrom < s.m_xTo) {
         const int k =
             KeepColumnsInWindow(MatrixOf(d), d.m_3DXAxis, static_cast<float>(s.m_xFrom), static_cast<float>(s.m_xTo));

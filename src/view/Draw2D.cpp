@@ -30,7 +30,7 @@ void COrvexView::Draw2D(Surface& s, int c, int plotW, int plotH) {
 
     const int start = std::max(m_doc.m_2DStartPoint, 0);
     const int end = std::min(m_doc.m_2DEndPoint, kMaxPoints - 1);
-    const int points = std::clamp(m_doc.m_points, 0, kMaxPoints);
+    const int points = m_doc.Points();
     const bool channels = m_doc.m_bXAsChannel != 0;
     auto xOf = [&](const float* xs, int g) { return channels ? static_cast<double>(g) : static_cast<double>(xs[g]); };
 
@@ -61,7 +61,7 @@ void COrvexView::Draw2D(Surface& s, int c, int plotW, int plotH) {
     m_doc.m_strStatus2 = kHelp2D;
     m_doc.RefreshInfoPane(1);
 
-    const int files = std::clamp(m_doc.m_2DFiles, 0, kMaxCurves);
+    const int files = m_doc.StoredCurves();
     // With channel numbers on the X axis every curve's points share their
     // X positions, mapped once.
     std::vector<int> channelX;

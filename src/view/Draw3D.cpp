@@ -33,7 +33,7 @@ int PlotCoordinate(double t) {
 }  // namespace
 
 void COrvexView::Draw3DCurve(Surface& s, int a) {
-    const int rows = std::clamp(m_doc.m_3DRows, 0, kMaxRows), cols = std::clamp(m_doc.m_3DCols, 0, kMaxCols);
+    const int rows = m_doc.Rows3D(), cols = m_doc.Cols3D();
     a = std::clamp(a, 0, kMaxRows - 1);
     float max = 10;
     if (m_bWholeMatrixScale != 0) {
@@ -98,7 +98,7 @@ void COrvexView::PlayBack3D(bool xAsTemperature) {
         if (m_doc.m_3DRows <= kMaxCols) m_doc.TakeUndoSnapshot(xAsTemperature ? 32833 : 32790, m_doc.SpectrumScope());
         m_doc.Transpose3D();
     }
-    const int rows = std::clamp(m_doc.m_3DRows, 0, kMaxRows);
+    const int rows = m_doc.Rows3D();
     for (int i = 0; i < rows; ++i) Draw3DCurve(s, i);
     m_window.EndLiveDrawing();
     m_bWholeMatrixScale = 0;

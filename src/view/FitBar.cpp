@@ -45,7 +45,7 @@ int COrvexView::BarPage() const { return m_doc.m_fitCurPara > 4 ? 5 : 0; }
 
 int& COrvexView::BarLock(int k) {
     const int paraNum = std::clamp(m_doc.m_fitparanum, 1, kFitParams);
-    return m_doc.m_ia[BarPeak() * paraNum + std::clamp(k, 0, paraNum - 1)];
+    return m_doc.m_ia[FreeIndex(BarPeak(), std::clamp(k, 0, paraNum - 1), paraNum)];
 }
 
 void COrvexView::BeforeBarEdit() {

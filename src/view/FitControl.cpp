@@ -81,7 +81,7 @@ std::string FitQualityReport(COrvexDoc& d, int steps) {
     for (int p = 0; p < model.peaks; ++p) {
         std::string line;
         for (int k = 0; k < model.paraNum; ++k) {
-            const int j = p * model.paraNum + k;
+            const int j = FreeIndex(p, k, model.paraNum);
             if (model.free[j] == 0) continue;
             // One that cannot be told from the curve is said to be so.
             line += std::isfinite(q.uncertainty[j]) ? Format("\tParameter %d: ±%g", k, q.uncertainty[j])

@@ -21,9 +21,8 @@ struct CTemperatures {
 };
 
 CTemperatures TemperatureSource(COrvexDoc& d) {
-    if (d.m_b3D == 0) return {d.m_x, std::clamp(d.m_points, 0, kMaxPoints), d.m_2DStartPoint, d.m_2DEndPoint};
-    if (d.m_bXIsTemp != 0)
-        return {d.m_3DXAxis, std::clamp(d.m_3DCols, 0, kMaxCols), d.m_3DRegionStart, d.m_3DRegionEnd};
+    if (d.m_b3D == 0) return {d.m_x, d.Points(), d.m_2DStartPoint, d.m_2DEndPoint};
+    if (d.m_bXIsTemp != 0) return {d.m_3DXAxis, d.Cols3D(), d.m_3DRegionStart, d.m_3DRegionEnd};
     return {};
 }
 

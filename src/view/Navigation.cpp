@@ -100,7 +100,7 @@ void COrvexView::OnKeyDown(int key) {
         const int r = std::clamp(d.m_3DCurRow, 0, kMaxRows - 1);
         d.TakeUndoSnapshot(kUndoBackgroundKeys, {{UndoPart::BackgroundRow, r}}, r + 1);
         float* row = d.m_3DBackground[r];
-        const int cols = std::clamp(d.m_3DCols, 0, kMaxCols);
+        const int cols = d.Cols3D();
         for (int c = 0; c < cols; ++c) row[c] = multiply ? row[c] * factor : row[c] / factor;
         onWindow([this](Surface& s) { ClearAndRedrawRow(s); });
     }

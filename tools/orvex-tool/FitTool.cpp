@@ -146,7 +146,7 @@ bool SetUpFit(COrvexDoc& doc, const CFitOptions& o, const CInitPeaks* init, CCur
                                                : init->locks[static_cast<std::size_t>(p)];
             for (int k = 0; k < K; ++k) {
                 doc.m_a[ParamIndex(p, k)] = v[static_cast<std::size_t>(k)];
-                doc.m_ia[p * K + k] =
+                doc.m_ia[FreeIndex(p, k, K)] =
                     k < static_cast<int>(lock.size()) && lock[static_cast<std::size_t>(k)] != 0 ? 0 : 1;
             }
         }
@@ -282,7 +282,7 @@ CKinetics KineticsOf(const CCurveFit& f, int p) {
     CKinetics k{};
     if (!UsesHeatingRate(f.model)) return k;
     const double* a = f.a + ParamIndex(p, 0);
-    const double* u = f.quality.uncertainty + p * f.params;
+    const double* u = f.quality.uncertainty + FreeIndex(p, 0, f.params);
     k.has = true;
     k.e = a[0];
     k.ue = u[0];
@@ -307,7 +307,7 @@ void PrintText(const CCurveFit& f, std::FILE* out) {
         } else {
             for (int j = 0; j < f.params; ++j)
                 std::fprintf(out, "  a%d %.6g +- %.2g", j, f.a[ParamIndex(p, j)],
-                             f.quality.uncertainty[p * f.params + j]);
+                             f.quality.uncertainty[FreeIndex(p, j, f.params)]);
             std::fprintf(out, "\n");
         }
     }
@@ -345,8 +345,8 @@ nlohmann::json Json(const CCurveFit& f) {
         }
         for (int q = 0; q < f.params; ++q) {
             peak["parameters"].push_back(Number(f.a[ParamIndex(p, q)]));
-            peak["uncertainties"].push_back(Number(f.quality.uncertainty[p * f.params + q]));
-            peak["locked"].push_back(f.free[p * f.params + q] == 0);
+            peak["uncertainties"].push_back(Number(f.quality.uncertainty[FreeIndex(p, q, f.params)]));
+            peak["locked"].push_back(f.free[FreeIndex(p, q, f.params)] == 0);
         }
         j["peaks"].push_back(peak);
     }
