@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <system_error>
 #include <sys/mman.h>
 
 namespace orvex {
@@ -140,11 +141,13 @@ bool CUndoHistory::Acquire(std::size_t bytes, CUndoBlock& out) {
             m_free.clear();
             continue;
         }
-        if (!DropOldest()) {
-            // The spare being prepared is the last room there is.
-            if (!m_spare.valid()) return false;
+        // A spare still being prepared is worth the wait before a step of
+        // the history is given up for room.
+        if (m_spare.valid()) {
             CollectSpare();
+            continue;
         }
+        if (!DropOldest()) return false;
     }
 }
 
@@ -161,12 +164,18 @@ void CUndoHistory::Reserve(std::size_t bytes) {
         DropOldest();
     }
     if (bytes < kSpareThreshold) return;  // taken when needed, at little cost
-    m_spareBytes = bytes;
-    m_spare = std::async(std::launch::async, [bytes] {
-        CUndoBlock b = NewBlock(bytes);
-        if (b.data) std::memset(b.data.get(), 0, bytes);  // maps every page now, off the command's path
-        return b;
-    });
+    // Without a thread to spare (the system refuses one) the next snapshot
+    // maps its pages itself.
+    try {
+        m_spare = std::async(std::launch::async, [bytes] {
+            CUndoBlock b = NewBlock(bytes);
+            if (b.data) std::memset(b.data.get(), 0, bytes);  // maps every page now, off the command's path
+            return b;
+        });
+        m_spareBytes = bytes;
+    } catch (const std::system_error&) {
+        m_spare = {};
+    }
 }
 
 }  // namespace orvex

@@ -119,8 +119,8 @@ public:
 
     // A block of at least `bytes`, from the free blocks if one is large
     // enough, else new while the budget allows; to make room the free
-    // blocks and then the oldest undo entries go.  False when even an empty
-    // history cannot hold it.
+    // blocks go, then a spare being prepared is waited for, then the oldest
+    // undo entries go.  False when even an empty history cannot hold it.
     bool Acquire(std::size_t bytes, CUndoBlock& out);
     // The blocks and background spectra of an entry that is no longer
     // needed: blocks are kept for reuse.

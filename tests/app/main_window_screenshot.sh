@@ -43,6 +43,8 @@ HOME="$work" XDG_CONFIG_HOME="$work/config" xvfb-run -n "$display" -a -s "-scree
 ' _ "$shot" "$work/stderr" "$clicks" "$orvex" "${files[@]}"
 
 [ -s "$shot" ] || { echo "no screenshot"; cat "$work/stderr"; exit 1; }
+# What the program said beyond the offscreen platform's usual warnings.
+grep -v "propagateSizeHints\|XDG_RUNTIME_DIR" "$work/stderr" | sed 's/^/the program: /' || true
 
 # Mean red, green and blue (0..1) of a region WxH+X+Y; the share of pixels
 # of a colour in it.
