@@ -35,6 +35,9 @@ HOME="$work" XDG_CONFIG_HOME="$work/config" xvfb-run -n 125 -a -s "-screen 0 192
   kill "$pid"
 ' _ "$out" "$work/stderr" "$orvex" "$work/samples/spectrum-lif.orx"
 
+# What the program said beyond the offscreen platform's usual warnings.
+grep -v "propagateSizeHints\|XDG_RUNTIME_DIR" "$work/stderr" | sed 's/^/the program: /' || true
+
 status=0
 view="1000x700+250+100"
 for f in before processed; do
