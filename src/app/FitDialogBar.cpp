@@ -77,6 +77,9 @@ CFitDialogBar::CFitDialogBar(QWidget* parent) : QWidget(parent) {
     SetButtonBitmap(apply, 187);
     SetButtonBitmap(full, 188);
     SetButtonBitmap(bar, 186);
+    // A click on a button leaves the keyboard where it was (the plot keeps
+    // its arrow keys through Confirm); Tab still reaches the buttons.
+    for (QPushButton* b : findChildren<QPushButton*>()) b->setFocusPolicy(Qt::TabFocus);
     // The spin ranges: peak and parameter numbers 0..9; the row and step
     // spins reversed, so that their up arrow reports a negative change.
     Spin(1004)->SetRange(0, 9);

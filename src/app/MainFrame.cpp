@@ -80,6 +80,8 @@ bool CMainFrame::Create(CCommandBinder& commands, int screenHeight) {
     fitScroll->setWidget(m_fitBar);
     fitScroll->setFrameShape(QFrame::NoFrame);
     fitScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A click on the bar's background or buttons leaves the keyboard to the plot.
+    fitScroll->setFocusPolicy(Qt::NoFocus);
     fitScroll->setMinimumWidth(m_fitBar->sizeHint().width() + fitScroll->verticalScrollBar()->sizeHint().width());
     m_fitBarDock = MakeDock(fitScroll, QStringLiteral("FitDialogBar"), Qt::RightDockWidgetArea);
     m_fitBarDock->setAllowedAreas(Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea | Qt::RightDockWidgetArea);

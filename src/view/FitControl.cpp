@@ -33,9 +33,15 @@ void COrvexView::OnFitMany() {  // 32881
 }
 
 void COrvexView::RedrawLive() {
+    // The fit's redraws keep the cursor the user set: the arrow keys go on
+    // moving it while the fit runs and after it stops.
+    const bool cursor = m_doc.m_bCursorSet != 0;
     Surface& s = m_window.BeginLiveDrawing();
     Redraw(s);
     m_window.EndLiveDrawing();
+    if (!cursor || m_doc.m_b3D != 0) return;
+    m_doc.m_bCursorSet = 1;
+    DrawCursor(std::clamp(m_doc.m_2DPrevPoint, 0, std::max(m_doc.Points() - 1, 0)), false);
 }
 
 void COrvexView::ReportFitProgress() {

@@ -288,6 +288,39 @@ private slots:
         QCOMPARE(peak->text(), QStringLiteral("1"));
     }
 
+    // The arrow keys keep reaching the plot through a fit, its stop, a
+    // dialog and the bar's Confirm.
+    void theViewKeepsTheKeyboardThroughFitsAndTheBar() {
+        COrvexDoc& doc = app->Doc();
+        CViewWidget* view = Frame()->View();
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_Down);  // the fitted sample, two peaks
+        QCOMPARE(doc.m_fitpeaknum, 2);
+        QTest::qWait(100);                      // the window settles on the new curve
+        QTest::keyClick(view, Qt::Key_Return);  // the cursor, once
+        const auto arrowMovesTheCursor = [&] {
+            QApplication::processEvents();
+            const int before = doc.m_2DPrevPoint;
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);  // held: it accelerates
+            return QApplication::focusWidget() == view && doc.m_2DPrevPoint > before;
+        };
+        QVERIFY(arrowMovesTheCursor());
+        const std::size_t reports = doc.m_strInfo.size();
+        app->Commands().Dispatch(32875);
+        QTRY_VERIFY(doc.m_strInfo.size() > reports + 200);  // batches reported, the plot redrawn
+        QVERIFY(arrowMovesTheCursor());
+        app->Commands().Dispatch(32891);
+        QVERIFY(arrowMovesTheCursor());
+        // The bar's Confirm, clicked with the mouse, leaves the keys to the
+        // plot (its redraw wipes the cursor, which Enter sets again).
+        QTest::mouseClick(Frame()->FitBar()->Control(1119), Qt::LeftButton);
+        QApplication::processEvents();
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(view));
+        QTest::keyClick(view, Qt::Key_Return);
+        QVERIFY(arrowMovesTheCursor());
+    }
+
     void formDialogRefusesOutOfRangeEntries() {
         test::CWeightValues v;
         DialogForm form = test::WeightForm(v);
