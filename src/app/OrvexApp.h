@@ -47,8 +47,9 @@ public:
 
     // The many-curves walk of the fit scheduler.
     CFitWalk m_fitWalk;
-    // Each idle call's share of the fit: 40 ms at most.
-    CIdleBudget m_idleBudget{40.0};
+    // Each idle call's share of the fit: 15 ms at most, so that the event
+    // loop never waits more than that and one step (under 30 ms in all).
+    CIdleBudget m_idleBudget{15.0};
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
