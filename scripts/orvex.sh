@@ -6,7 +6,7 @@
 #   scripts/orvex.sh test       install, build and run every test
 #   scripts/orvex.sh sanitize   the core's tests again, built with AddressSanitizer and UBSan
 #   scripts/orvex.sh fuzz [SECONDS]  every fuzz target for SECONDS in all (default 60), with clang's
-#                               libFuzzer, AddressSanitizer and UBSan; a finding fails the command
+#                               libFuzzer, AddressSanitizer and UBSan; a finding, or no clang, fails it
 #   scripts/orvex.sh package    a Debian package of the program in build-package/ (CPack)
 #   scripts/orvex.sh check      the code is formatted as .clang-format says, and no folder includes
 #                               one above it (platform < fitting < document < view < commands < app)
@@ -64,8 +64,6 @@ check_layers() {
   for ((i = 0; i < ${#order[@]}; i++)); do
     [ -d "$root/src/${order[i]}" ] || continue
     for ((j = i + 1; j < ${#order[@]}; j++)); do
-      # The two processing folders stand side by side.
-      [[ ${order[i]} == processing2d && ${order[j]} == processing3d ]] && continue
       if grep -rn "#include \"${order[j]}/" "$root/src/${order[i]}"; then
         echo "src/${order[i]} must not include src/${order[j]}"
         status=1
@@ -94,10 +92,10 @@ install_missing() {  # install_missing [PACKAGE...]: the list above, or the ones
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-build() {  # build DIR [cmake options...]
+build() {  # build DIR [cmake options...]; ORVEX_WERROR=ON (CI) makes warnings errors
   local dir=$1
   shift
-  cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+  cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVEX_WERROR="${ORVEX_WERROR:-OFF}" "$@"
   cmake --build "$dir" -j"$jobs"
 }
 
@@ -144,14 +142,18 @@ case "${1:-}" in
     ;;
   fuzz)
     seconds=${2:-60}
-    install_missing "${packages[@]:0:2}" "${fuzz_packages[@]}" || true
+    # Fuzzing is the readers' safety net: without clang it fails, it is
+    # not skipped.
+    install_missing "${packages[@]:0:2}" "${fuzz_packages[@]}"
     if ! command -v clang++ >/dev/null 2>&1; then
-      echo "Fuzzing skipped: clang is not installed."
-      exit 0
+      echo "Fuzzing cannot run: clang is not installed."
+      exit 1
     fi
     build "$root/build-fuzz" -DCMAKE_CXX_COMPILER=clang++ -DORVEX_FUZZ=ON \
       -DORVEX_BUILD_TESTS=OFF -DORVEX_BUILD_BENCH=OFF -DORVEX_BUILD_SHELL=OFF
-    targets=(orx_open prn_open header_texts formula formula_file)
+    # Every target has a seed folder of its own (the CMake file checks it).
+    targets=()
+    for d in "$root"/fuzz/corpus/*/; do targets+=("$(basename "$d")"); done
     each=$(( seconds / ${#targets[@]} ))
     [ "$each" -lt 1 ] && each=1
     forks=$(( jobs < 8 ? jobs : 8 ))  # parallel fuzzing processes

@@ -55,12 +55,12 @@ CFormDialog::CFormDialog(DialogForm& form, QWidget* parent) : QDialog(parent), m
         }
         case FieldKind::Radio: {
             auto* group = new QGroupBox(Q(f.label), this);
-            auto* row = new QHBoxLayout(group);
+            auto* line = new QHBoxLayout(group);
             auto* buttons = new QButtonGroup(this);
             for (std::size_t i = 0; i < f.choices.size(); ++i) {
                 auto* b = new QRadioButton(Q(f.choices[i]), group);
                 buttons->addButton(b, static_cast<int>(i));
-                row->addWidget(b);
+                line->addWidget(b);
             }
             const int chosen = f.intValue != nullptr ? *f.intValue : 0;
             if (QAbstractButton* b = buttons->button(chosen)) b->setChecked(true);

@@ -156,17 +156,17 @@ private slots:
         // Ctrl+Z undoes it; Ctrl+Y and Ctrl+Shift+Z redo (each key once the
         // window has brought its commands' states up to date).
         const QString untitled = QString::fromUtf8("无标题.orx");
-        const auto key = [this](Qt::Key k, Qt::KeyboardModifiers m) {
+        const auto press = [this](Qt::Key k, Qt::KeyboardModifiers m) {
             QTest::keyClick(Frame(), k, m);
             QApplication::processEvents();
         };
-        key(Qt::Key_Z, Qt::ControlModifier);
+        press(Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(QString::fromStdString(doc.m_2DFileName[0]), sampleFiles[0]);
-        key(Qt::Key_Y, Qt::ControlModifier);
+        press(Qt::Key_Y, Qt::ControlModifier);
         QCOMPARE(QString::fromStdString(doc.m_2DFileName[0]), untitled);
-        key(Qt::Key_Z, Qt::ControlModifier);
+        press(Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(QString::fromStdString(doc.m_2DFileName[0]), sampleFiles[0]);
-        key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(QString::fromStdString(doc.m_2DFileName[0]), untitled);
         // Keys without a handler do nothing, and raise nothing.
         for (auto key : {Qt::Key_C, Qt::Key_V, Qt::Key_X}) QTest::keyClick(Frame(), key, Qt::ControlModifier);

@@ -329,8 +329,8 @@ TEST_P(SaveGolden, ExportsMatchTheExpectedFiles) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SaveGolden, ::testing::ValuesIn(GoldenCases()),
-                         [](const ::testing::TestParamInfo<std::string>& info) {
-                             std::string name = info.param;
+                         [](const ::testing::TestParamInfo<std::string>& param) {
+                             std::string name = param.param;
                              for (char& ch : name)
                                  if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
                              return name;

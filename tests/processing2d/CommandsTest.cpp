@@ -414,45 +414,45 @@ TEST_F(Commands2D, UndoRestoresTheStateBeforeEachCommand) {
         std::function<void(COrvexDoc&, CFakeUi&)> run;
         std::function<void(COrvexDoc&)> prepare = nullptr;  // before the state is taken
     } cases[] = {
-        {"smooth", false, [](COrvexDoc& d, CFakeUi&) { OnSmooth2D(d); }},
+        {"smooth", false, [](COrvexDoc& e, CFakeUi&) { OnSmooth2D(e); }},
         {"subtract background", false,
-         [](COrvexDoc& d, CFakeUi&) {
-             d.m_2DBackground[3] = 50;
-             OnSubtractBackground(d);
+         [](COrvexDoc& e, CFakeUi&) {
+             e.m_2DBackground[3] = 50;
+             OnSubtractBackground(e);
          }},
         {"region arithmetic", false,
-         [](COrvexDoc& d, CFakeUi& ui) {
-             ui.dialogAnswers.push_back(Enter({{1064, "", 2}, {1025, "3", 0}, {1068, "", 1}}));
-             OnRegionCalculation(d);
+         [](COrvexDoc& e, CFakeUi& u) {
+             u.dialogAnswers.push_back(Enter({{1064, "", 2}, {1025, "3", 0}, {1068, "", 1}}));
+             OnRegionCalculation(e);
          }},
-        {"delete outside", false, [](COrvexDoc& d, CFakeUi&) { OnDeleteOutsideRegion(d); },
-         [](COrvexDoc& d) {
-             d.m_2DStartPoint = 3;
-             d.m_2DEndPoint = 9;
+        {"delete outside", false, [](COrvexDoc& e, CFakeUi&) { OnDeleteOutsideRegion(e); },
+         [](COrvexDoc& e) {
+             e.m_2DStartPoint = 3;
+             e.m_2DEndPoint = 9;
          }},
         {"noise", false,
-         [](COrvexDoc& d, CFakeUi& ui) {
-             ui.dialogAnswers.push_back(Enter({{1024, "2", 0}}));
-             OnRemoveNoise(d);
+         [](COrvexDoc& e, CFakeUi& u) {
+             u.dialogAnswers.push_back(Enter({{1024, "2", 0}}));
+             OnRemoveNoise(e);
          },
-         [](COrvexDoc& d) { d.m_y[5] = 1e5f; }},
+         [](COrvexDoc& e) { e.m_y[5] = 1e5f; }},
         {"modify", false,
-         [](COrvexDoc& d, CFakeUi& ui) {
-             d.m_2DPrevPoint = 4;
-             ui.dialogAnswers.push_back(Enter({{1025, "1", 0}, {1024, "2", 0}}));
-             OnModifyPoint(d);
+         [](COrvexDoc& e, CFakeUi& u) {
+             e.m_2DPrevPoint = 4;
+             u.dialogAnswers.push_back(Enter({{1025, "1", 0}, {1024, "2", 0}}));
+             OnModifyPoint(e);
          }},
-        {"clear inside", true, [](COrvexDoc& d, CFakeUi&) { OnClearInsideRegion(d); },
-         [](COrvexDoc& d) { d.m_3DRegionEnd = 5; }},
+        {"clear inside", true, [](COrvexDoc& e, CFakeUi&) { OnClearInsideRegion(e); },
+         [](COrvexDoc& e) { e.m_3DRegionEnd = 5; }},
         {"delete point", true,
-         [](COrvexDoc& d, CFakeUi&) {
-             d.m_3DCurCol = 2;
-             OnDeletePoint(d);
+         [](COrvexDoc& e, CFakeUi&) {
+             e.m_3DCurCol = 2;
+             OnDeletePoint(e);
          }},
         {"delete curve", true,
-         [](COrvexDoc& d, CFakeUi&) {
-             d.m_3DCurRow = 1;
-             OnDeleteCurve(d);
+         [](COrvexDoc& e, CFakeUi&) {
+             e.m_3DCurRow = 1;
+             OnDeleteCurve(e);
          }},
     };
     for (const Case& c : cases) {

@@ -22,11 +22,11 @@ namespace {
 // A small matrix with a stride wider than its columns, so that a kernel
 // stepping past its columns shows in the cells behind them.
 struct Matrix {
-    Matrix(int rows, int cols, int stride = 0)
-        : stride(stride > 0 ? stride : cols + 3),
-          cells(static_cast<std::size_t>(rows) * this->stride, -7.0f),
-          rows(rows),
-          cols(cols) {}
+    Matrix(int rowCount, int colCount, int rowStride = 0)
+        : stride(rowStride > 0 ? rowStride : colCount + 3),
+          cells(static_cast<std::size_t>(rowCount) * stride, -7.0f),
+          rows(rowCount),
+          cols(colCount) {}
     CMatrixRef Ref() { return {cells.data(), static_cast<std::size_t>(stride), rows, cols}; }
     float& at(int r, int c) { return cells[static_cast<std::size_t>(r) * stride + c]; }
     std::vector<float> Row(int r) {
