@@ -1,5 +1,6 @@
 // The fit dialog bar: the controls of its "Fit" group and of its
-// "3D Contour" group, placed in dialog units of its template.  The controls
+// "3D Contour" group, built from the layout table of the core
+// (commands/FitBarLayout.h) in dialog units of its template.  The controls
 // are found by their ids; their handlers belong to the view.
 #pragma once
 
@@ -11,6 +12,7 @@ class QPushButton;
 namespace orvex {
 
 class CSpinArrows;
+struct CBarItem;
 
 class CFitDialogBar : public QWidget {
     Q_OBJECT
@@ -23,8 +25,7 @@ public:
     QSize sizeHint() const override { return m_templateSize; }
 
 private:
-    template <typename W>
-    W* Place(W* w, int id, int x, int y, int cx, int cy);
+    QWidget* Create(const CBarItem& item);
 
     std::map<int, QWidget*> m_controls;
     QSize m_templateSize;

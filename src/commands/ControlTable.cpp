@@ -54,8 +54,8 @@ const std::vector<CControlInfo> kControls = {
     {kLock, E::Clicked, View<&COrvexView::OnLockParameter>},
     // "3D Contour": the limits applied, the full range; the colour bar
     // (1150) does nothing.
-    {1147, E::Clicked, View<&COrvexView::OnApplyContourLimits>},
-    {1148, E::Clicked, View<&COrvexView::OnFullContourRange>},
+    {contourbar::kApply, E::Clicked, View<&COrvexView::OnApplyContourLimits>},
+    {contourbar::kFullRange, E::Clicked, View<&COrvexView::OnFullContourRange>},
 };
 // clang-format on
 

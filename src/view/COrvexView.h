@@ -87,8 +87,8 @@ public:
     void OnToggleContour();                // 32850
     void OnShowHeatCurve();                // 32808
     void OnAcceptFittedTemperature();      // 32912
-    void OnApplyContourLimits();           // button 1147
-    void OnFullContourRange();             // button 1148
+    void OnApplyContourLimits();           // button 1147 (contourbar::kApply)
+    void OnFullContourRange();             // button 1148 (contourbar::kFullRange)
 
     // The fit of the current curve.  StartFit refuses (with a message) a
     // curve that cannot be fitted.  A batch runs in pieces: each call goes

@@ -9,6 +9,7 @@
 #include "platform/VectorState.h"
 #include "view/COrvexView.h"
 #include "view/ColourRamp.h"
+#include "view/FitBarControls.h"
 
 namespace orvex {
 
@@ -182,15 +183,15 @@ void COrvexView::DrawContour(Surface& s) {
 
 void COrvexView::UpdateColourScale() {
     if (m_doc.m_b3D == 0) return;
-    m_window.SetControlText(1133, Format("%d-%d", m_contourDataMin, m_contourDataMax));
-    m_window.SetControlText(1134, Format("%d", m_contourRangeMax));
-    m_window.SetControlText(1132, Format("%d", m_contourRangeMin));
+    m_window.SetControlText(contourbar::kDataRange, Format("%d-%d", m_contourDataMin, m_contourDataMax));
+    m_window.SetControlText(contourbar::kUpper, Format("%d", m_contourRangeMax));
+    m_window.SetControlText(contourbar::kLower, Format("%d", m_contourRangeMin));
     const long long lo = m_contourRangeMin, hi = m_contourRangeMax;
-    m_window.SetControlText(1142, Format("%lld", lo));
-    m_window.SetControlText(1143, Format("%lld", (3 * lo + hi) / 4));
-    m_window.SetControlText(1145, Format("%lld", (hi + lo) / 2));
-    m_window.SetControlText(1144, Format("%lld", (3 * hi + lo) / 4));
-    m_window.SetControlText(1146, Format("%lld", hi));
+    m_window.SetControlText(contourbar::kLabels[0], Format("%lld", lo));
+    m_window.SetControlText(contourbar::kLabels[1], Format("%lld", (3 * lo + hi) / 4));
+    m_window.SetControlText(contourbar::kLabels[2], Format("%lld", (hi + lo) / 2));
+    m_window.SetControlText(contourbar::kLabels[3], Format("%lld", (3 * hi + lo) / 4));
+    m_window.SetControlText(contourbar::kLabels[4], Format("%lld", hi));
 }
 
 // A limit box that does not hold a whole number keeps its limit.
@@ -202,8 +203,8 @@ void COrvexView::OnApplyContourLimits() {
         const long v = std::strtol(text.c_str(), &end, 10);
         if (end != text.c_str() && v >= -2000000000L && v <= 2000000000L) value = static_cast<int>(v);
     };
-    read(1134, m_contourRangeMax);
-    read(1132, m_contourRangeMin);
+    read(contourbar::kUpper, m_contourRangeMax);
+    read(contourbar::kLower, m_contourRangeMin);
     m_doc.GetUi().RedrawAllViews();
 }
 

@@ -2,14 +2,19 @@
 // the window geometry rules that need no toolkit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <set>
 
 #include "CommandTable.h"
+#include "ControlTable.h"
+#include "FitBarLayout.h"
 #include "FakeUi.h"
 #include "ShellLayout.h"
 #include "document/COrvexDoc.h"
 #include "platform/FileFilter.h"
 #include "view/COrvexView.h"
+#include "view/FitBarControls.h"
 #include "view/ColourRamp.h"
 
 namespace orvex {
@@ -79,6 +84,34 @@ TEST(CommandTable, UndoAndRedoNameTheirCommand) {
     EXPECT_EQ(std::string(FindCommand(32857)->keys), "Ctrl+Z");
     EXPECT_EQ(std::string(FindCommand(32858)->keys), "Ctrl+Y,Ctrl+Shift+Z");
     for (const char* k : InertAccelerators()) EXPECT_STRNE(k, "Ctrl+Z");
+}
+
+// The bar's layout holds every control the control table binds, each id
+// once; spins step edits of the bar; the Tab order runs 1, 2, ... without a
+// gap; every control lies inside the template.
+TEST(FitBarLayout, EveryBoundControlIsLaidOutOnce) {
+    std::map<int, BarKind> kinds;
+    std::vector<int> tabs;
+    for (const CBarItem& item : FitBarLayout()) {
+        if (item.id != 0) {
+            EXPECT_TRUE(kinds.emplace(item.id, item.kind).second) << "twice: " << item.id;
+        }
+        if (item.tab != 0) tabs.push_back(item.tab);
+        EXPECT_GE(item.x, 0);
+        EXPECT_LE(item.x + item.cx, kFitBarWidth) << item.id;
+        EXPECT_LE(item.y + item.cy, kFitBarHeight) << item.id;
+    }
+    for (const CControlInfo& c : ControlTable()) EXPECT_EQ(kinds.count(c.id), 1u) << c.id;
+    for (const CBarItem& item : FitBarLayout())
+        if (item.buddy != 0) {
+            ASSERT_EQ(kinds.count(item.buddy), 1u) << item.id;
+            const BarKind k = kinds[item.buddy];
+            EXPECT_TRUE(k == BarKind::Edit || k == BarKind::NumberEdit) << item.id;
+        }
+    std::sort(tabs.begin(), tabs.end());
+    for (std::size_t i = 0; i < tabs.size(); ++i) EXPECT_EQ(tabs[i], static_cast<int>(i) + 1);
+    for (int id : fitbar::kRows) EXPECT_EQ(kinds[id], BarKind::Edit);
+    for (int id : contourbar::kLabels) EXPECT_EQ(kinds[id], BarKind::Label);
 }
 
 TEST(CommandTable, MenuBarHasItsEightPopupsAndTheFileSeparators) {
