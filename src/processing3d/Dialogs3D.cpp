@@ -12,17 +12,22 @@ DialogForm MinusBGForm(CMinusBGDlg& d) {
 }
 
 DialogForm Default3DForm(C3Ddefault& d) {
+    using namespace pipelinefield;
     return {
         156,
         "三维谱图数据处理",
-        {LabelField("警告：为保留原始数据，请将现有数据保存！"), IntFieldIn(1024, "消噪参数", d.m_spikeRatio, 2, 20),
-         IntFieldIn(1080, "范围参数(1/n～(n-1)/n)", d.m_rangeParam, 3, 20),
-         IntField(1025, "减固定本底", d.m_background), IntFieldIn(1026, "x轴压缩次数", d.m_xCompress, 0, 5),
-         IntFieldIn(1027, "y轴压缩次数", d.m_yCompress, 0, 5), IntFieldIn(1055, "x轴平滑次数", d.m_xSmooth, 0, 4),
-         IntFieldIn(1079, "y轴平滑次数", d.m_ySmooth, 0, 5), IntFieldIn(1072, "x轴截取范围", d.m_xFrom, 0, 1000),
-         Beside(IntFieldIn(1082, "", d.m_xTo, 0, 2000)), CheckField(1084, "强度校正", d.m_correct),
-         IntFieldIn(1073, "y轴截取范围", d.m_yFrom, -200, 1000), Beside(IntFieldIn(1083, "", d.m_yTo, -200, 1000)),
-         FloatFieldIn(1081, "z轴修正系数（乘）", d.m_zFactor, 0.0001, 10), CheckField(1063, "温度拟合", d.m_tempFit)}};
+        {LabelField("警告：为保留原始数据，请将现有数据保存！"),
+         IntFieldIn(kSpikeRatio, "消噪参数", d.m_spikeRatio, 2, 20),
+         IntFieldIn(kRange, "范围参数(1/n～(n-1)/n)", d.m_rangeParam, 3, 20),
+         IntField(kBackground, "减固定本底", d.m_background),
+         IntFieldIn(kCompressX, "x轴压缩次数", d.m_xCompress, 0, 5),
+         IntFieldIn(kCompressY, "y轴压缩次数", d.m_yCompress, 0, 5),
+         IntFieldIn(kSmoothX, "x轴平滑次数", d.m_xSmooth, 0, 4), IntFieldIn(kSmoothY, "y轴平滑次数", d.m_ySmooth, 0, 5),
+         IntFieldIn(kFromX, "x轴截取范围", d.m_xFrom, 0, 1000), Beside(IntFieldIn(kToX, "", d.m_xTo, 0, 2000)),
+         CheckField(kCorrect, "强度校正", d.m_correct), IntFieldIn(kFromY, "y轴截取范围", d.m_yFrom, -200, 1000),
+         Beside(IntFieldIn(kToY, "", d.m_yTo, -200, 1000)),
+         FloatFieldIn(kZFactor, "z轴修正系数（乘）", d.m_zFactor, 0.0001, 10),
+         CheckField(kTempFit, "温度拟合", d.m_tempFit)}};
 }
 
 }  // namespace orvex

@@ -35,4 +35,13 @@ struct C3Ddefault {          // 156 "三维谱图数据处理"
 };
 DialogForm Default3DForm(C3Ddefault& d);
 
+// The pipeline dialog's field ids, for the dialog and for orvex-tool
+// process3d, which fills the same fields from its options.
+namespace pipelinefield {
+inline constexpr int kSpikeRatio = 1024, kRange = 1080, kBackground = 1025;
+inline constexpr int kCompressX = 1026, kCompressY = 1027, kSmoothX = 1055, kSmoothY = 1079;
+inline constexpr int kFromX = 1072, kToX = 1082, kFromY = 1073, kToY = 1083;
+inline constexpr int kCorrect = 1084, kZFactor = 1081, kTempFit = 1063;
+}  // namespace pipelinefield
+
 }  // namespace orvex

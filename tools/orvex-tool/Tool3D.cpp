@@ -16,11 +16,12 @@ struct COption {
     const char* name;
     int ids[2];  // the dialog fields it fills; a second 0: one value
 };
-// --correct is the one switch: the check box 1084.
+// --correct is the one switch: the check box pipelinefield::kCorrect.
+using namespace pipelinefield;
 constexpr COption kOptions[] = {
-    {"--compress-x", {1026, 0}}, {"--compress-y", {1027, 0}},  {"--smooth-x", {1055, 0}},
-    {"--smooth-y", {1079, 0}},   {"--window-x", {1072, 1082}}, {"--window-y", {1073, 1083}},
-    {"--background", {1025, 0}}, {"--spike-ratio", {1024, 0}}, {"--factor", {1081, 0}},
+    {"--compress-x", {kCompressX, 0}},  {"--compress-y", {kCompressY, 0}},   {"--smooth-x", {kSmoothX, 0}},
+    {"--smooth-y", {kSmoothY, 0}},      {"--window-x", {kFromX, kToX}},      {"--window-y", {kFromY, kToY}},
+    {"--background", {kBackground, 0}}, {"--spike-ratio", {kSpikeRatio, 0}}, {"--factor", {kZFactor, 0}},
 };
 
 int BadArguments(std::FILE* err, const std::string& problem) {
@@ -74,7 +75,7 @@ int ToolProcess3D(const std::vector<std::string>& args, std::FILE* out, std::FIL
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--correct") {
-            EntryOf(entries, 1084)->choice = 1;
+            EntryOf(entries, kCorrect)->choice = 1;
             continue;
         }
         const COption* option = nullptr;
