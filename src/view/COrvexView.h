@@ -160,6 +160,16 @@ private:
     int MapX(double v) const { return XMap()(v); }
     int MapY(double v) const { return YMap()(v); }
     void ClearAndRedrawRow(Surface& s);
+    // The handlers of the key table (Keys.cpp), one a row.
+    void KeyToggleCursor(int key);
+    void KeyNudgeValue(int key);
+    void KeyMoveCursor(int key);
+    void KeyVerticalRange(int key);
+    void KeyHalving(int key);
+    void KeyScaleBackground(int key);
+    void KeyNextCurve(int key);
+    template <typename F>
+    void DrawOnWindow(F draw);
     // The status line of the spectrum's cell at the cursor.
     void SetCellStatus();
     // The fit bar's current peak and parameter as indices into the arrays,
