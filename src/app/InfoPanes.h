@@ -27,7 +27,6 @@ public:
 
     QPlainTextEdit* Summary() const { return m_summary; }
     QPlainTextEdit* Log() const { return m_log; }
-    QLabel* StatusLine() const { return m_status; }
 
 private:
     QPlainTextEdit* m_summary;

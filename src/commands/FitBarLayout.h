@@ -9,20 +9,20 @@
 namespace orvex {
 
 enum class BarKind {
-    Group,        // a titled frame
-    Label,        // text; with an id the view writes it
-    Edit,         // an edit box
-    NumberEdit,   // an edit box for a whole number 0..999
-    ReadOnlyEdit, // an edit box that only shows
-    Spin,         // up and down arrows
-    KeySpin,      // ... whose edit's Up and Down keys step it too
-    Button,       // a push button with its text
-    BitmapButton, // a push button showing an image of the program's
-    HiddenLabel,  // a label kept for its id, not shown
+    Group,         // a titled frame
+    Label,         // text; with an id the view writes it
+    Edit,          // an edit box
+    NumberEdit,    // an edit box for a whole number 0..999
+    ReadOnlyEdit,  // an edit box that only shows
+    Spin,          // up and down arrows
+    KeySpin,       // ... whose edit's Up and Down keys step it too
+    Button,        // a push button with its text
+    BitmapButton,  // a push button showing an image of the program's
+    HiddenLabel,   // a label kept for its id, not shown
 };
 
 struct CBarItem {
-    int id;            // 0: a frame or label that nothing addresses
+    int id;  // 0: a frame or label that nothing addresses
     BarKind kind;
     int x, y, cx, cy;  // dialog units of the template
     const char* text;  // title, label or button text (nullptr: none)

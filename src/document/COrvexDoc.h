@@ -199,12 +199,8 @@ public:
     CFitData FitData() const;
     CFitModel FitModel() const;
     CLmState LmState();
-    void EvaluateDerivatives(double x, double& total, double* dyda);
-    void ComputeCurvature(double* g);
     // False when no step can be made (nothing or too much free, no points).
     bool LmStep();
-    // Solves m_lmWork x = b for the leading n x n block.
-    int SolveLinearSystem(double* b, int n, double* x);
     // Why the current curve cannot be fitted; empty when it can.
     std::string FitRefusal() const;
     // The current model is one of the kinetics models and the curve has no

@@ -6,7 +6,6 @@
 
 #include "document/COrvexDoc.h"
 #include "document/FitDialogs.h"
-#include "fitting/LinearSystem.h"
 #include "fitting/PeakModels.h"
 #include "platform/Format.h"
 
@@ -39,22 +38,9 @@ CLmState COrvexDoc::LmState() {
             m_aSave, m_chisq,        m_ochisq,           m_alamda,        m_mfit};
 }
 
-void COrvexDoc::EvaluateDerivatives(double x, double& total, double* dyda) {
-    orvex::EvaluateDerivatives(FitModel(), m_a, x, total, dyda);
-}
-
-void COrvexDoc::ComputeCurvature(double* g) {
-    CLmState s = LmState();
-    orvex::ComputeCurvature(FitData(), FitModel(), s, g);
-}
-
 bool COrvexDoc::LmStep() {
     CLmState s = LmState();
     return orvex::LmStep(FitData(), FitModel(), s);
-}
-
-int COrvexDoc::SolveLinearSystem(double* b, int n, double* x) {
-    return orvex::SolveLinearSystem(&m_lmWork[0][0], kLmSize, b, n, x);
 }
 
 std::string COrvexDoc::FitRefusal() const {

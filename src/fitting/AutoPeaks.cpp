@@ -4,11 +4,11 @@
 #include <atomic>
 #include <cmath>
 #include <functional>
-#include <thread>
 #include <vector>
 
 #include "fitting/KineticsTerms.h"
 #include "fitting/PeakModels.h"
+#include "platform/Workers.h"
 
 namespace orvex {
 
@@ -226,10 +226,7 @@ int AutoInitialPeaks(const CFitData& all, const CFitModel& model, double* a, int
         }
         c.chisq = chisq;
     };
-    std::vector<std::thread> workers;
-    for (std::size_t i = 1; i < candidates.size(); ++i) workers.emplace_back(refine, std::ref(candidates[i]));
-    refine(candidates[0]);
-    for (std::thread& t : workers) t.join();
+    RunOnThreads(static_cast<int>(candidates.size()), [&](int i) { refine(candidates[static_cast<std::size_t>(i)]); });
     // The first of the best, as a loop over the smoothings would keep it.
     std::vector<double> best = start;
     double bestChisq = HUGE_VAL;

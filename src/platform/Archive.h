@@ -27,7 +27,6 @@ public:
     CArchive(const CArchive&) = delete;
     CArchive& operator=(const CArchive&) = delete;
 
-    bool IsLoading() const { return m_mode == Mode::Load; }
     bool IsStoring() const { return m_mode == Mode::Store; }
     bool Ok() const { return m_error == Error::None; }
     Error GetError() const { return m_error; }

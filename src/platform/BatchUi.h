@@ -26,7 +26,6 @@ public:
     const std::string& LastMessage() const { return m_lastMessage; }
     const std::string& FileInfo() const { return m_fileInfo; }
     const std::string& DataSummary() const { return m_summary; }
-    const std::string& MessageLog() const { return m_log; }
     const std::string& Title() const { return m_title; }
 
     MsgResult MessageBox(const std::string& text, MsgButtons buttons) override;
@@ -35,7 +34,7 @@ public:
     bool RunDialog(DialogForm& form) override;
     std::optional<COLORREF> ChooseColour(COLORREF initial) override;
     void ErrorSound() override {}
-    void SetMessageLog(const std::string& text) override { m_log = text; }
+    void SetMessageLog(const std::string&) override {}
     void SetStatusLine(const std::string&) override {}
     void SetStatusBarText(const std::string&) override {}
     void SetDataSummary(const std::string& text) override { m_summary = text; }
@@ -52,7 +51,7 @@ private:
     std::deque<std::vector<std::string>> m_openPaths;
     std::deque<std::string> m_savePaths;
     int m_messageCount = 0;
-    std::string m_lastMessage, m_fileInfo, m_summary, m_log, m_title;
+    std::string m_lastMessage, m_fileInfo, m_summary, m_title;
 };
 
 }  // namespace orvex

@@ -5,24 +5,19 @@
 #pragma once
 
 #include <algorithm>
-#include <thread>
-#include <vector>
+
+#include "platform/Workers.h"
 
 namespace orvex {
 
 template <typename Block>  // void(int first, int end)
 void ForBlocks(int n, int grain, const Block& block) {
-    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    const int blocks = std::clamp(n / std::max(grain, 1), 1, cores);
+    const int blocks = std::clamp(n / std::max(grain, 1), 1, CoreCount());
     if (blocks == 1) {
         block(0, n);
         return;
     }
-    std::vector<std::thread> workers;
-    for (int b = 1; b < blocks; ++b)
-        workers.emplace_back([&block, n, blocks, b] { block(n * b / blocks, n * (b + 1) / blocks); });
-    block(0, n / blocks);
-    for (std::thread& t : workers) t.join();
+    RunOnThreads(blocks, [&block, n, blocks](int b) { block(n * b / blocks, n * (b + 1) / blocks); });
 }
 
 }  // namespace orvex

@@ -7,7 +7,6 @@
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <thread>
 
 #include "FitOptions.h"
 #include "document/COrvexDoc.h"
@@ -21,6 +20,7 @@
 #include "platform/PathNames.h"
 #include "platform/SafeFile.h"
 #include "platform/TextEncoding.h"
+#include "platform/Workers.h"
 
 namespace orvex {
 
@@ -387,10 +387,7 @@ int ToolFit(const std::vector<std::string>& args, std::FILE* out, std::FILE* err
             FitOne(o.files[i], o, o.initFile.empty() ? nullptr : &init, fits[i]);
     };
     const int jobs = std::min<int>(o.jobs, static_cast<int>(fits.size()));
-    std::vector<std::thread> threads;
-    for (int t = 1; t < jobs; ++t) threads.emplace_back(work);
-    work();
-    for (std::thread& t : threads) t.join();
+    RunOnThreads(jobs, [&work](int) { work(); });
 
     int status = 0;
     nlohmann::json all;
