@@ -21,7 +21,9 @@ TEST(Workers, EveryPartRunsOnceAndTheFirstOnTheCaller) {
             if (i == 0) first = std::this_thread::get_id();
         });
         for (const auto& r : runs) EXPECT_EQ(r.load(), 1);
-        if (n > 0) EXPECT_EQ(first, std::this_thread::get_id());
+        if (n > 0) {
+            EXPECT_EQ(first, std::this_thread::get_id());
+        }
     }
     EXPECT_GE(CoreCount(), 1);
 }
