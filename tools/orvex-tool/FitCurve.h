@@ -1,0 +1,47 @@
+// One curve of orvex-tool fit: what its fit gave, the fit from reading the
+// curve to convergence (FitSetup.cpp), and its report (FitReport.cpp).
+#pragma once
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "FitOptions.h"
+#include "document/DocLimits.h"
+#include "document/FitFiles.h"
+#include "fitting/FitQuality.h"
+
+namespace orvex {
+
+// What one curve's fit gave.
+struct CCurveFit {
+    std::string path;
+    std::string error;  // empty when fitted
+    std::string note;   // said on standard error beside the results
+    int model = 0, peaks = 0, params = 0, points = 0, first = 0, last = 0;
+    double heatingRate = 0;
+    double a[kMaxPeaks * kMaxParams] = {};
+    int free[kMaxPeaks * kMaxParams] = {};
+    CFitQuality quality;
+    double r = 0;
+    double pos[kMaxPeaks] = {}, height[kMaxPeaks] = {}, area[kMaxPeaks] = {};
+    int steps = 0;
+    std::string stop;
+    double seconds = 0;
+    CFitResultRow row;
+    std::string dataText;
+};
+
+// Reads the curve at path, sets its fit up from the options (and the start
+// peaks of init, if any) and fits it until it has converged; a curve that
+// cannot be read or fitted says why in fit.error.
+void FitOne(const std::string& path, const CFitOptions& o, const CInitPeaks* init, CCurveFit& fit);
+
+// The report of a fitted curve: as text, and as its JSON object.
+void PrintText(const CCurveFit& f, std::FILE* out);
+nlohmann::json Json(const CCurveFit& f);
+
+// A GBK text file with CR LF line ends, written safely; a failure is said on err.
+bool WriteGbkFile(const std::string& path, const std::string& text, std::FILE* err);
+
+}  // namespace orvex

@@ -1,0 +1,115 @@
+#include <algorithm>
+#include <cmath>
+
+#include "FitCurve.h"
+#include "document/FitDialogs.h"
+#include "fitting/FitLayout.h"
+#include "fitting/PeakModels.h"
+#include "platform/SafeFile.h"
+#include "platform/TextEncoding.h"
+
+namespace orvex {
+
+namespace {
+
+// E, s and b with their uncertainties where the model has them.
+struct CKinetics {
+    bool has = false;
+    double e, ue, s, us, b, ub;
+};
+
+CKinetics KineticsOf(const CCurveFit& f, int p) {
+    CKinetics k{};
+    if (!UsesHeatingRate(f.model)) return k;
+    const double* a = f.a + ParamIndex(p, 0);
+    const double* u = f.quality.uncertainty + FreeIndex(p, 0, f.params);
+    k.has = true;
+    k.e = a[0];
+    k.ue = u[0];
+    k.s = std::pow(10.0, a[1]);
+    k.us = k.s * std::log(10.0) * u[1];  // s = 10^a1
+    k.b = f.model == kGeneralOrder ? a[3] : 1.0;
+    k.ub = f.model == kGeneralOrder ? u[3] : 0.0;
+    return k;
+}
+
+}  // namespace
+
+void PrintText(const CCurveFit& f, std::FILE* out) {
+    std::fprintf(out, "== %s\n", f.path.c_str());
+    std::fprintf(out, "model %d (%s), %d peaks, points %d..%d of %d, heating rate %g K/s\n", f.model,
+                 FitModelNames()[static_cast<std::size_t>(std::clamp(f.model, 0, 4))].c_str(), f.peaks, f.first, f.last,
+                 f.points, f.heatingRate);
+    for (int p = 0; p < f.peaks; ++p) {
+        std::fprintf(out, "peak %d: Tm %.6g K  Im %.6g  area %.6g", p, f.pos[p], f.height[p], f.area[p]);
+        const CKinetics k = KineticsOf(f, p);
+        if (k.has) {
+            std::fprintf(out, "  E %.6g +- %.2g eV  s %.6g +- %.2g 1/s  b %.6g +- %.2g\n", k.e, k.ue, k.s, k.us, k.b,
+                         k.ub);
+        } else {
+            for (int j = 0; j < f.params; ++j)
+                std::fprintf(out, "  a%d %.6g +- %.2g", j, f.a[ParamIndex(p, j)],
+                             f.quality.uncertainty[FreeIndex(p, j, f.params)]);
+            std::fprintf(out, "\n");
+        }
+    }
+    std::fprintf(out, "FOM %.6g %%  R %.10g  reduced chi-square %.6g  steps %d  time %.0f ms  (%s)\n", f.quality.fom,
+                 f.r, f.quality.reducedChisq, f.steps, f.seconds * 1000, f.stop.c_str());
+}
+
+namespace {
+
+// NaN and infinities have no JSON number: null.
+nlohmann::json Number(double v) { return std::isfinite(v) ? nlohmann::json(v) : nlohmann::json(nullptr); }
+
+}  // namespace
+
+nlohmann::json Json(const CCurveFit& f) {
+    nlohmann::json j;
+    j["file"] = f.path;
+    if (!f.error.empty()) {
+        j["error"] = f.error;
+        return j;
+    }
+    j["model"] = f.model;
+    j["heatingRate"] = Number(f.heatingRate);
+    j["region"] = {f.first, f.last};
+    j["peaks"] = nlohmann::json::array();
+    for (int p = 0; p < f.peaks; ++p) {
+        nlohmann::json peak;
+        peak["Tm"] = Number(f.pos[p]);
+        peak["Im"] = Number(f.height[p]);
+        peak["area"] = Number(f.area[p]);
+        const CKinetics k = KineticsOf(f, p);
+        if (k.has) {
+            peak["E"] = Number(k.e);
+            peak["uE"] = Number(k.ue);
+            peak["s"] = Number(k.s);
+            peak["us"] = Number(k.us);
+            peak["b"] = Number(k.b);
+            peak["ub"] = Number(k.ub);
+        }
+        for (int q = 0; q < f.params; ++q) {
+            peak["parameters"].push_back(Number(f.a[ParamIndex(p, q)]));
+            peak["uncertainties"].push_back(Number(f.quality.uncertainty[FreeIndex(p, q, f.params)]));
+            peak["locked"].push_back(f.free[FreeIndex(p, q, f.params)] == 0);
+        }
+        j["peaks"].push_back(peak);
+    }
+    j["FOM"] = Number(f.quality.fom);
+    j["R"] = Number(f.r);
+    j["reducedChiSquare"] = Number(f.quality.reducedChisq);
+    j["steps"] = f.steps;
+    j["seconds"] = f.seconds;
+    j["stop"] = f.stop;
+    return j;
+}
+
+bool WriteGbkFile(const std::string& path, const std::string& text, std::FILE* err) {
+    CSafeFileWriter out(path);
+    const bool ok = out.Open() && WriteTextCrLf(out.File(), Utf8ToGbk(text)) && out.Commit();
+    if (!ok) std::fprintf(err, "orvex-tool: %s: not written: %s\n", path.c_str(), out.ErrorText().c_str());
+    return ok;
+}
+
+}  // namespace orvex

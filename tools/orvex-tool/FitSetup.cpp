@@ -1,0 +1,279 @@
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include <vector>
+
+#include "FitCurve.h"
+#include "document/COrvexDoc.h"
+#include "document/FitDialogs.h"
+#include "fitting/FitBatch.h"
+#include "fitting/PeakModels.h"
+#include "platform/BatchUi.h"
+#include "platform/Format.h"
+#include "platform/PathNames.h"
+
+namespace orvex {
+
+namespace {
+
+constexpr double kConverged = 1e-10;   // relative change of chi-square over a batch
+constexpr double kConvergedL1 = 1e-6;  // ... of sum |y - f| (reweighting moves it a little)
+constexpr double kStuckLambda = 1e12;
+
+bool IsRecordOrPrn(const std::string& path) {
+    std::string ext = Extension(path);
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    return ext == "orx" || ext == "prn";
+}
+
+// Reads the curve into the working copy of slot 0.
+bool ReadCurve(COrvexDoc& doc, CBatchUi& ui, const std::string& path, std::string& error) {
+    if (IsRecordOrPrn(path)) {
+        const int before = ui.MessageCount();
+        ui.QueueOpenPaths({path});
+        if (doc.OnFileOpen() != 1 || ui.MessageCount() != before) {
+            error = ui.MessageCount() != before ? ui.LastMessage() : "not read";
+            return false;
+        }
+        if (doc.m_b3D != 0) {
+            error = "a spectrum, not a glow curve";
+            return false;
+        }
+        return true;
+    }
+    std::vector<float> x, y;
+    if (!ReadTwoColumnText(path, x, y, error)) return false;
+    doc.m_points = static_cast<int>(x.size());
+    std::copy(x.begin(), x.end(), doc.m_x);
+    std::copy(y.begin(), y.end(), doc.m_y);
+    doc.m_2DStartPoint = 0;
+    doc.m_2DEndPoint = doc.m_points - 1;
+    doc.m_2DFiles = 1;
+    doc.m_2DPrevCurve = 0;
+    doc.m_2DFileName[0] = path;
+    doc.m_fitpeaknum = 0;
+    doc.m_heatRate = 0;
+    return true;
+}
+
+// The curve's own heating rate; --heating-rate fills only a curve without
+// one.  The kinetics models cannot do without.
+bool ChooseHeatingRate(COrvexDoc& doc, const CFitOptions& o, bool ownPeaks, CCurveFit& fit) {
+    if (doc.m_heatRate > 0) {
+        if (o.heatingRate > 0 && static_cast<float>(o.heatingRate) != doc.m_heatRate)
+            fit.note = Format("the curve's own heating rate %g K/s is used, not --heating-rate %g",
+                              static_cast<double>(doc.m_heatRate), o.heatingRate);
+        return true;
+    }
+    if (o.heatingRate > 0) {
+        doc.m_heatRate = static_cast<float>(o.heatingRate);
+        return true;
+    }
+    if (!UsesHeatingRate(ownPeaks ? doc.m_fitFunc : std::max(o.model, 0))) return true;
+    fit.error = "the curve has no heating rate of its own: give --heating-rate K/S";
+    return false;
+}
+
+// The model: the record's with its peaks (and the limits of that model), or
+// the one asked for, without peaks.
+bool SetModel(COrvexDoc& doc, const CFitOptions& o, bool ownPeaks, std::string& error) {
+    if (ownPeaks) {
+        if (IsBuiltInModel(doc.m_fitFunc)) {
+            doc.SetModelLimits();
+        } else if (o.formula.empty() || !std::ifstream(o.formula)) {
+            error = "the record's peaks are of the formula model: give --formula FILE";
+            return false;
+        } else {
+            doc.LoadFormulaFile(o.formula);
+        }
+        return true;
+    }
+    doc.m_fitFunc = o.model < 0 ? 0 : o.model;
+    doc.m_fitpeaknum = 0;
+    if (doc.m_fitFunc == kUserFormula && !std::ifstream(o.formula)) {
+        error = o.formula + ": cannot be read";
+        return false;
+    }
+    doc.SetupFitModel(o.formula);
+    std::fill(doc.m_ia, doc.m_ia + kMaxPeaks * kMaxParams, 1);
+    return true;
+}
+
+// The weights (before the automatic peaks, which are placed with them), then
+// the limits: the model's, then the --init file's, then the command line's.
+void SetWeightsAndLimits(COrvexDoc& doc, const CFitOptions& o, const CInitPeaks* init) {
+    if (o.weightVar >= 0) doc.m_weightVar = o.weightVar;
+    if (o.exponentGiven) doc.m_weightExp = static_cast<float>(o.exponent);
+    if (init != nullptr) {
+        for (std::size_t k = 0; k < init->min.size(); ++k) doc.m_paraMin[k] = init->min[k];
+        for (std::size_t k = 0; k < init->max.size(); ++k) doc.m_paraMax[k] = init->max[k];
+    }
+    for (const auto& [k, v] : o.minOverride) doc.m_paraMin[k] = v;
+    for (const auto& [k, v] : o.maxOverride) doc.m_paraMax[k] = v;
+}
+
+// The start peaks with their locks from the --init file.
+bool PeaksFromFile(COrvexDoc& doc, const CInitPeaks& init, std::string& error) {
+    const int K = doc.m_fitparanum;
+    doc.m_fitpeaknum = static_cast<int>(init.peaks.size());
+    for (int p = 0; p < doc.m_fitpeaknum; ++p) {
+        const std::vector<double>& v = init.peaks[static_cast<std::size_t>(p)];
+        if (static_cast<int>(v.size()) != K) {
+            error = Format("--init: peak %d has %d values, the model takes %d", p, static_cast<int>(v.size()), K);
+            return false;
+        }
+        const std::vector<int>& lock =
+            init.locks[static_cast<std::size_t>(p)].empty() ? init.allLocks : init.locks[static_cast<std::size_t>(p)];
+        for (int k = 0; k < K; ++k) {
+            doc.m_a[ParamIndex(p, k)] = v[static_cast<std::size_t>(k)];
+            doc.m_ia[FreeIndex(p, k, K)] =
+                k < static_cast<int>(lock.size()) && lock[static_cast<std::size_t>(k)] != 0 ? 0 : 1;
+        }
+    }
+    return true;
+}
+
+// Start peaks from the --init file, found on the curve (--auto), or the
+// record's own.
+bool SetStartPeaks(COrvexDoc& doc, const CFitOptions& o, const CInitPeaks* init, std::string& error) {
+    if (init != nullptr) return PeaksFromFile(doc, *init, error);
+    if (o.autoPeaks > 0) {
+        if (o.regionStart >= 0) {
+            doc.m_2DStartPoint = o.regionStart;
+            doc.m_2DEndPoint = std::min(o.regionEnd, doc.m_points - 1);
+        }
+        if (doc.FindAutoPeaks(o.autoPeaks, doc.m_a) != o.autoPeaks) {
+            error = "--auto needs a peak model (0, 1 or 3) and at least 5 points";
+            return false;
+        }
+        doc.m_fitpeaknum = o.autoPeaks;
+        return true;
+    }
+    if (doc.m_fitpeaknum != 0) return true;
+    error = "no start peaks: give --init FILE or --auto N";
+    return false;
+}
+
+bool SetRegion(COrvexDoc& doc, const CFitOptions& o, std::string& error) {
+    if (o.regionStart < 0) return true;
+    if (o.regionEnd >= doc.m_points) {
+        error = Format("--region: the curve has %d points", doc.m_points);
+        return false;
+    }
+    doc.m_2DStartPoint = o.regionStart;
+    doc.m_2DEndPoint = o.regionEnd;
+    return true;
+}
+
+// The fit state before the fit: heating rate, model, weights, limits, start
+// peaks, locks and region.
+bool SetUpFit(COrvexDoc& doc, const CFitOptions& o, const CInitPeaks* init, CCurveFit& fit) {
+    const bool ownPeaks = o.model < 0 && !init && o.autoPeaks == 0 && doc.m_fitpeaknum > 0;
+    if (!ChooseHeatingRate(doc, o, ownPeaks, fit) || !SetModel(doc, o, ownPeaks, fit.error)) return false;
+    SetWeightsAndLimits(doc, o, init);
+    if (!SetStartPeaks(doc, o, init, fit.error) || !SetRegion(doc, o, fit.error)) return false;
+    fit.error = doc.FitRefusal();
+    return fit.error.empty();
+}
+
+// Sum |y - f| over the data region, each residual into r.
+double AbsoluteResiduals(COrvexDoc& doc, std::vector<double>& r) {
+    const CFitData d = doc.FitData();
+    const CFitModel m = doc.FitModel();
+    double sum = 0;
+    for (int t = d.first; t <= d.last; ++t) {
+        r[static_cast<std::size_t>(t)] = d.y[t] - ModelValue(m, doc.m_a, d.x[t]);
+        sum += std::fabs(r[static_cast<std::size_t>(t)]);
+    }
+    return sum;
+}
+
+// Batches of the engine until the fit has converged.  l2: a batch lowered
+// chi-square by less than 1e-10 of itself (a lambda that ran past 1e12,
+// where no step is taken any more, is started again first).  l1: chi-square
+// with sigma_t^2 = max(|r_t|, eps) is sum |r_t|; the weights follow the
+// residuals after every batch, and the fit ends when sum |y - f| has not
+// improved by 1e-6 of itself for three batches; the best point is kept.
+void RunToConvergence(COrvexDoc& doc, const CFitOptions& o, CCurveFit& fit) {
+    doc.PrepareFit();
+    CFitBatch batch;
+    double scratch[kMaxPeaks * kMaxParams];
+    std::vector<double> r(static_cast<std::size_t>(kMaxPoints), 0.0);
+    const CFitData data = doc.FitData();
+    double eps = 0;
+    for (int t = data.first; t <= data.last; ++t) eps = std::max(eps, std::fabs(static_cast<double>(doc.m_y[t])));
+    eps = std::max(eps * 1e-9, 1e-300);
+    double best = o.l1 ? AbsoluteResiduals(doc, r) : HUGE_VAL;
+    double bestA[kMaxPeaks * kMaxParams];
+    std::copy(doc.m_a, doc.m_a + kMaxPeaks * kMaxParams, bestA);
+    int stale = 0;
+    for (;;) {
+        if (o.l1)
+            for (int t = data.first; t <= data.last; ++t)
+                doc.m_weight[t] = std::sqrt(std::max(std::fabs(r[static_cast<std::size_t>(t)]), eps));
+        if (o.l1 || doc.m_alamda > kStuckLambda) doc.m_alamda = -1;
+        CLmState s = doc.LmState();
+        RunBatch(data, doc.FitModel(), s, batch, scratch, nullptr, nullptr);
+        const double now = o.l1 ? AbsoluteResiduals(doc, r) : doc.m_chisq;
+        if (now < best - (o.l1 ? kConvergedL1 : kConverged) * std::fabs(best)) {
+            stale = 0;
+        } else {
+            ++stale;
+        }
+        if (now < best) {
+            best = now;
+            std::copy(doc.m_a, doc.m_a + kMaxPeaks * kMaxParams, bestA);
+        }
+        if (stale >= (o.l1 ? 3 : 1) || now == 0) {
+            fit.stop = o.l1 ? "sum |y - f| no longer falls" : "chi-square no longer falls";
+            break;
+        }
+        if (batch.steps >= o.maxSteps) {
+            fit.stop = Format("--max-steps %d reached", o.maxSteps);
+            break;
+        }
+    }
+    std::copy(bestA, bestA + kMaxPeaks * kMaxParams, doc.m_a);
+    fit.steps = batch.steps;
+}
+
+}  // namespace
+
+void FitOne(const std::string& path, const CFitOptions& o, const CInitPeaks* init, CCurveFit& fit) {
+    const auto t0 = std::chrono::steady_clock::now();
+    fit.path = path;
+    CBatchUi ui(nullptr);
+    auto doc = std::make_unique<COrvexDoc>(ui);
+    if (!ReadCurve(*doc, ui, path, fit.error) || !SetUpFit(*doc, o, init, fit)) return;
+    RunToConvergence(*doc, o, fit);
+    // As the fit ends in the window: the quality with the weights the user
+    // set, the peak results into the curve's slots.
+    const double norm = doc->PrepareFit();
+    fit.quality = ComputeFitQuality(doc->FitData(), doc->FitModel(), doc->m_a);
+    fit.r = 1.0 - fit.quality.chisq / norm;
+    doc->m_fitR = fit.r;
+    doc->StoreFitResults();
+    fit.model = doc->m_fitFunc;
+    fit.peaks = doc->m_fitpeaknum;
+    fit.params = doc->m_fitparanum;
+    fit.points = doc->m_points;
+    fit.first = doc->FitData().first;
+    fit.last = doc->FitData().last;
+    fit.heatingRate = doc->m_heatRate;
+    std::copy(doc->m_a, doc->m_a + kMaxPeaks * kMaxParams, fit.a);
+    std::copy(doc->m_ia, doc->m_ia + kMaxPeaks * kMaxParams, fit.free);
+    std::copy(doc->m_peakPos, doc->m_peakPos + kMaxPeaks, fit.pos);
+    std::copy(doc->m_peakHeight, doc->m_peakHeight + kMaxPeaks, fit.height);
+    std::copy(doc->m_peakArea, doc->m_peakArea + kMaxPeaks, fit.area);
+    fit.row = StoredFitResults(*doc)[static_cast<std::size_t>(doc->m_2DPrevCurve)];
+    fit.row.name = path;
+    if (!o.dataDir.empty()) {
+        doc->RefreshFitCurves();
+        fit.dataText = FitDataText(*doc);
+    }
+    fit.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+}  // namespace orvex
