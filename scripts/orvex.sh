@@ -8,8 +8,10 @@
 #   scripts/orvex.sh fuzz [SECONDS]  every fuzz target for SECONDS in all (default 60), with clang's
 #                               libFuzzer, AddressSanitizer and UBSan; a finding, or no clang, fails it
 #   scripts/orvex.sh package    a Debian package of the program in build-package/ (CPack)
-#   scripts/orvex.sh check      the code is formatted as .clang-format says, and no folder includes
-#                               one above it (platform < fitting < document < view < commands < app)
+#   scripts/orvex.sh check      the code is formatted as .clang-format says, clang-tidy finds nothing
+#                               (.clang-tidy), and no folder includes one above it
+#                               (platform < fitting < document < processing2d < processing3d < view
+#                               < commands < app)
 #
 # apt-get runs through sudo when the script is not run as root.
 set -euo pipefail
@@ -54,8 +56,9 @@ packages=(
 
 # Only for `fuzz`: clang with its libFuzzer and sanitizer runtimes.
 fuzz_packages=(clang libclang-rt-dev)
-# Only for `check`: the formatter.
-check_packages=(clang-format git)
+# Only for `check`: the formatter and the linter (which reads the build's
+# compile commands, so the build's packages come too).
+check_packages=(clang-format clang-tidy git)
 
 # Fails when a folder of src/ includes one that depends on it, or the core
 # includes Qt.
@@ -134,11 +137,19 @@ case "${1:-}" in
       ctest --test-dir "$root/build-sanitize" --output-on-failure -j"$jobs"
     ;;
   check)
-    install_missing "${check_packages[@]}"
+    install_missing "${packages[@]}" "${check_packages[@]}"
     check_layers
     cd "$root"
     git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
-    echo "Layers and formatting are as they should be."
+    # The linter needs only the compile commands, not a build.
+    cmake -S "$root" -B "$root/build-tidy" -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
+      -DORVEX_BUILD_TESTS=OFF -DORVEX_BUILD_BENCH=OFF >/dev/null
+    run-clang-tidy -p "$root/build-tidy" -j"$jobs" -quiet "$root/(src|tools)/.*\.cpp" >"$root/build-tidy/tidy.log" 2>&1 || {
+      grep -E "(warning|error):" "$root/build-tidy/tidy.log" | sort -u
+      echo "clang-tidy found the above (.clang-tidy says what it checks); the whole log is build-tidy/tidy.log."
+      exit 1
+    }
+    echo "Layers, formatting and clang-tidy's checks are as they should be."
     ;;
   fuzz)
     seconds=${2:-60}

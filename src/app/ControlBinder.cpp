@@ -30,7 +30,8 @@ private:
 
 }  // namespace
 
-void BindDialogBar(CFitDialogBar& bar, CViewWidget& view, CCommandContext& context, std::function<void()> after) {
+void BindDialogBar(CFitDialogBar& bar, CViewWidget& view, CCommandContext& context,
+                   const std::function<void()>& after) {
     auto notify = [&context, after](int id, ControlEvent event, int delta) {
         if (DispatchControl(context, id, event, delta) && after) after();
     };

@@ -12,6 +12,6 @@ class CViewWidget;
 struct CCommandContext;
 
 // `after` runs after each notification (the command states may change).
-void BindDialogBar(CFitDialogBar& bar, CViewWidget& view, CCommandContext& context, std::function<void()> after);
+void BindDialogBar(CFitDialogBar& bar, CViewWidget& view, CCommandContext& context, const std::function<void()>& after);
 
 }  // namespace orvex

@@ -403,6 +403,12 @@ public:
 private:
     template <class IO>
     void VisitUndoPart(const CUndoPart& part, IO& io);
+    template <class IO>
+    void VisitWorkingCurve(IO& io);
+    template <class IO>
+    void VisitSlot(int slot, IO& io);
+    template <class IO>
+    void VisitSpectrumHead(IO& io);
     bool CapturePiece(const CUndoScope& scope, CUndoPiece& piece);
     std::size_t UndoScopeBytes(const CUndoScope& scope);
     void RestorePiece(CUndoPiece& piece);

@@ -53,9 +53,13 @@ void COrvexDoc::RefreshFitCurves() {
     CFitCurveInputs& in = m_fitCurveInputs;
     const bool builtInModel = IsBuiltInModel(m_fitFunc);
     const std::size_t xBytes = sizeof(float) * static_cast<std::size_t>(n);
+    // Bit patterns are compared, not values: a NaN parameter or -0 that
+    // changed must count as a change.
+    // NOLINTBEGIN(bugprone-suspicious-memory-comparison)
     if (in.valid && builtInModel && in.points == n && in.peaks == peaks && in.func == m_fitFunc &&
         std::memcmp(&in.heatRate, &m_heatRate, sizeof m_heatRate) == 0 && std::memcmp(in.a, m_a, sizeof m_a) == 0 &&
         std::memcmp(in.x, m_x, xBytes) == 0)
+        // NOLINTEND(bugprone-suspicious-memory-comparison)
         return;
     in.valid = builtInModel;
     in.points = n;

@@ -93,6 +93,33 @@ void WriteCurve(CArchive& ar, const std::uint8_t* header, const float* x, const 
     ar.WriteBytes(trailer, sizeof trailer);
 }
 
+// Reads what WriteCurve writes after the points; a heating rate that is
+// not one reads as none.
+void ReadFitBlock(CArchive& ar, FitBlock& fb) {
+    std::int32_t counts[4];
+    ar.ReadInts(counts, 4);
+    fb.peakNum = counts[0];
+    fb.paraNum = counts[1];
+    fb.start = counts[2];
+    fb.end = counts[3];
+    fb.r = ar.ReadFloat();
+    fb.weightVar = ar.ReadInt();
+    fb.weightExp = ar.ReadFloat();
+    fb.func = ar.ReadInt();
+    for (int p = 0; p < kMaxPeaks; ++p) {
+        float peak[3 + kMaxParams];
+        ar.ReadFloats(peak, 3 + kMaxParams);
+        fb.pos[p] = peak[0];
+        fb.height[p] = peak[1];
+        fb.area[p] = peak[2];
+        std::copy(peak + 3, peak + 3 + kMaxParams, fb.para[p]);
+    }
+    std::uint8_t trailer[spare::kTrailerSize];
+    ar.ReadBytes(trailer, sizeof trailer);
+    fb.heatRate = spare::ReadFloat(trailer, spare::kHeatRate, 0);
+    if (!spare::IsHeatRate(fb.heatRate)) fb.heatRate = 0;
+}
+
 }  // namespace
 
 std::int64_t COrvexDoc::RecordLength() const {
@@ -250,29 +277,8 @@ int COrvexDoc::Read2DRecord(CArchive& ar, std::int64_t F, const std::uint8_t* he
     std::vector<float> pairs(2 * static_cast<std::size_t>(n));
     ar.ReadFloats(pairs.data(), pairs.size());
     FitBlock fb{};
-    std::int32_t counts[4];
-    ar.ReadInts(counts, 4);
-    fb.peakNum = counts[0];
-    fb.paraNum = counts[1];
-    fb.start = counts[2];
-    fb.end = counts[3];
-    fb.r = ar.ReadFloat();
-    fb.weightVar = ar.ReadInt();
-    fb.weightExp = ar.ReadFloat();
-    fb.func = ar.ReadInt();
-    for (int p = 0; p < kMaxPeaks; ++p) {
-        float peak[3 + kMaxParams];
-        ar.ReadFloats(peak, 3 + kMaxParams);
-        fb.pos[p] = peak[0];
-        fb.height[p] = peak[1];
-        fb.area[p] = peak[2];
-        std::copy(peak + 3, peak + 3 + kMaxParams, fb.para[p]);
-    }
-    std::uint8_t trailer[spare::kTrailerSize];
-    ar.ReadBytes(trailer, sizeof trailer);
+    ReadFitBlock(ar, fb);
     if (!ar.Ok()) return 0;
-    fb.heatRate = spare::ReadFloat(trailer, spare::kHeatRate, 0);
-    if (!spare::IsHeatRate(fb.heatRate)) fb.heatRate = 0;
     // Peak and parameter counts index the fit arrays: counts that cannot be
     // held refuse the record.  The region is kept inside the curve's points
     // (0..-1 for a curve without points).

@@ -78,6 +78,115 @@ void Row(IO& io, float* row, int n) {
 
 }  // namespace
 
+// The working curve and its fit state.
+template <class IO>
+void COrvexDoc::VisitWorkingCurve(IO& io) {
+    Field(io, m_x);
+    Field(io, m_y);
+    Field(io, m_points);
+    Field(io, m_2DStartPoint);
+    Field(io, m_2DEndPoint);
+    Field(io, m_2DPrevPoint);
+    Field(io, m_2DViewXMin);
+    Field(io, m_2DViewXMax);
+    Field(io, m_2DViewYMin);
+    Field(io, m_2DViewYMax);
+    Field(io, m_heatRate);
+    Field(io, m_2DBackground);
+    // The fitted curves are computed again from these.
+    Field(io, m_a);
+    Field(io, m_fitparanum);
+    Field(io, m_fitpeaknum);
+    Field(io, m_fitCurPeak);
+    Field(io, m_fitCurPara);
+    Field(io, m_fitR);
+    Field(io, m_weightVar);
+    Field(io, m_fitFunc);
+    Field(io, m_weightExp);
+    Field(io, m_peakPos);
+    Field(io, m_peakHeight);
+    Field(io, m_peakArea);
+    Field(io, m_weight);
+    Field(io, m_alpha);
+    Field(io, m_alphaSave);
+    Field(io, m_lmWork);
+    Field(io, m_chisq);
+    Field(io, m_ochisq);
+    Field(io, m_paraMin);
+    Field(io, m_paraMax);
+    Field(io, m_ia);
+    Field(io, m_mfit);
+    Field(io, m_aSave);
+    Field(io, m_beta);
+    Field(io, m_da);
+    Field(io, m_lmVec);
+    Field(io, m_step);
+    Field(io, m_alamda);
+    Field(io, m_exprCount);
+    Field(io, m_exprOp);
+    Field(io, m_exprAKind);
+    Field(io, m_exprBKind);
+    Field(io, m_exprAPar);
+    Field(io, m_exprBPar);
+    Field(io, m_exprATemp);
+    Field(io, m_exprBTemp);
+    Field(io, m_exprAConst);
+    Field(io, m_exprBConst);
+}
+
+// One stored curve but its points.
+template <class IO>
+void COrvexDoc::VisitSlot(int j, IO& io) {
+    Field(io, m_2DHeader[j]);
+    Field(io, m_2DPoints[j]);
+    Field(io, m_2DStartPoints[j]);
+    Field(io, m_2DEndPoints[j]);
+    Field(io, m_2DFitPara[j]);
+    Field(io, m_2DFitPeakNum[j]);
+    Field(io, m_2DFitParaNum[j]);
+    Field(io, m_2DFitR[j]);
+    Field(io, m_2DWeightVar[j]);
+    Field(io, m_2DWeightExp[j]);
+    Field(io, m_2DFitFunc[j]);
+    Field(io, m_2DPeakPos[j]);
+    Field(io, m_2DPeakHeight[j]);
+    Field(io, m_2DPeakArea[j]);
+    Field(io, m_2DXMin[j]);
+    Field(io, m_2DXMax[j]);
+    Field(io, m_2DYMin[j]);
+    Field(io, m_2DYMax[j]);
+    Field(io, m_2DHeatRate[j]);
+}
+
+// The spectrum's header, axes, region, cursor and display state.
+template <class IO>
+void COrvexDoc::VisitSpectrumHead(IO& io) {
+    Field(io, m_3DHeader);
+    Field(io, m_3DXAxis);
+    Field(io, m_3DYAxis);
+    Field(io, m_3DCols);
+    Field(io, m_3DRows);
+    Field(io, m_3DRegionStart);
+    Field(io, m_3DRegionEnd);
+    Field(io, m_3DRegionStartY);
+    Field(io, m_3DRegionEndY);
+    Field(io, m_3DCurRow);
+    Field(io, m_3DCurCol);
+    Field(io, m_3DArrA);
+    Field(io, m_3DArrB);
+    Field(io, m_3DArrC);
+    Field(io, m_3DArrD);
+    Field(io, m_3DRangeXMin);
+    Field(io, m_3DRangeXMax);
+    Field(io, m_3DRangeYMin);
+    Field(io, m_3DRangeYMax);
+    Field(io, m_3DRangeZMin);
+    Field(io, m_3DRangeZMax);
+    Field(io, m_bXIsTemp);
+    Field(io, m_bContour);
+    Field(io, m_b3DRangesStale);
+}
+
 template <class IO>
 void COrvexDoc::VisitUndoPart(const CUndoPart& part, IO& io) {
     const int first = std::clamp(part.first, 0, kMaxCurves);
@@ -88,81 +197,9 @@ void COrvexDoc::VisitUndoPart(const CUndoPart& part, IO& io) {
         Field(io, m_2DPrevCurve);
         Field(io, m_2DFiles);
         break;
-    case UndoPart::Working:
-        Field(io, m_x);
-        Field(io, m_y);
-        Field(io, m_points);
-        Field(io, m_2DStartPoint);
-        Field(io, m_2DEndPoint);
-        Field(io, m_2DPrevPoint);
-        Field(io, m_2DViewXMin);
-        Field(io, m_2DViewXMax);
-        Field(io, m_2DViewYMin);
-        Field(io, m_2DViewYMax);
-        Field(io, m_heatRate);
-        Field(io, m_2DBackground);
-        // The fitted curves are computed again from these.
-        Field(io, m_a);
-        Field(io, m_fitparanum);
-        Field(io, m_fitpeaknum);
-        Field(io, m_fitCurPeak);
-        Field(io, m_fitCurPara);
-        Field(io, m_fitR);
-        Field(io, m_weightVar);
-        Field(io, m_fitFunc);
-        Field(io, m_weightExp);
-        Field(io, m_peakPos);
-        Field(io, m_peakHeight);
-        Field(io, m_peakArea);
-        Field(io, m_weight);
-        Field(io, m_alpha);
-        Field(io, m_alphaSave);
-        Field(io, m_lmWork);
-        Field(io, m_chisq);
-        Field(io, m_ochisq);
-        Field(io, m_paraMin);
-        Field(io, m_paraMax);
-        Field(io, m_ia);
-        Field(io, m_mfit);
-        Field(io, m_aSave);
-        Field(io, m_beta);
-        Field(io, m_da);
-        Field(io, m_lmVec);
-        Field(io, m_step);
-        Field(io, m_alamda);
-        Field(io, m_exprCount);
-        Field(io, m_exprOp);
-        Field(io, m_exprAKind);
-        Field(io, m_exprBKind);
-        Field(io, m_exprAPar);
-        Field(io, m_exprBPar);
-        Field(io, m_exprATemp);
-        Field(io, m_exprBTemp);
-        Field(io, m_exprAConst);
-        Field(io, m_exprBConst);
-        break;
+    case UndoPart::Working: VisitWorkingCurve(io); break;
     case UndoPart::Slots:
-        for (int j = first; j < last; ++j) {
-            Field(io, m_2DHeader[j]);
-            Field(io, m_2DPoints[j]);
-            Field(io, m_2DStartPoints[j]);
-            Field(io, m_2DEndPoints[j]);
-            Field(io, m_2DFitPara[j]);
-            Field(io, m_2DFitPeakNum[j]);
-            Field(io, m_2DFitParaNum[j]);
-            Field(io, m_2DFitR[j]);
-            Field(io, m_2DWeightVar[j]);
-            Field(io, m_2DWeightExp[j]);
-            Field(io, m_2DFitFunc[j]);
-            Field(io, m_2DPeakPos[j]);
-            Field(io, m_2DPeakHeight[j]);
-            Field(io, m_2DPeakArea[j]);
-            Field(io, m_2DXMin[j]);
-            Field(io, m_2DXMax[j]);
-            Field(io, m_2DYMin[j]);
-            Field(io, m_2DYMax[j]);
-            Field(io, m_2DHeatRate[j]);
-        }
+        for (int j = first; j < last; ++j) VisitSlot(j, io);
         break;
     case UndoPart::SlotRowsInUse:
         for (int j = first; j < last; ++j) {
@@ -182,32 +219,7 @@ void COrvexDoc::VisitUndoPart(const CUndoPart& part, IO& io) {
         for (int j = first; j < last; ++j) io.Text(m_2DFileName[j]);
         break;
     case UndoPart::HeatAxis: Field(io, m_heatTemp); break;
-    case UndoPart::SpectrumHead:
-        Field(io, m_3DHeader);
-        Field(io, m_3DXAxis);
-        Field(io, m_3DYAxis);
-        Field(io, m_3DCols);
-        Field(io, m_3DRows);
-        Field(io, m_3DRegionStart);
-        Field(io, m_3DRegionEnd);
-        Field(io, m_3DRegionStartY);
-        Field(io, m_3DRegionEndY);
-        Field(io, m_3DCurRow);
-        Field(io, m_3DCurCol);
-        Field(io, m_3DArrA);
-        Field(io, m_3DArrB);
-        Field(io, m_3DArrC);
-        Field(io, m_3DArrD);
-        Field(io, m_3DRangeXMin);
-        Field(io, m_3DRangeXMax);
-        Field(io, m_3DRangeYMin);
-        Field(io, m_3DRangeYMax);
-        Field(io, m_3DRangeZMin);
-        Field(io, m_3DRangeZMax);
-        Field(io, m_bXIsTemp);
-        Field(io, m_bContour);
-        Field(io, m_b3DRangesStale);
-        break;
+    case UndoPart::SpectrumHead: VisitSpectrumHead(io); break;
     case UndoPart::SpectrumTitle: io.Text(m_strTitle3D); break;
     case UndoPart::SpectrumMatrix: {
         int rows = Rows3D(), cols = Cols3D();

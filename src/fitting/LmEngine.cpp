@@ -138,7 +138,8 @@ int SolveDampedSystem(CLmState& s) {
     std::vector<double> w(static_cast<std::size_t>(kLmMatrix * kLmMatrix)), b(static_cast<std::size_t>(r)),
         x(static_cast<std::size_t>(r));
     for (int i = 0; i < r; ++i) {
-        for (int m = 0; m < r; ++m) w[static_cast<std::size_t>(i * kLmMatrix + m)] = At(s.work, active[i], active[m]);
+        for (int m = 0; m < r; ++m)
+            w[static_cast<std::size_t>(i) * kLmMatrix + static_cast<std::size_t>(m)] = At(s.work, active[i], active[m]);
         b[static_cast<std::size_t>(i)] = s.vec[active[i]];
     }
     if (SolveLinearSystem(w.data(), kLmMatrix, b.data(), r, x.data()) == 0) return 0;

@@ -28,7 +28,12 @@ bool ResolveLinks(std::string& path) {
         const ssize_t n = readlink(path.c_str(), buf, sizeof buf - 1);
         if (n < 0) return false;
         const std::string link(buf, static_cast<std::size_t>(n));
-        path = !link.empty() && link.front() == '/' ? link : FolderOf(path) + "/" + link;
+        if (!link.empty() && link.front() == '/') {
+            path = link;
+        } else {
+            path = FolderOf(path);
+            path.append("/").append(link);
+        }
     }
     errno = ELOOP;
     return false;

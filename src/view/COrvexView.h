@@ -153,6 +153,8 @@ private:
     void XLabel(Surface& s, int x, const std::string& text);
     void YLabel(Surface& s, int y, const std::string& text);
     void Draw2DLabels(Surface& s);
+    void Draw2DFit(Surface& s);
+    void Draw2DPoints(Surface& s, int c);
     CAxisMap XMap() const { return {LogX(), m_xMin, m_xMax, m_plotW}; }
     CAxisMap YMap() const { return {LogY(), m_yMin, m_yMax, m_plotH}; }
     bool LogX() const;

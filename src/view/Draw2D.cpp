@@ -26,41 +26,51 @@ void COrvexView::Draw2D(Surface& s, int c, int plotW, int plotH) {
     m_plotH = plotH;
     Draw2DLabels(s);
     m_doc.RefreshFitCurves();
-    const CAxisMap mapX = XMap(), mapY = YMap();
-
-    const int start = std::max(m_doc.m_2DStartPoint, 0);
-    const int end = std::min(m_doc.m_2DEndPoint, kMaxPoints - 1);
-    const int points = m_doc.Points();
-    const bool channels = m_doc.m_bXAsChannel != 0;
-    auto xOf = [&](const float* xs, int g) { return channels ? static_cast<double>(g) : static_cast<double>(xs[g]); };
-
-    const int peaks = std::clamp(m_doc.m_fitpeaknum, 0, kMaxPeaks);
-    if (peaks > 0) {
-        s.SetTextColours(m_doc.m_axisColor, m_doc.m_bkColor);
-        const CPen previous = s.CurrentPen();
-        for (int f = 0; f <= peaks; ++f) {
-            const float* curve = f == peaks ? m_doc.m_fitY : m_doc.m_fitPeakY[f];
-            s.SelectPen(f == peaks ? m_doc.m_penAxis : f == m_doc.m_fitCurPeak ? m_doc.m_penRed : m_doc.m_penCurve);
-            int px = -1, py = -1;
-            for (int h = start; h <= end; ++h) {
-                const int x = mapX(xOf(m_doc.m_x, h)), y = mapY(curve[h]);
-                if ((y >= 0 && py < 0) || (x >= 0 && px < 0))
-                    s.MoveTo(x, y);
-                else if (x >= 0 && y >= 0)
-                    s.LineTo(x, y);
-                px = x;
-                py = y;
-            }
-        }
-        s.SelectPen(previous);
-    }
+    Draw2DFit(s);
     // The region status of this curve, also of a fitted one: otherwise the
     // status line would go on showing the previous curve's.
     m_doc.m_strStatus1 = Format("已打开%d条曲线\t当前曲线：%d\t选定区域面积%g ", m_doc.m_2DFiles, c,
                                 static_cast<double>(m_doc.RegionArea()));
     m_doc.m_strStatus2 = kHelp2D;
     m_doc.RefreshInfoPane(1);
+    Draw2DPoints(s, c);
+}
 
+// The fitted sum and each peak over the data region, the chosen peak red.
+void COrvexView::Draw2DFit(Surface& s) {
+    const int peaks = std::clamp(m_doc.m_fitpeaknum, 0, kMaxPeaks);
+    if (peaks == 0) return;
+    const CAxisMap mapX = XMap(), mapY = YMap();
+    const int start = std::max(m_doc.m_2DStartPoint, 0);
+    const int end = std::min(m_doc.m_2DEndPoint, kMaxPoints - 1);
+    const bool channels = m_doc.m_bXAsChannel != 0;
+    s.SetTextColours(m_doc.m_axisColor, m_doc.m_bkColor);
+    const CPen previous = s.CurrentPen();
+    for (int f = 0; f <= peaks; ++f) {
+        const float* curve = f == peaks ? m_doc.m_fitY : m_doc.m_fitPeakY[f];
+        s.SelectPen(f == peaks ? m_doc.m_penAxis : f == m_doc.m_fitCurPeak ? m_doc.m_penRed : m_doc.m_penCurve);
+        int px = -1, py = -1;
+        for (int h = start; h <= end; ++h) {
+            const int x = mapX(channels ? static_cast<double>(h) : static_cast<double>(m_doc.m_x[h]));
+            const int y = mapY(curve[h]);
+            if ((y >= 0 && py < 0) || (x >= 0 && px < 0))
+                s.MoveTo(x, y);
+            else if (x >= 0 && y >= 0)
+                s.LineTo(x, y);
+            px = x;
+            py = y;
+        }
+    }
+    s.SelectPen(previous);
+}
+
+// The points of curve c (white crosses in the region with the background
+// in green, grey outside it) and, when all are shown, the other curves
+// each in a colour of its own.
+void COrvexView::Draw2DPoints(Surface& s, int c) {
+    const CAxisMap mapX = XMap(), mapY = YMap();
+    const int points = m_doc.Points();
+    const bool channels = m_doc.m_bXAsChannel != 0;
     const int files = m_doc.StoredCurves();
     // With channel numbers on the X axis every curve's points share their
     // X positions, mapped once.
@@ -74,7 +84,8 @@ void COrvexView::Draw2D(Surface& s, int c, int plotW, int plotH) {
         if (m_doc.m_bShowAll2D == 0 && f != c) continue;
         if (f == c) {
             for (int g = 0; g < points; ++g) {
-                const int x = mapX(xOf(m_doc.m_x, g)), y = mapY(m_doc.m_y[g]);
+                const int x = mapX(channels ? static_cast<double>(g) : static_cast<double>(m_doc.m_x[g]));
+                const int y = mapY(m_doc.m_y[g]);
                 if (g == 0) {
                     s.MoveTo(x, y);
                     continue;

@@ -45,7 +45,8 @@ void COrvexView::Draw3DCurve(Surface& s, int a) {
     }
     int step = 10;
     while (max >= step && step < 200000000) step = step * 10 / 9;
-    m_yMax = static_cast<float>((step / 10 + 1) * 10);
+    const int tens = step / 10;
+    m_yMax = static_cast<float>((tens + 1) * 10);
     for (int i = 0; i < m_3DHalvings; ++i) m_yMax /= 2;
     m_yMax += 1;
 

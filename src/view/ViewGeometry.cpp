@@ -45,8 +45,14 @@ void LogLimits(int vmin, int vmax, float& lo, float& hi, int& divisions) {
 
 // The linear limits: the range rounded to tens toward zero, the upper one
 // then raised by ten.  Worked in 64 bits, so that no range overflows.
-float TensBelow(int v) { return static_cast<float>(static_cast<std::int64_t>(v) / 10 * 10); }
-float TensAbove(int v) { return static_cast<float>((static_cast<std::int64_t>(v) / 10 + 1) * 10); }
+float TensBelow(int v) {
+    const std::int64_t tens = static_cast<std::int64_t>(v) / 10;
+    return static_cast<float>(tens * 10);
+}
+float TensAbove(int v) {
+    const std::int64_t tens = static_cast<std::int64_t>(v) / 10;
+    return static_cast<float>((tens + 1) * 10);
+}
 
 }  // namespace
 

@@ -70,7 +70,8 @@ bool ParseFitOptions(const std::vector<std::string>& args, CFitOptions& o, std::
         };
         std::string v, w;
         auto bad = [&](const std::string& why) {
-            error = a + ": " + why;
+            error = a;
+            error.append(": ").append(why);
             return false;
         };
         if (a == "--init") {

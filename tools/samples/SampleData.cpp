@@ -35,7 +35,7 @@ struct CurveSample {
 
 void PutText(std::uint8_t* h, int off, int room, const std::string& utf8) {
     const std::string gbk = Utf8ToGbk(utf8);
-    std::memcpy(h + off, gbk.data(), std::min<std::size_t>(gbk.size(), static_cast<std::size_t>(room - 1)));
+    std::copy_n(gbk.begin(), std::min<std::size_t>(gbk.size(), static_cast<std::size_t>(room - 1)), h + off);
 }
 
 // A heating program: time per point, start temperature, and per segment the
