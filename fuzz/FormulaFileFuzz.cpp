@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <string>
 
+#include "FreshDocument.h"
 #include "document/COrvexDoc.h"
 #include "WorkFolder.h"
 #include "platform/BatchUi.h"
@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string path = fuzz::WriteInputFile("formula.txt", data, size);
 
     CBatchUi ui(nullptr);
-    auto doc = std::make_unique<COrvexDoc>(ui);
+    fuzz::CFreshDocument doc(ui);
     doc->m_fitpeaknum = size > 0 ? data[0] % 11 : 0;
     ui.QueueOpenPaths({path});
     if (!doc->LoadFormulaFile()) std::abort();  // a file was chosen

@@ -3,8 +3,8 @@
 // result, in range or not, and any value may be NaN or infinite.
 #include <cstdint>
 #include <cstring>
-#include <memory>
 
+#include "FreshDocument.h"
 #include "document/COrvexDoc.h"
 #include "platform/BatchUi.h"
 
@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace orvex;
     CBytes in(data, size);
     CBatchUi ui(nullptr);
-    auto doc = std::make_unique<COrvexDoc>(ui);
+    fuzz::CFreshDocument doc(ui);
     doc->m_fitFunc = in.Byte() % 6;  // the four models, the formula, and an unknown number
     doc->m_exprCount = in.Small();
     for (int i = 0; i < kMaxExpr; ++i) {
@@ -52,7 +52,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (double& a : doc->m_a) a = in.Float();
     doc->m_heatRate = in.Float();
     doc->m_fitpeaknum = in.Small();
-    doc->m_points = in.Small() * 64;
+    // Point counts below zero, a few, and the whole capacity: the count
+    // matters at its bounds, the interpreter's paths do not depend on it.
+    const int points = in.Small();
+    doc->m_points = points == 127 ? kMaxPoints : points % 5 * 64;
     for (int i = 0; i < 64; ++i) doc->m_x[i] = in.Float();
     for (int p = 0; p < kMaxPeaks; ++p) static_cast<void>(doc->EvaluatePeak(doc->m_x[p], p));
     doc->RefreshFitCurves();

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <string>
 
+#include "FreshDocument.h"
 #include "document/COrvexDoc.h"
 #include "platform/BatchUi.h"
 #include "platform/TextEncoding.h"
@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size > 0) std::memcpy(header, data, size < sizeof header ? size : sizeof header);
 
     CBatchUi ui(nullptr);
-    auto doc = std::make_unique<COrvexDoc>(ui);
+    fuzz::CFreshDocument doc(ui);
     std::memcpy(doc->m_2DHeader[0], header, kHeaderSize);
     std::memcpy(doc->m_3DHeader, header, kHeaderSize);
     const std::string text(reinterpret_cast<const char*>(data), size);
@@ -32,6 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     doc->ShowDataSummary();
     doc->UpdateTitle();
     doc->m_b3D = 1;
+    doc->m_3DRows = 3;  // a small spectrum: the texts, not the range scan, are tested here
+    doc->m_3DCols = 4;
     doc->ShowDataSummary();
     doc->UpdateTitle();
 

@@ -1,12 +1,14 @@
 #include "OpenHarness.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "FreshDocument.h"
 #include "NullView.h"
 #include "WorkFolder.h"
 #include "document/COrvexDoc.h"
@@ -27,6 +29,13 @@ void Check(bool promise, const char* what) {
     if (promise) return;
     std::fprintf(stderr, "broken promise: %s (command %d)\n", what, g_command);
     std::abort();
+}
+
+// The state is the one expected; otherwise the first field that differs.
+void CheckState(const test::CDocState& now, const test::CDocState& expected, const char* what) {
+    if (now == expected) return;
+    std::fprintf(stderr, "first difference: %s\n", now.Difference(expected).c_str());
+    Check(false, what);
 }
 
 // Dialogs are confirmed with the values they open with.
@@ -54,6 +63,14 @@ void MiddleCursor(COrvexDoc& d) {
     d.m_bCursorSet = 1;
     d.m_2DPrevPoint = d.m_points / 2;
     d.m_3DCurCol = d.m_3DCols / 2;
+}
+struct CCursor {
+    int point, column;
+};
+CCursor CursorOf(const COrvexDoc& d) { return {d.m_2DPrevPoint, d.m_3DCurCol}; }
+void PutCursor(COrvexDoc& d, const CCursor& c) {
+    d.m_2DPrevPoint = c.point;
+    d.m_3DCurCol = c.column;
 }
 void FirstCursor(COrvexDoc& d) {
     d.m_2DPrevPoint = 0;
@@ -112,16 +129,33 @@ void RunUndoable(COrvexDoc& d, COrvexView& v, const CStep& step) {
     if (d.UndoHistory().UndoLevels() == levels && topKey != 0 && d.UndoHistory().NextUndo()->mergeKey == topKey)
         return;  // a key pressed again on the same point: part of the step before
     if (d.UndoHistory().UndoLevels() == levels) {
-        Check(after == before, "a command that takes no step of the history changes nothing");
+        CheckState(after, before, "a command that takes no step of the history changes nothing");
         return;
     }
     d.OnEditUndo();
-    Check(test::CDocState(d) == before, "Undo gives back the state before the command");
+    CheckState(test::CDocState(d), before, "Undo gives back the state before the command");
     d.OnEditRedo();
-    Check(test::CDocState(d) == after, "Redo gives back the state after the command");
+    CheckState(test::CDocState(d), after, "Redo gives back the state after the command");
     d.OnEditUndo();
-    Check(test::CDocState(d) == before, "Undo after Redo gives back the state before the command");
+    CheckState(test::CDocState(d), before, "Undo after Redo gives back the state before the command");
     d.OnEditRedo();
+}
+
+// With ORVEX_FUZZ_EVERY_COMMAND set (the corpus replays under CTest) every
+// command runs on every input; while fuzzing, a few chosen by the input's
+// bytes, in the table's order, so that an input costs what its data cost
+// and the fuzzer still reaches every command and their sequences.
+template <std::size_t N>
+void RunCommands(COrvexDoc& d, COrvexView& v, const CStep (&steps)[N], const std::uint8_t* data, std::size_t size) {
+    static const bool every = std::getenv("ORVEX_FUZZ_EVERY_COMMAND") != nullptr;
+    std::uint64_t h = 1469598103934665603ull;  // FNV-1a of the input
+    for (std::size_t i = 0; i < size; ++i) h = (h ^ data[i]) * 1099511628211ull;
+    const std::size_t chosen[3] = {h % N, (h >> 16) % N, (h >> 32) % N};
+    for (std::size_t i = 0; i < N; ++i) {
+        g_command = static_cast<int>(i) - 1;
+        if (every || std::find(std::begin(chosen), std::end(chosen), i) != std::end(chosen))
+            RunUndoable(d, v, steps[i]);
+    }
 }
 
 std::vector<int> Ranges(const COrvexDoc& d) {
@@ -142,7 +176,7 @@ void RunOpen(const std::uint8_t* data, std::size_t size, const char* extension) 
     const std::string path = WriteInputFile(std::string("input.") + extension, data, size);
 
     CConfirmingUi ui;
-    auto doc = std::make_unique<COrvexDoc>(ui);
+    CFreshDocument doc(ui);
     CNullWindow window;
     COrvexView view(*doc, window);
     CNullSurface surface;
@@ -175,25 +209,31 @@ void RunOpen(const std::uint8_t* data, std::size_t size, const char* extension) 
     doc->UpdateRanges();
     Check(Ranges(*doc) == kept, "the kept ranges are those of a full scan");
 
-    // Every command, each undone and redone; then all of them undone and
-    // redone in one go.
+    // Commands, each undone and redone; then all of them undone and redone
+    // in one go.
     const test::CDocState opened(*doc);
+    const CCursor openedCursor = CursorOf(*doc);
     g_command = -1;
     if (doc->m_b3D != 0) {
-        for (const CStep& step : kCommands3D) RunUndoable(*doc, view, step);
+        RunCommands(*doc, view, kCommands3D, data, size);
     } else {
-        for (const CStep& step : kCommands2D) RunUndoable(*doc, view, step);
+        RunCommands(*doc, view, kCommands2D, data, size);
     }
     Check(doc->m_points >= 0 && doc->m_points <= kMaxPoints, "the point count within the arrays");
     Check(doc->m_3DRows >= 0 && doc->m_3DRows <= kMaxRows && doc->m_3DCols >= 0 && doc->m_3DCols <= kMaxCols,
           "the spectrum within the arrays");
     view.Redraw(surface);
     const test::CDocState done(*doc);
+    const CCursor doneCursor = CursorOf(*doc);
     g_command = -1;
+    // The cursor moves before a command took no step: it is put back where
+    // it stood before each comparison.
     while (doc->UndoHistory().UndoLevels() > 1) doc->OnEditUndo();  // the Open stays
-    Check(test::CDocState(*doc) == opened, "Undo of every command gives back the file as opened");
+    PutCursor(*doc, openedCursor);
+    CheckState(test::CDocState(*doc), opened, "Undo of every command gives back the file as opened");
     while (doc->UndoHistory().CanRedo()) doc->OnEditRedo();
-    Check(test::CDocState(*doc) == done, "Redo of every command gives back the end of the work");
+    PutCursor(*doc, doneCursor);
+    CheckState(test::CDocState(*doc), done, "Redo of every command gives back the end of the work");
     Check(doc->UndoHistory().HeldBytes() <= doc->UndoHistory().Budget(), "the history within its budget");
 }
 

@@ -425,7 +425,7 @@ private:
     void UpdateCurveRanges(int j);
     void UpdateIntensityRange(int rows);
     void CopyViewRanges();
-    bool m_b3DRangesStale = true;
+    bool m_b3DRangesStale = false;  // a new document's spectrum is zero, as are its ranges
     void HandleReadResult(int result, const std::string& path);
     // OnOpenDocument without its final EndOfOpen.
     int OpenNamedFile(const std::string& path);

@@ -1,14 +1,15 @@
 // Initial fit state of a new document.
+#include <algorithm>
+#include <iterator>
+
 #include "document/COrvexDoc.h"
 
 namespace orvex {
 
 void COrvexDoc::InitFitDefaults() {
-    for (int i = 0; i < kMaxPoints; ++i) {
-        m_weight[i] = 1.0;
-        m_fitY[i] = 0.0f;
-        for (int p = 0; p < kMaxPeaks; ++p) m_fitPeakY[p][i] = 0.0f;
-    }
+    std::fill(std::begin(m_weight), std::end(m_weight), 1.0);
+    std::fill(std::begin(m_fitY), std::end(m_fitY), 0.0f);
+    for (float* peak : m_fitPeakY) std::fill(peak, peak + kMaxPoints, 0.0f);
     static const double kStart[4] = {1.0, 12.0, 1000.0, 1.5};
     static const double kStep[4] = {1.05, 1.05, 1.2, 1.05};
     for (int p = 0; p < kMaxPeaks; ++p) {

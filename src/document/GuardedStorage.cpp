@@ -14,7 +14,7 @@ std::size_t Rounded(std::size_t bytes) { return (bytes + Page() - 1) / Page() * 
 
 }  // namespace
 
-void* AllocateGuarded(std::size_t bytes) {
+void* AllocateZeroed(std::size_t bytes) {
     const std::size_t span = Rounded(bytes) + 2 * Page();
     void* base = mmap(nullptr, span, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (base == MAP_FAILED) return nullptr;
@@ -28,7 +28,7 @@ void* AllocateGuarded(std::size_t bytes) {
     return first + gap;
 }
 
-void FreeGuarded(void* block, std::size_t bytes) {
+void FreeZeroed(void* block, std::size_t bytes) {
     if (block == nullptr) return;
     const auto address = reinterpret_cast<std::uintptr_t>(block);
     auto* base = reinterpret_cast<char*>(address / Page() * Page() - Page());

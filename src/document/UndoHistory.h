@@ -32,7 +32,7 @@ inline constexpr std::size_t kDefaultUndoBudget = std::size_t{512} << 20;
 // What one part of a snapshot holds (first and count select slots or a
 // row where the kind says so).
 enum class UndoPart : std::uint8_t {
-    Mode,            // the mode, the current slot and the number of stored curves
+    Mode,            // the mode (with the contour map shown or not), the current slot and the number of stored curves
     Working,         // the working copy with its fit state, the heating rate and the 2D background
     Slots,           // stored curves first..first+count-1: header, counts, region, fit results, ranges
     SlotRowsInUse,   // ... their X and Y values up to their points

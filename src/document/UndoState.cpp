@@ -35,7 +35,7 @@ struct CWriter {
         Bytes(s.data(), s.size());
     }
     // The document's background spectrum goes to the snapshot as it is; the
-    // document gets an empty one (calloc: nothing is touched).
+    // document gets an empty one (fresh pages: nothing is touched).
     void Background(COrvexDoc& d) {
         piece.background = std::make_unique<CBackgroundMatrix>();
         piece.background->Swap(d.m_3DBackground);
@@ -193,7 +193,10 @@ void COrvexDoc::VisitUndoPart(const CUndoPart& part, IO& io) {
     const int last = std::clamp(part.first + part.count, first, kMaxCurves);
     switch (part.kind) {
     case UndoPart::Mode:
+        // The display with the mode: a 2D redraw leaves the contour map, so
+        // a step that changes the mode brings the map back with it.
         Field(io, m_b3D);
+        Field(io, m_bContour);
         Field(io, m_2DPrevCurve);
         Field(io, m_2DFiles);
         break;

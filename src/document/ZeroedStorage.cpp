@@ -22,6 +22,17 @@ bool AllZero(const unsigned char* p, std::size_t n) {
 
 }  // namespace
 
+#ifndef ORVEX_GUARDED_STORAGE
+void* AllocateZeroed(std::size_t bytes) {
+    void* block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    return block == MAP_FAILED ? nullptr : block;
+}
+
+void FreeZeroed(void* block, std::size_t bytes) {
+    if (block != nullptr) munmap(block, bytes);
+}
+#endif
+
 void ClearZeroed(void* block, std::size_t bytes) {
     auto* p = static_cast<unsigned char*>(block);
     const auto start = reinterpret_cast<std::uintptr_t>(p);

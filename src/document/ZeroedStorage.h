@@ -1,25 +1,23 @@
-// Fixed-size storage taken from calloc: zeroed, and mapped by the operating
-// system only where it is touched, so constructing the document does not
-// cost the hundreds of MiB it reserves.
+// Fixed-size storage mapped straight from the system: zeroed, and backed by
+// memory only where it is touched, so constructing the document does not
+// cost the hundreds of MiB it reserves.  (Not calloc: once a large block
+// has been freed, the allocator serves the next one from its heap and
+// clears all of it by hand.)
 #pragma once
 
 #include <cstddef>
-#include <cstdlib>
 #include <new>
 #include <utility>
 
 namespace orvex {
 
-#ifdef ORVEX_GUARDED_STORAGE
-// Fuzz builds: every block is mapped on its own, ending right before an
-// inaccessible page and starting after one, so that a step past either end
-// faults at once; the sanitizer has no shadow to prepare for such a block,
-// which keeps a fresh document cheap for every input.
-void* AllocateGuarded(std::size_t bytes);
-void FreeGuarded(void* block, std::size_t bytes);
-#endif
+// Zeroed pages of the system, nullptr when there are none.  Fuzz builds
+// (ORVEX_GUARDED_STORAGE) end every block right before an inaccessible page
+// and start it after one, so that a step past either end faults at once.
+void* AllocateZeroed(std::size_t bytes);
+void FreeZeroed(void* block, std::size_t bytes);
 
-// Zeroes a block that came from calloc: whole pages go back to the system
+// Zeroes a block of AllocateZeroed: whole pages go back to the system
 // (they read as zero and take no memory until written again), only the
 // partial pages at the ends are written.
 void ClearZeroed(void* block, std::size_t bytes);
@@ -35,11 +33,7 @@ public:
     explicit CZeroedArray(std::size_t count) : m_data(Allocate(count)), m_count(count) {
         if (m_data == nullptr) throw std::bad_alloc();
     }
-#ifdef ORVEX_GUARDED_STORAGE
-    ~CZeroedArray() { FreeGuarded(m_data, m_count * sizeof(T)); }
-#else
-    ~CZeroedArray() { std::free(m_data); }
-#endif
+    ~CZeroedArray() { FreeZeroed(m_data, m_count * sizeof(T)); }
     CZeroedArray(const CZeroedArray&) = delete;
     CZeroedArray& operator=(const CZeroedArray&) = delete;
 
@@ -56,13 +50,7 @@ public:
     const T& operator[](std::size_t i) const { return m_data[i]; }
 
 private:
-    static T* Allocate(std::size_t count) {
-#ifdef ORVEX_GUARDED_STORAGE
-        return static_cast<T*>(AllocateGuarded(count * sizeof(T)));
-#else
-        return static_cast<T*>(std::calloc(count, sizeof(T)));
-#endif
-    }
+    static T* Allocate(std::size_t count) { return static_cast<T*>(AllocateZeroed(count * sizeof(T))); }
 
     T* m_data;
     std::size_t m_count;

@@ -317,5 +317,22 @@ TEST(UndoTable, EveryCommandIsUndoneAndRedoneExactly) {
     }
 }
 
+// The 2D redraw after "数据区转换为二维格式" leaves the contour map; Undo
+// of the command brings the spectrum back as it was shown, as a map.
+TEST(UndoTable, UndoOfAModeChangeBringsTheContourMapBack) {
+    test::CTempDir dir;
+    CBench t(dir);
+    t.Spectrum();
+    t.d.m_bContour = 1;
+    t.Run(32844);
+    ASSERT_EQ(t.d.m_b3D, 0);
+    test::CRecordingSurface surface;
+    t.view.Redraw(surface);
+    ASSERT_EQ(t.d.m_bContour, 0);
+    t.d.OnEditUndo();
+    EXPECT_EQ(t.d.m_b3D, 1);
+    EXPECT_EQ(t.d.m_bContour, 1);
+}
+
 }  // namespace
 }  // namespace orvex

@@ -176,6 +176,7 @@ TEST_F(HeaderTexts, SpectrumSummaryAndTitle) {
     doc->m_3DCurRow = 1;
     doc->m_3DCurCol = 1;
     doc->m_3DRegionEnd = 1;
+    doc->MarkSpectrumChanged();
     doc->ShowDataSummary();
     EXPECT_EQ(ui.summary,
               "文件名：/d/s.orx     \r\n"

@@ -61,6 +61,7 @@ TEST_F(KeptRanges, EveryOperationLeavesTheRangesOfAFullScan) {
         const char* name;
         std::function<void(KeptRanges&)> step;
     } steps[] = {
+        {"nothing: a new document's ranges are kept from the start", [](KeptRanges&) {}},
         {"opening three curves",
          [](KeptRanges& t) {
              t.Open("a.orx", test::SmallCurve(5));

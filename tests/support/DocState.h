@@ -20,15 +20,14 @@ namespace orvex::test {
 
 class CDocState {
 public:
+    // Two passes: the sizes, then the bytes into one allocation.
     explicit CDocState(const COrvexDoc& d) {
-        Add("m_b3D", d.m_b3D);
-        Add("m_2DPrevCurve", d.m_2DPrevCurve);
-        Add("m_2DFiles", d.m_2DFiles);
-        Working(d);
-        const int slots = std::clamp(std::max(d.m_2DFiles, d.CurrentSlot() + 1), 0, kMaxCurves);
-        for (int j = 0; j < slots; ++j) Slot(d, j);
-        for (int j = slots; j < std::min(kMaxCurves, 100 + slots); ++j) Text("m_2DFileName", d.m_2DFileName[j]);
-        Spectrum(d);
+        m_sizing = true;
+        Visit(d);
+        m_bytes.reserve(m_size);
+        m_fields.reserve(m_count);
+        m_sizing = false;
+        Visit(d);
     }
     const std::vector<std::uint8_t>& Bytes() const { return m_bytes; }
     bool operator==(const CDocState& o) const { return m_bytes == o.m_bytes; }
@@ -46,7 +45,22 @@ public:
     }
 
 private:
+    void Visit(const COrvexDoc& d) {
+        Add("m_b3D", d.m_b3D);
+        Add("m_2DPrevCurve", d.m_2DPrevCurve);
+        Add("m_2DFiles", d.m_2DFiles);
+        Working(d);
+        const int slots = std::clamp(std::max(d.m_2DFiles, d.CurrentSlot() + 1), 0, kMaxCurves);
+        for (int j = 0; j < slots; ++j) Slot(d, j);
+        for (int j = slots; j < std::min(kMaxCurves, 100 + slots); ++j) Text("m_2DFileName", d.m_2DFileName[j]);
+        Spectrum(d);
+    }
     void Raw(const char* name, const void* p, std::size_t n) {
+        if (m_sizing) {
+            m_size += n;
+            ++m_count;
+            return;
+        }
         m_fields.push_back({m_bytes.size(), name});
         const auto* b = static_cast<const std::uint8_t*>(p);
         m_bytes.insert(m_bytes.end(), b, b + n);
@@ -154,6 +168,8 @@ private:
     };
     std::vector<std::uint8_t> m_bytes;
     std::vector<CField> m_fields;
+    bool m_sizing = false;
+    std::size_t m_size = 0, m_count = 0;
 };
 
 // gtest shows a state by the fields that make it.
