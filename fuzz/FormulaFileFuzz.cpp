@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     doc->m_fitpeaknum = size > 0 ? data[0] % 11 : 0;
     ui.QueueOpenPaths({path});
     if (!doc->LoadFormulaFile()) std::abort();  // a file was chosen
-    if (doc->m_fitparanum < 0 || doc->m_fitparanum > kMaxParams || doc->m_exprCount < 0 || doc->m_exprCount > kMaxExpr)
+    if (doc->m_fitparanum < 0 || doc->m_fitparanum > kMaxParams || doc->m_formula.count < 0 ||
+        doc->m_formula.count > kMaxExpr)
         std::abort();
     doc->m_fitFunc = 4;
     for (int p = 0; p < kMaxPeaks; ++p) static_cast<void>(doc->EvaluatePeak(300.0 + p, p));

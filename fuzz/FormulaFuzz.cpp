@@ -37,17 +37,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CBatchUi ui(nullptr);
     fuzz::CFreshDocument doc(ui);
     doc->m_fitFunc = in.Byte() % 6;  // the four models, the formula, and an unknown number
-    doc->m_exprCount = in.Small();
+    // Codes outside the named ones too: a damaged formula must evaluate.
+    CFormula& f = doc->m_formula;
+    f.count = in.Small();
     for (int i = 0; i < kMaxExpr; ++i) {
-        doc->m_exprOp[i] = in.Small();
-        doc->m_exprAKind[i] = in.Small();
-        doc->m_exprBKind[i] = in.Small();
-        doc->m_exprAPar[i] = in.Small();
-        doc->m_exprBPar[i] = in.Small();
-        doc->m_exprATemp[i] = in.Small();
-        doc->m_exprBTemp[i] = in.Small();
-        doc->m_exprAConst[i] = in.Float();
-        doc->m_exprBConst[i] = in.Float();
+        f.op[i] = static_cast<FormulaOp>(in.Small());
+        f.aKind[i] = static_cast<FormulaOperand>(in.Small());
+        f.bKind[i] = static_cast<FormulaOperand>(in.Small());
+        f.aPar[i] = in.Small();
+        f.bPar[i] = in.Small();
+        f.aTemp[i] = in.Small();
+        f.bTemp[i] = in.Small();
+        f.aConst[i] = in.Float();
+        f.bConst[i] = in.Float();
     }
     for (double& a : doc->m_a) a = in.Float();
     doc->m_heatRate = in.Float();

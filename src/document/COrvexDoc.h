@@ -328,19 +328,8 @@ public:
     };
     CFitCurveInputs m_fitCurveInputs;
 
-    // Compiled user formula (operand kinds: 1 parameter, 2 earlier result,
-    // 3 abscissa, 4 constant).
-    int m_exprCount = 0;
-    int m_exprOp[kMaxExpr] = {};
-    int m_exprAKind[kMaxExpr] = {};
-    int m_exprBKind[kMaxExpr] = {};
-    int m_exprAPar[kMaxExpr] = {};
-    int m_exprBPar[kMaxExpr] = {};
-    int m_exprATemp[kMaxExpr] = {};
-    int m_exprBTemp[kMaxExpr] = {};
-    double m_exprAConst[kMaxExpr] = {};
-    double m_exprBConst[kMaxExpr] = {};
-    mutable double m_exprTemp[kMaxExpr] = {};
+    // The compiled user formula (model kUserFormula).
+    CFormula m_formula;
 
     // ---- 3D spectrum -------------------------------------------------------
     int m_b3D = 0;
@@ -420,7 +409,6 @@ private:
     CUndoHistory m_undo;
 
     void WriteRecord(CArchive& ar);
-    CFormulaArrays FormulaArrays() const;
     void UpdateSpectrumRanges();
     void UpdateCurveRanges(int j);
     void UpdateIntensityRange(int rows);

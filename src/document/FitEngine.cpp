@@ -29,7 +29,9 @@ CFitModel COrvexDoc::FitModel() const {
                 m_heatRate,
                 nullptr};
     if (!IsBuiltInModel(m_fitFunc))
-        m.formula = [this](const double*, int p, double x) { return EvaluateFormula(x, p); };
+        m.formula = [&formula = m_formula](const double* a, int p, double x) {
+            return orvex::EvaluateFormula(formula, a + ParamIndex(std::clamp(p, 0, kMaxPeaks - 1), 0), x);
+        };
     return m;
 }
 

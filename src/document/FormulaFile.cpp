@@ -18,13 +18,16 @@ bool COrvexDoc::LoadFormulaFile(const std::string& path) {
         m_ui.MessageBox("没有找到文件!");
     } else {
         m_fitparanum = 0;
-        m_exprCount = 0;
-        CFormulaArrays formula = FormulaArrays();
+        // Compiled over the previous formula: an operand index that cannot
+        // be read keeps what its slot held.
+        CFormula formula = m_formula;
+        formula.count = 0;
         CFormulaParameters parameters{m_fitparanum, m_paraMin, m_paraMax, m_a, m_step, m_fitpeaknum};
         CFormulaReader reader;
         std::string line;
         while (file.ReadLine(line))
             if (CompileFormulaLine(line, reader, formula, parameters)) break;
+        m_formula = formula;
     }
     m_strInfo += "选定文件中的计算公式";
     return true;

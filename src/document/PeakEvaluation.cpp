@@ -32,15 +32,7 @@ static_assert(kMaxExpr == kFormulaOps && kMaxParams == kFitParams && kMaxPeaks =
               "the document's formula arrays are those of the fitting functions");
 
 double COrvexDoc::EvaluateFormula(double x, int p) const {
-    return orvex::EvaluateFormula(FormulaArrays(), m_a + std::clamp(p, 0, kMaxPeaks - 1) * kParamStride, x);
-}
-
-// The compiled formula as the fitting functions take it.  The interpreter
-// writes only the results (m_exprTemp, mutable); the rest is read.
-CFormulaArrays COrvexDoc::FormulaArrays() const {
-    auto& d = const_cast<COrvexDoc&>(*this);
-    return CFormulaArrays{d.m_exprCount, d.m_exprOp,    d.m_exprAKind,  d.m_exprBKind,  d.m_exprAPar, d.m_exprBPar,
-                          d.m_exprATemp, d.m_exprBTemp, d.m_exprAConst, d.m_exprBConst, m_exprTemp};
+    return orvex::EvaluateFormula(m_formula, m_a + ParamIndex(std::clamp(p, 0, kMaxPeaks - 1), 0), x);
 }
 
 void COrvexDoc::RefreshFitCurves() {

@@ -122,16 +122,7 @@ void COrvexDoc::VisitWorkingCurve(IO& io) {
     Field(io, m_lmVec);
     Field(io, m_step);
     Field(io, m_alamda);
-    Field(io, m_exprCount);
-    Field(io, m_exprOp);
-    Field(io, m_exprAKind);
-    Field(io, m_exprBKind);
-    Field(io, m_exprAPar);
-    Field(io, m_exprBPar);
-    Field(io, m_exprATemp);
-    Field(io, m_exprBTemp);
-    Field(io, m_exprAConst);
-    Field(io, m_exprBConst);
+    Field(io, m_formula);
 }
 
 // One stored curve but its points.

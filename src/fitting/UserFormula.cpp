@@ -14,13 +14,20 @@ namespace {
 // shorter one that begins it ("cosh" before "cos"), "-" last.
 struct COperatorText {
     const char* text;
-    int code;
+    FormulaOp op;
 };
+using Op = FormulaOp;
 constexpr COperatorText kOperators[] = {
-    {"+", 1},     {"*", 3},     {"/", 4},     {"pow", 5},   {"acos", 6},   {"asin", 7}, {"atan", 8},
-    {"cosh", 10}, {"cos", 9},   {"exp", 11},  {"fabs", 12}, {"log10", 14}, {"log", 13}, {"sinh", 16},
-    {"sin", 15},  {"sqrt", 17}, {"tanh", 19}, {"tan", 18},  {"-", 2},
+    {"+", Op::Add},     {"*", Op::Multiply},  {"/", Op::Divide},  {"pow", Op::Pow},    {"acos", Op::Acos},
+    {"asin", Op::Asin}, {"atan", Op::Atan},   {"cosh", Op::Cosh}, {"cos", Op::Cos},    {"exp", Op::Exp},
+    {"fabs", Op::Fabs}, {"log10", Op::Log10}, {"log", Op::Log},   {"sinh", Op::Sinh},  {"sin", Op::Sin},
+    {"sqrt", Op::Sqrt}, {"tanh", Op::Tanh},   {"tan", Op::Tan},   {"-", Op::Subtract},
 };
+
+// The operators of two operands: the arithmetic ones written "=a?b", and
+// pow written "pow(a,b)".
+bool IsArithmetic(FormulaOp op) { return op >= Op::Add && op <= Op::Divide; }
+bool IsBinary(FormulaOp op) { return op >= Op::Add && op <= Op::Pow; }
 
 // C-locale "%f" into the reader's number; an unreadable text keeps it.
 float ReadNumber(const std::string& text, CFormulaReader& reader) {
@@ -36,18 +43,19 @@ std::string After(const std::string& line, std::size_t pos) {
 }
 
 // An operand: "A" parameter number, "F" result number, "X", or a number.
-void ReadOperand(const std::string& text, CFormulaReader& reader, int& kind, int& par, int& temp, double& constant) {
+void ReadOperand(const std::string& text, CFormulaReader& reader, FormulaOperand& kind, int& par, int& temp,
+                 double& constant) {
     const char first = text.empty() ? '\0' : text[0];
     if (first == 'A') {
-        kind = 1;
+        kind = FormulaOperand::Parameter;
         ReadIndex(text.substr(1), par);
     } else if (first == 'F') {
-        kind = 2;
+        kind = FormulaOperand::Result;
         ReadIndex(text.substr(1), temp);
     } else if (first == 'X') {
-        kind = 3;
+        kind = FormulaOperand::Abscissa;
     } else {
-        kind = 4;
+        kind = FormulaOperand::Constant;
         constant = ReadNumber(text, reader);
     }
 }
@@ -75,61 +83,62 @@ void CompileParameter(const std::string& line, CFormulaReader& reader, CFormulaP
     p.count = k + 1;
 }
 
-void CompileOperation(const std::string& line, CFormulaReader& reader, CFormulaArrays& f) {
+void CompileOperation(const std::string& line, CFormulaReader& reader, CFormula& f) {
     if (f.count < 0 || f.count >= kFormulaOps) return;
     const int i = f.count;
-    int code = 0;
+    FormulaOp op = Op::None;
     std::size_t s = std::string::npos;
     for (const COperatorText& o : kOperators) {
         s = line.find(o.text, 1);
         if (s != std::string::npos) {
-            code = o.code;
+            op = o.op;
             break;
         }
     }
-    f.op[i] = code;
+    f.op[i] = op;
     // Without an operator the slot's operands are constants of no weight.
-    f.aKind[i] = f.bKind[i] = 4;
+    f.aKind[i] = f.bKind[i] = FormulaOperand::Constant;
     f.aConst[i] = f.bConst[i] = 0;
-    if (code != 0) {
-        const std::string a = After(line, line.find(code <= 4 ? '=' : '('));
+    if (op != Op::None) {
+        const std::string a = After(line, line.find(IsArithmetic(op) ? '=' : '('));
         ReadOperand(a, reader, f.aKind[i], f.aPar[i], f.aTemp[i], f.aConst[i]);
-        if (code <= 5) {
-            if (code == 5) s = line.find(',');
+        if (IsBinary(op)) {
+            if (op == Op::Pow) s = line.find(',');
             ReadOperand(After(line, s), reader, f.bKind[i], f.bPar[i], f.bTemp[i], f.bConst[i]);
         }
     }
     f.count = i + 1;
 }
 
-double Operation(int op, double a, double b) {
+double Operation(FormulaOp op, double a, double b) {
     switch (op) {
-    case 1: return a + b;
-    case 2: return a - b;
-    case 3: return a * b;
-    case 4: return a / b;
-    case 5: return std::pow(a, b);
-    case 6: return std::acos(a);
-    case 7: return std::asin(a);
-    case 8: return std::atan(a);
-    case 9: return std::cos(a);
-    case 10: return std::cosh(a);
-    case 11: return std::exp(a);
-    case 12: return std::fabs(a);
-    case 13: return std::log(a);
-    case 14: return std::log10(a);
-    case 15: return std::sin(a);
-    case 16: return std::sinh(a);
-    case 17: return std::sqrt(a);
-    case 18: return std::tan(a);
-    case 19: return std::tanh(a);
-    default: return 0.0;  // a line without a recognised operator
+    case Op::Add: return a + b;
+    case Op::Subtract: return a - b;
+    case Op::Multiply: return a * b;
+    case Op::Divide: return a / b;
+    case Op::Pow: return std::pow(a, b);
+    case Op::Acos: return std::acos(a);
+    case Op::Asin: return std::asin(a);
+    case Op::Atan: return std::atan(a);
+    case Op::Cos: return std::cos(a);
+    case Op::Cosh: return std::cosh(a);
+    case Op::Exp: return std::exp(a);
+    case Op::Fabs: return std::fabs(a);
+    case Op::Log: return std::log(a);
+    case Op::Log10: return std::log10(a);
+    case Op::Sin: return std::sin(a);
+    case Op::Sinh: return std::sinh(a);
+    case Op::Sqrt: return std::sqrt(a);
+    case Op::Tan: return std::tan(a);
+    case Op::Tanh: return std::tanh(a);
+    case Op::None: break;
     }
+    return 0.0;  // a line without a recognised operator, or a damaged code
 }
 
 }  // namespace
 
-bool CompileFormulaLine(const std::string& line, CFormulaReader& reader, CFormulaArrays& f, CFormulaParameters& p) {
+bool CompileFormulaLine(const std::string& line, CFormulaReader& reader, CFormula& f, CFormulaParameters& p) {
     if (line.empty()) return false;
     if (line[0] == 'A') {
         CompileParameter(line, reader, p);
@@ -140,23 +149,27 @@ bool CompileFormulaLine(const std::string& line, CFormulaReader& reader, CFormul
     return line[0] == 'Y';
 }
 
-double EvaluateFormula(const CFormulaArrays& f, const double* a, double x) {
+double EvaluateFormula(const CFormula& f, const double* a, double x) {
     const int count = std::clamp(f.count, 0, kFormulaOps);
     if (count == 0) return 0.0;
-    auto operand = [&](int kind, int par, int temp, double constant) -> double {
+    double result[kFormulaOps];  // this evaluation's; only those before i are read
+    int done = 0;
+    auto operand = [&](FormulaOperand kind, int par, int temp, double constant) -> double {
         switch (kind) {
-        case 1: return par >= 0 && par < kFitParams ? a[par] : 0.0;
-        case 2: return temp >= 0 && temp < kFormulaOps ? f.temp[temp] : 0.0;
-        case 3: return x;
-        default: return constant;
+        case FormulaOperand::Parameter: return par >= 0 && par < kFitParams ? a[par] : 0.0;
+        case FormulaOperand::Result: return temp >= 0 && temp < done ? result[temp] : 0.0;
+        case FormulaOperand::Abscissa: return x;
+        case FormulaOperand::Constant: break;
         }
+        return constant;
     };
     for (int i = 0; i < count; ++i) {
         const double va = operand(f.aKind[i], f.aPar[i], f.aTemp[i], f.aConst[i]);
         const double vb = operand(f.bKind[i], f.bPar[i], f.bTemp[i], f.bConst[i]);
-        f.temp[i] = Operation(f.op[i], va, vb);
+        result[i] = Operation(f.op[i], va, vb);
+        done = i + 1;
     }
-    return f.temp[count - 1];
+    return result[count - 1];
 }
 
 }  // namespace orvex

@@ -73,20 +73,29 @@ TEST_F(PeakEvaluation, ClosedFormModels) {
 
 TEST_F(PeakEvaluation, FormulaInterpreterEvaluatesTheGaussianExample) {
     // F0=X-A1, F1=F0/A2, F2=F1*F1, F3=F2*-0.5, F4=exp(F3), Y=F4*A0
-    struct Op {
-        int op, aKind, aIndex, bKind, bIndex;
+    using Op = FormulaOp;
+    using K = FormulaOperand;
+    struct COp {
+        Op op;
+        K aKind;
+        int aIndex;
+        K bKind;
+        int bIndex;
         double bConst;
     };
-    const Op ops[] = {{2, 3, 0, 1, 1, 0},    {4, 2, 0, 1, 2, 0},  {3, 2, 1, 2, 1, 0},
-                      {3, 2, 2, 4, 0, -0.5}, {11, 2, 3, 0, 0, 0}, {3, 2, 4, 1, 0, 0}};
-    doc->m_exprCount = 6;
+    const COp ops[] = {
+        {Op::Subtract, K::Abscissa, 0, K::Parameter, 1, 0}, {Op::Divide, K::Result, 0, K::Parameter, 2, 0},
+        {Op::Multiply, K::Result, 1, K::Result, 1, 0},      {Op::Multiply, K::Result, 2, K::Constant, 0, -0.5},
+        {Op::Exp, K::Result, 3, K::Constant, 0, 0},         {Op::Multiply, K::Result, 4, K::Parameter, 0, 0}};
+    CFormula& f = doc->m_formula;
+    f.count = 6;
     for (int i = 0; i < 6; ++i) {
-        doc->m_exprOp[i] = ops[i].op;
-        doc->m_exprAKind[i] = ops[i].aKind;
-        doc->m_exprAPar[i] = doc->m_exprATemp[i] = ops[i].aIndex;
-        doc->m_exprBKind[i] = ops[i].bKind;
-        doc->m_exprBPar[i] = doc->m_exprBTemp[i] = ops[i].bIndex;
-        doc->m_exprBConst[i] = ops[i].bConst;
+        f.op[i] = ops[i].op;
+        f.aKind[i] = ops[i].aKind;
+        f.aPar[i] = f.aTemp[i] = ops[i].aIndex;
+        f.bKind[i] = ops[i].bKind;
+        f.bPar[i] = f.bTemp[i] = ops[i].bIndex;
+        f.bConst[i] = ops[i].bConst;
     }
     SetPeak(4, {100, 300, 10}, 1);
     EXPECT_DOUBLE_EQ(doc->EvaluatePeak(310, 1), 100 * std::exp(-0.5));
@@ -111,7 +120,7 @@ TEST_F(PeakEvaluation, FormulaFileIsLoadedIntoTheDocument) {
     const double inUse = doc->m_a[1 * 10 + 1];
     ui.openAnswers.push_back({path});
     EXPECT_TRUE(doc->LoadFormulaFile());
-    EXPECT_EQ(doc->m_exprCount, 6);
+    EXPECT_EQ(doc->m_formula.count, 6);
     EXPECT_EQ(doc->m_fitparanum, 3);
     EXPECT_EQ(doc->m_paraMax[2], 1e5);
     EXPECT_EQ(doc->m_a[1 * 10 + 1], inUse);  // a peak in use keeps its parameters
@@ -123,7 +132,7 @@ TEST_F(PeakEvaluation, FormulaFileIsLoadedIntoTheDocument) {
     ui.openAnswers.push_back({dir.File("missing.txt")});
     EXPECT_TRUE(doc->LoadFormulaFile());
     EXPECT_EQ(ui.Messages().back(), "没有找到文件!");
-    EXPECT_EQ(doc->m_exprCount, 6);
+    EXPECT_EQ(doc->m_formula.count, 6);
     EXPECT_EQ(doc->m_fitparanum, 3);
     EXPECT_EQ(doc->m_strInfo, "选定文件中的计算公式选定文件中的计算公式");
 }
@@ -144,7 +153,7 @@ TEST_F(PeakEvaluation, PeakPropertiesOverTheDataRegion) {
 
 TEST_F(PeakEvaluation, EmptyFormulaIsTheZeroPeak) {
     doc->m_fitFunc = 4;
-    doc->m_exprCount = 0;
+    doc->m_formula.count = 0;
     EXPECT_EQ(doc->EvaluatePeak(300, 0), 0.0);
 }
 

@@ -102,10 +102,20 @@ private:
         Add("m_paraMax", d.m_paraMax);
         Add("m_ia", d.m_ia);
         Add("m_step", d.m_step);
-        Add("m_exprCount", d.m_exprCount);
-        Add("m_exprOp", d.m_exprOp);
-        Add("m_exprAConst", d.m_exprAConst);
-        Add("m_exprBConst", d.m_exprBConst);
+        Formula(d.m_formula);
+    }
+    // Field by field: the formula's padding is no part of its state.
+    void Formula(const CFormula& f) {
+        Add("m_formula.count", f.count);
+        Add("m_formula.op", f.op);
+        Add("m_formula.aKind", f.aKind);
+        Add("m_formula.bKind", f.bKind);
+        Add("m_formula.aPar", f.aPar);
+        Add("m_formula.bPar", f.bPar);
+        Add("m_formula.aTemp", f.aTemp);
+        Add("m_formula.bTemp", f.bTemp);
+        Add("m_formula.aConst", f.aConst);
+        Add("m_formula.bConst", f.bConst);
     }
     void Slot(const COrvexDoc& d, int j) {
         Text("m_2DFileName", d.m_2DFileName[j]);
