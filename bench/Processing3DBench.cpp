@@ -117,7 +117,7 @@ int main(int argc, char** argv) {
             [&] {
                 bench::FullSpectrum(d);
                 if (c.id == 32902) OnSetBackground3D(d);
-                app.View().m_3DDefaults = C3Ddefault();
+                app.Context().pipeline = C3Ddefault();
                 settle();
                 // The dialog, if any, is filled in and confirmed as soon as it shows.
                 if (!c.entries.empty()) {

@@ -12,7 +12,7 @@ set(ORVEX_SHARED_DATA_DIR "${CMAKE_SOURCE_DIR}/../shared/data" CACHE PATH
 function(orvex_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} orvex_test_support GTest::gtest_main orvex_options)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} orvex_test_ui GTest::gtest_main orvex_options)
   target_compile_definitions(${name} PRIVATE
     ORVEX_SHARED_DATA_DIR="${ORVEX_SHARED_DATA_DIR}")
   gtest_discover_tests(${name}

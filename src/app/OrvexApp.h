@@ -40,6 +40,7 @@ public:
 
     COrvexDoc& Doc() { return *m_doc; }
     COrvexView& View() { return *m_view; }
+    CCommandContext& Context() { return *m_context; }
     CMainFrame* MainFrame() { return m_frame.get(); }
     CCommandBinder& Commands() { return *m_commands; }
     CQtUi& GetUi() { return m_ui; }

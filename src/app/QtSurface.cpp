@@ -4,8 +4,8 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <algorithm>
-#include <cmath>
-#include <cstdlib>
+
+#include "platform/PixelLines.h"
 
 namespace orvex {
 
@@ -15,7 +15,7 @@ CQtSurface::CQtSurface(QImage& image) : m_painter(&image), m_image(&image) {
     m_bits = reinterpret_cast<QRgb*>(image.bits());
     m_width = image.width();
     m_height = image.height();
-    m_stride = static_cast<int>(image.bytesPerLine() / 4);
+    m_stride = static_cast<std::ptrdiff_t>(image.bytesPerLine() / 4);
     Setup();
 }
 
@@ -44,79 +44,13 @@ QRect CQtSurface::Touched() const {
     return QRect(QPoint(m_left, m_top), QPoint(m_right, m_bottom));
 }
 
-void CQtSurface::Plot(int x, int y, QRgb colour) {
-    if (x < 0 || y < 0 || x >= m_width || y >= m_height) return;
-    QRgb& p = m_bits[static_cast<std::ptrdiff_t>(y) * m_stride + x];
-    p = m_invert ? (p ^ 0x00FFFFFFu) : colour;
-}
-
-namespace {
-
-// The part of the segment a-b inside the rectangle [x0, x1] x [y0, y1]
-// (Liang-Barsky), its ends rounded to pixels; false when none is.
-bool ClipSegment(QPoint& a, QPoint& b, int x0, int y0, int x1, int y1) {
-    const double ax = a.x(), ay = a.y(), dx = b.x() - ax, dy = b.y() - ay;
-    double t0 = 0, t1 = 1;
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {ax - x0, x1 - ax, ay - y0, y1 - ay};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0) {
-            if (q[i] < 0) return false;
-            continue;
-        }
-        const double t = q[i] / p[i];
-        if (p[i] < 0)
-            t0 = std::max(t0, t);
-        else
-            t1 = std::min(t1, t);
-    }
-    if (t0 > t1) return false;
-    const QPoint from(static_cast<int>(std::lround(ax + t0 * dx)), static_cast<int>(std::lround(ay + t0 * dy)));
-    b = QPoint(static_cast<int>(std::lround(ax + t1 * dx)), static_cast<int>(std::lround(ay + t1 * dy)));
-    a = from;
-    return true;
-}
-
-}  // namespace
-
 void CQtSurface::RasterLine(QPoint from, QPoint to) {
-    // A segment reaching far off the image (a value far beyond the plot's
-    // range) is cut to the image first, so that its length in pixels is
-    // bounded by the image's size.
-    if (!ClipSegment(from, to, -2, -2, m_width + 1, m_height + 1)) return;
     const QRgb colour = qRgb(GetRValue(m_pen.colour), GetGValue(m_pen.colour), GetBValue(m_pen.colour));
-    int x = from.x(), y = from.y();
-    const int dx = std::abs(to.x() - x), dy = -std::abs(to.y() - y);
-    const int sx = x < to.x() ? 1 : -1, sy = y < to.y() ? 1 : -1;
-    const bool wide = m_pen.width >= 2, steep = -dy > dx;
-    int err = dx + dy;
-    // A segment wholly inside the image (the usual case: a curve's short
-    // step) is drawn without a bounds test per pixel.
-    const int margin = wide ? 1 : 0;
-    const bool inside = std::min(x, to.x()) >= 0 && std::min(y, to.y()) >= 0 &&
-                        std::max(x, to.x()) + margin < m_width && std::max(y, to.y()) + margin < m_height;
-    const std::ptrdiff_t second = steep ? 1 : m_stride;  // the wide pen's second pixel
-    while (x != to.x() || y != to.y()) {
-        if (inside && !m_invert) {
-            QRgb* p = m_bits + static_cast<std::ptrdiff_t>(y) * m_stride + x;
-            p[0] = colour;
-            if (wide) p[second] = colour;
-        } else {
-            Plot(x, y, colour);
-            if (wide) Plot(steep ? x + 1 : x, steep ? y : y + 1, colour);
-        }
-        const int e2 = 2 * err;
-        if (e2 >= dy) {
-            err += dy;
-            x += sx;
-        }
-        if (e2 <= dx) {
-            err += dx;
-            y += sy;
-        }
-    }
-    Touch(std::min(from.x(), to.x()), std::min(from.y(), to.y()));
-    Touch(std::max(from.x(), to.x()) + 1, std::max(from.y(), to.y()) + 1);
+    const CDrawnSegment s = DrawPixelLine({m_bits, m_width, m_height, m_stride}, {from.x(), from.y()}, {to.x(), to.y()},
+                                          colour, m_pen.width >= 2, m_invert);
+    if (!s.drawn) return;
+    Touch(std::min(s.from.x, s.to.x), std::min(s.from.y, s.to.y));
+    Touch(std::max(s.from.x, s.to.x) + 1, std::max(s.from.y, s.to.y) + 1);
 }
 
 void CQtSurface::SetOrigin(int ox, int oy) {

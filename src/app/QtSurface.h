@@ -49,16 +49,14 @@ private:
         if (y < m_top) m_top = y;
         if (y > m_bottom) m_bottom = y;
     }
-    // Lines and pixels on the back buffer are set directly: a Bresenham line
-    // one or two pixels wide, without its end point, as the instrument's
-    // drawing does; inverting flips the colour bits.
-    void Plot(int x, int y, QRgb colour);
+    // Lines on the back buffer are set directly (platform/PixelLines.h).
     void RasterLine(QPoint from, QPoint to);
 
     QPainter m_painter;
     QImage* m_image = nullptr;
     QRgb* m_bits = nullptr;  // the image's pixels, row after row
-    int m_width = 0, m_height = 0, m_stride = 0;
+    int m_width = 0, m_height = 0;
+    std::ptrdiff_t m_stride = 0;
     int m_ox = 0, m_oy = 0;
     CPen m_pen{1, 0};
     QPoint m_pos;

@@ -108,9 +108,7 @@ void AddFitPeak(CCommandContext& c) { c.doc.OnAddFitPeak(); }
 void DeleteFitPeak(CCommandContext& c) { c.doc.OnDeleteFitPeak(); }
 void AutoFitPeaks(CCommandContext& c) { c.doc.OnAutoFitPeaks(); }
 
-void DataProcessing(CCommandContext& c) {
-    if (c.view) OnDataProcessing(c.doc, c.view->m_3DDefaults);
-}
+void DataProcessing(CCommandContext& c) { OnDataProcessing(c.doc, c.pipeline); }
 
 // The 2D and 3D processing commands: functions on the document.
 template <void (*Command)(COrvexDoc&)>

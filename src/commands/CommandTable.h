@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "processing3d/Dialogs3D.h"
+
 namespace orvex {
 
 class COrvexDoc;
@@ -17,6 +19,7 @@ class COrvexView;
 struct CCommandContext {
     COrvexDoc& doc;
     COrvexView* view = nullptr;  // set once the view exists
+    C3Ddefault pipeline{};       // "数据处理"'s settings, kept for the run of the program
 };
 
 using CommandHandler = void (*)(CCommandContext&);

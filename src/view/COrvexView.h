@@ -11,7 +11,6 @@
 
 #include "fitting/FitBatch.h"
 #include "platform/Surface.h"
-#include "processing3d/Dialogs3D.h"
 #include "view/ViewWindow.h"
 
 namespace orvex {
@@ -135,7 +134,6 @@ public:
     double m_fitNorm = 0;
     CFitBatch m_fitBatch;
     // The 3D pipeline's settings, kept from one run of it to the next.
-    C3Ddefault m_3DDefaults;
     bool m_bFirstRedraw = true;
     // While a key is handled, the cursor drawings leave the data summary to
     // the key handler's own refresh at its end: nothing can show the texts

@@ -16,7 +16,6 @@
 #include "document/HeaderLayout.h"
 #include "processing2d/Commands2D.h"
 #include "processing2d/Dialogs2D.h"
-#include "processing3d/Commands3D.h"
 
 namespace orvex {
 namespace {
@@ -171,11 +170,14 @@ TEST_F(Commands2D, ResultsThatAreNotFiniteAreRefused) {
 }
 
 // A region end set at the cursor stays inside every curve's own points,
-// and the fit of a compressed curve runs over its points only.
+// and the fit of a shorter curve runs over its points only.
 TEST_F(Commands2D, TheRegionStaysInsideEachCurvesPoints) {
     Curves(2, 200);
-    OnCompressTemperature(d);  // curve 0: 100 points
-    ASSERT_EQ(d.m_points, 100);
+    // Curve 0 keeps 100 of its points, as a compression leaves it.
+    d.m_points = 100;
+    d.m_2DEndPoint = 99;
+    d.CommitCurve();
+    ASSERT_EQ(d.m_2DPoints[0], 100);
     d.StoreCurve();
     d.m_2DPrevCurve = 1;
     d.LoadCurve(1);

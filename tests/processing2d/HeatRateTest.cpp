@@ -8,7 +8,7 @@
 #include <functional>
 #include <memory>
 
-#include "DocTestUtil.h"
+#include "../document/DocTestUtil.h"
 #include "TempDir.h"
 #include "document/FitDialogs.h"
 #include "document/HeaderLayout.h"

@@ -1,0 +1,174 @@
+// Undo and Redo of real commands: the states they give back, the slot and
+// mode each step returns to, Redo's end, and the budget.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "../document/DocTestUtil.h"
+#include "DocState.h"
+#include "document/HeaderLayout.h"
+#include "processing2d/Commands2D.h"
+#include "processing3d/Commands3D.h"
+
+namespace orvex {
+namespace {
+
+using test::CDocState;
+
+class UndoSteps : public ::testing::Test {
+protected:
+    // Six curves of 60 points, curve 2 current, each with its own shape.
+    void SetUp() override {
+        for (int c = 0; c < 6; ++c) {
+            for (int i = 0; i < 60; ++i) {
+                d.m_2DX[c][i] = 200.0f + static_cast<float>(i);
+                d.m_2DY[c][i] = static_cast<float>(100 * c + (i * i) % 37 + (i % 5 == 0 ? 400 : 0));
+            }
+            d.m_2DPoints[c] = 60;
+            d.m_2DEndPoints[c] = 59;
+            hdr::MarkWithoutHeatingProgram(d.m_2DHeader[c]);
+        }
+        d.m_2DFiles = 6;
+        d.m_2DPrevCurve = 2;
+        d.LoadCurve(2);
+        d.UpdateRanges();
+    }
+    // Moving to another curve as the keys do.
+    void GoTo(int curve) {
+        d.StoreCurve();
+        d.m_2DPrevCurve = curve;
+        d.LoadCurve(curve);
+    }
+    test::CFakeUi ui;
+    std::unique_ptr<COrvexDoc> doc = std::make_unique<COrvexDoc>(ui);
+    COrvexDoc& d = *doc;
+};
+
+std::function<bool(DialogForm&)> Enter(std::vector<FieldEntry> entries) {
+    return [entries](DialogForm& form) { return !ValidateForm(form, entries).has_value(); };
+}
+
+TEST_F(UndoSteps, SmoothingThenSpikesThenUndoGivesTheSmoothedCurve) {
+    d.m_2DEndPoint = 40;
+    const CDocState original(d);
+    OnSmooth2D(d);
+    const CDocState smoothed(d);
+    ASSERT_NE(std::vector<float>(d.m_y, d.m_y + 60), std::vector<float>(d.m_2DY[2], d.m_2DY[2] + 60))
+        << "the smoothed curve is in the working copy only";
+    ui.dialogAnswers.push_back(Enter({{1024, "2", 0}}));
+    OnRemoveNoise(d);
+    const CDocState cleaned(d);
+    ASSERT_NE(cleaned, smoothed);
+    d.OnEditUndo();
+    EXPECT_EQ(CDocState(d), smoothed) << CDocState(d).Difference(smoothed);
+    d.OnEditUndo();
+    EXPECT_EQ(CDocState(d), original) << CDocState(d).Difference(original);
+    EXPECT_FALSE(d.UndoHistory().CanUndo());
+    d.OnEditRedo();
+    d.OnEditRedo();
+    EXPECT_EQ(CDocState(d), cleaned) << CDocState(d).Difference(cleaned);
+}
+
+TEST_F(UndoSteps, ACalibrationSurvivesTheUndoOfALaterEditAndIsUndoneItself) {
+    ui.dialogAnswers.push_back(Enter({{1024, "0", 0}, {1025, "300", 0}, {1026, "59", 0}, {1027, "359", 0}}));
+    OnCalibrateTemperature(d);
+    ASSERT_EQ(d.m_x[0], 300.0f);
+    d.m_bCursorSet = 1;
+    d.m_2DPrevPoint = 7;
+    ui.dialogAnswers.push_back(Enter({{1025, "307", 0}, {1024, "1", 0}}));
+    OnModifyPoint(d);
+    ASSERT_EQ(d.m_y[7], 1.0f);
+    d.OnEditUndo();
+    EXPECT_EQ(d.m_x[0], 300.0f);
+    EXPECT_NE(d.m_y[7], 1.0f);
+    d.OnEditUndo();
+    EXPECT_EQ(d.m_x[0], 200.0f);
+}
+
+TEST_F(UndoSteps, UndoReturnsToTheCurveItWasMadeOnAndLeavesTheShownOne) {
+    const std::vector<float> curve2(d.m_y, d.m_y + 60);
+    OnSmooth2D(d);
+    const std::vector<float> smoothed(d.m_y, d.m_y + 60);
+    GoTo(5);
+    const std::vector<float> curve5(d.m_2DY[5], d.m_2DY[5] + 60);
+    d.OnEditUndo();
+    EXPECT_EQ(d.m_2DPrevCurve, 2);
+    EXPECT_EQ(std::vector<float>(d.m_y, d.m_y + 60), curve2);
+    EXPECT_EQ(std::vector<float>(d.m_2DY[5], d.m_2DY[5] + 60), curve5);
+    const std::string suffix = "(二维3/6)";
+    EXPECT_EQ(ui.title.substr(ui.title.size() - suffix.size()), suffix);
+    GoTo(0);
+    d.OnEditRedo();
+    EXPECT_EQ(d.m_2DPrevCurve, 2);
+    EXPECT_EQ(std::vector<float>(d.m_y, d.m_y + 60), smoothed);
+    // A change of the mode since: the step returns to 2D first.
+    d.m_b3D = 1;
+    d.OnEditUndo();
+    EXPECT_EQ(d.m_b3D, 0);
+    EXPECT_EQ(std::vector<float>(d.m_y, d.m_y + 60), curve2);
+}
+
+TEST_F(UndoSteps, TwentyFiveLevelsBackAndForthAndANewCommandEndsRedo) {
+    std::vector<CDocState> states{CDocState(d)};
+    for (int i = 0; i < 25; ++i) {
+        OnSmooth2D(d);
+        states.emplace_back(d);
+    }
+    EXPECT_EQ(d.UndoHistory().UndoLevels(), 25);
+    for (int i = 24; i >= 0; --i) {
+        d.OnEditUndo();
+        ASSERT_EQ(CDocState(d), states[static_cast<std::size_t>(i)]) << i;
+    }
+    EXPECT_FALSE(d.UndoHistory().CanUndo());
+    for (int i = 1; i <= 10; ++i) d.OnEditRedo();
+    EXPECT_EQ(CDocState(d), states[10]);
+    EXPECT_EQ(d.UndoHistory().RedoLevels(), 15);
+    OnSubtractBackground(d);
+    EXPECT_FALSE(d.UndoHistory().CanRedo());
+    EXPECT_EQ(d.UndoHistory().UndoLevels(), 11);
+}
+
+TEST_F(UndoSteps, ACommandBeyondTheBudgetRunsAndSaysItCannotBeUndone) {
+    d.SetUndoBudget(16 << 10);
+    const std::vector<float> before(d.m_y, d.m_y + 60);
+    OnSmooth2D(d);
+    EXPECT_NE(std::vector<float>(d.m_y, d.m_y + 60), before);
+    EXPECT_FALSE(d.UndoHistory().CanUndo());
+    EXPECT_NE(d.m_strInfo.find("撤消内存不足：这一步无法撤消。"), std::string::npos);
+    EXPECT_LE(d.UndoHistory().HeldBytes(), std::size_t{16} << 10);
+}
+
+TEST_F(UndoSteps, SpectrumStatesAndTheBackgroundStayWithinTheBudget) {
+    // 2048 x 512 cells: 4 MiB a state, in rows of 8 KiB.
+    d.m_b3D = 1;
+    d.m_3DRows = 2048;
+    d.m_3DCols = 512;
+    for (int r = 0; r < 2048; ++r)
+        for (int c = 0; c < 512; ++c) d.m_3DData[r][c] = static_cast<float>((r * 7 + c * 13) % 101);
+    d.UpdateRanges();
+    const std::size_t mib = std::size_t{1} << 20;
+    d.SetUndoBudget(24 * mib);
+    OnSetBackground3D(d);  // a page of every row is written: 8 MiB
+    EXPECT_EQ(d.m_3DBackgroundBytes, 8 * mib);
+    std::vector<CDocState> states{CDocState(d)};
+    for (int i = 0; i < 8; ++i) {
+        OnSmoothWavelength(d);
+        states.emplace_back(d);
+        EXPECT_LE(d.UndoHistory().HeldBytes(), 24 * mib) << i;
+    }
+    // Blocks of a little over 4 MiB for the entries and the room kept for
+    // the next state, beside the background's 8 MiB: three of them.
+    EXPECT_EQ(d.UndoHistory().UndoLevels(), 2);
+    const int levels = d.UndoHistory().UndoLevels();
+    for (int i = 0; i < levels; ++i) {
+        d.OnEditUndo();
+        EXPECT_EQ(CDocState(d), states[static_cast<std::size_t>(7 - i)])
+            << i << ": " << CDocState(d).Difference(states[static_cast<std::size_t>(7 - i)]);
+        EXPECT_LE(d.UndoHistory().HeldBytes(), 24 * mib) << i;
+    }
+}
+
+}  // namespace
+}  // namespace orvex
