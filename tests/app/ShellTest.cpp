@@ -24,6 +24,7 @@
 #include <QtTest>
 #include <functional>
 
+#include "PlacePeaks.h"
 #include "CommandBinder.h"
 #include "FitDialogBar.h"
 #include "FormDialog.h"
@@ -414,13 +415,7 @@ private slots:
         d.m_2DStartPoint = 0;
         d.m_2DEndPoint = 1999;
         d.m_heatRate = 5.0f;
-        d.m_fitFunc = 0;
-        d.m_fitparanum = 4;
-        d.m_fitpeaknum = 3;
-        for (int p = 0; p < 3; ++p) {
-            const double a[4] = {1.0 + 0.2 * p, 12.0 + p, 5e4, 1.5};
-            for (int k = 0; k < 4; ++k) d.m_a[ParamIndex(p, k)] = a[k];
-        }
+        test::PlacePeaks(d, kGeneralOrder, {{1.0, 12.0, 5e4, 1.5}, {1.2, 13.0, 5e4, 1.5}, {1.4, 14.0, 5e4, 1.5}});
         for (int i = 0; i < 2000; ++i) {
             d.m_x[i] = 300.0f + 0.15f * static_cast<float>(i);
             double y = 0;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "PlacePeaks.h"
 #include "CommandTable.h"
 #include "DocState.h"
 #include "FakeUi.h"
@@ -57,12 +58,9 @@ struct CBench {
         d.m_2DPrevCurve = 1;
         d.LoadCurve(1);
         d.UpdateRanges();
-        d.m_fitFunc = 3;
+        d.m_fitFunc = kGaussian;
         d.SetupFitModel();
-        const double peaks[2][4] = {{0, 90, 318, 5}, {0, 50, 338, 7}};
-        for (int p = 0; p < 2; ++p)
-            for (int k = 0; k < 4; ++k) d.m_a[ParamIndex(p, k)] = peaks[p][k];
-        d.m_fitpeaknum = 2;
+        test::PlacePeaks(d, kGaussian, {{0, 90, 318, 5}, {0, 50, 338, 7}});
         d.m_heatRate = 2.0f;
         d.m_2DBackground[3] = 5;
         d.m_bCursorSet = 1;

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "PlacePeaks.h"
 #include "FakeUi.h"
 #include "RecordBuilder.h"
 #include "ToolRun.h"
@@ -131,21 +132,17 @@ TEST_F(Tool, FitFromTheRecordsOwnPeaks) {
     test::CFakeUi ui;
     auto doc = std::make_unique<COrvexDoc>(ui);
     COrvexDoc& d = *doc;
-    const double truth[2][3] = {{1.1, 11.5, 2e4}, {1.4, 13.8, 3e4}};
+    const test::PeakRows truth = {{1.1, 11.5, 2e4}, {1.4, 13.8, 3e4}};
     d.m_points = 300;
     for (int i = 0; i < 300; ++i) {
         d.m_x[i] = 330.0f + static_cast<float>(i) * 0.6f;
-        d.m_y[i] =
-            static_cast<float>(PeakModelValue(1, truth[0], 1, d.m_x[i]) + PeakModelValue(1, truth[1], 1, d.m_x[i]));
+        d.m_y[i] = static_cast<float>(PeakModelValue(kFirstOrder, truth[0].data(), 1, d.m_x[i]) +
+                                      PeakModelValue(kFirstOrder, truth[1].data(), 1, d.m_x[i]));
     }
     d.m_2DStartPoint = 0;
     d.m_2DEndPoint = 299;
     d.m_2DFiles = 1;
-    d.m_fitFunc = 1;
-    d.m_fitparanum = 3;
-    d.m_fitpeaknum = 2;
-    for (int p = 0; p < 2; ++p)
-        for (int k = 0; k < 3; ++k) d.m_a[ParamIndex(p, k)] = truth[p][k] * (k == 2 ? 1.1 : 1.01);
+    test::PlacePeaks(d, kFirstOrder, test::Scaled(truth, {1.01, 1.01, 1.1}));
     hdr::MarkWithoutHeatingProgram(d.m_2DHeader[0]);  // the X values are its own
     d.m_2DHeader[0][hdr::kRate2] = 10;                // 1 K/s
     d.m_heatRate = 1.0f;                              // as loading the curve gives it

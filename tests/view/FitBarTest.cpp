@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "PlacePeaks.h"
 #include "ControlTable.h"
 #include "ViewTestUtil.h"
 #include "platform/Format.h"
@@ -25,16 +26,9 @@ struct FitBar : ::testing::Test {
     FitBar() {
         f.window.written = [this](int id) { DispatchControl(context, id, ControlEvent::TextChanged); };
         f.window.focused = [this](int id) { DispatchControl(context, id, ControlEvent::FocusGained); };
-        d.m_fitFunc = 1;
-        d.m_fitparanum = 3;
-        d.m_fitpeaknum = 2;
-        for (int p = 0; p < 2; ++p) {
-            const double a[3] = {1.25 + p, 12.5, 3000};
-            for (int k = 0; k < 3; ++k) {
-                d.m_a[ParamIndex(p, k)] = a[k];
-                d.m_step[ParamIndex(p, k)] = 1.05;
-            }
-        }
+        test::PlacePeaks(d, kFirstOrder, {{1.25, 12.5, 3000}, {2.25, 12.5, 3000}});
+        for (int p = 0; p < 2; ++p)
+            for (int k = 0; k < 3; ++k) d.m_step[ParamIndex(p, k)] = 1.05;
         const double lo[3] = {0.6, 7, 10}, hi[3] = {3, 30, 1e8};
         for (int k = 0; k < 3; ++k) {
             d.m_paraMin[k] = lo[k];

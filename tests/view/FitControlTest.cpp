@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "PlacePeaks.h"
 #include "ViewTestUtil.h"
 #include "document/HeaderLayout.h"
 #include "fitting/PeakModels.h"
@@ -20,11 +21,12 @@ using test::CViewFixture;
 // A curve of `peaks` first-order peaks near 350..450 K, n points, and
 // start parameters near the true ones.
 void FirstOrderCurve(CViewFixture& f, int n, int peaks, int copies = 1) {
-    const double truth[3][3] = {{1.0, 12.0, 2e4}, {1.2, 13.0, 3e4}, {1.4, 14.2, 1.5e4}};
+    const test::PeakRows truth = {{1.0, 12.0, 2e4}, {1.2, 13.0, 3e4}, {1.4, 14.2, 1.5e4}};
     for (int c = 0; c < copies; ++c)
         f.AddCurve(n, [&](int i) {
             double v = 0;
-            for (int p = 0; p < peaks; ++p) v += PeakModelValue(1, truth[p], 5.0, 300.0 + i * 200.0 / n);
+            for (int p = 0; p < peaks; ++p)
+                v += PeakModelValue(kFirstOrder, truth[static_cast<std::size_t>(p)].data(), 5.0, 300.0 + i * 200.0 / n);
             return v * (1.0 + 0.1 * c);
         });
     COrvexDoc& d = *f.doc;
@@ -34,11 +36,7 @@ void FirstOrderCurve(CViewFixture& f, int n, int peaks, int copies = 1) {
     }
     d.LoadCurve(d.m_2DPrevCurve);
     d.m_heatRate = 5.0f;
-    d.m_fitFunc = 1;
-    d.m_fitparanum = 3;
-    d.m_fitpeaknum = peaks;
-    for (int p = 0; p < peaks; ++p)
-        for (int k = 0; k < 3; ++k) d.m_a[ParamIndex(p, k)] = truth[p][k] * (k == 2 ? 0.8 : 0.97);
+    test::PlacePeaks(d, kFirstOrder, test::Scaled({truth.begin(), truth.begin() + peaks}, {0.97, 0.97, 0.8}));
     d.m_paraMin[0] = 0.6;
     d.m_paraMax[0] = 3;
     d.m_paraMin[1] = 7;
@@ -258,10 +256,7 @@ TEST(FitControl, AVisitStartsFromTheCurvesOwnPeaksOfTheSameModel) {
     COrvexDoc& d = *f.doc;
     d.m_2DPrevCurve = 0;  // current: curve 0, fitting two first-order peaks
     d.LoadCurve(0);
-    d.m_fitFunc = 1;
-    d.m_fitparanum = 3;
-    d.m_fitpeaknum = 2;
-    d.m_a[ParamIndex(1, 0)] = 1.2;
+    test::PlacePeaks(d, kFirstOrder, {{0.97, 11.6, 1.6e4}, {1.2, 12.6, 2.4e4}});
     const double working = d.m_a[ParamIndex(1, 0)];
     for (int c = 1; c < 3; ++c) {
         d.m_2DFitPeakNum[c] = 2;
