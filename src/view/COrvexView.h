@@ -201,8 +201,9 @@ private:
     double m_fitScratch[kFitPeaks * kFitParams] = {};
     // The font of the axis labels: bold, its height following the screen's.
     CFontSpec LabelFont() const;
-    // The contour colour map at no more than maxW x maxH pixels.
-    std::vector<COLORREF> ContourImage(int& w, int& h, int maxW, int maxH) const;
+    // The contour map's pixels (at most maxW x maxH) and the range of the
+    // data (NaN left out; +inf and -inf when nothing else is there).
+    std::vector<COLORREF> ContourImage(int& w, int& h, int maxW, int maxH, float& lo, float& hi) const;
 
     COrvexDoc& m_doc;
     ViewWindow& m_window;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "document/COrvexDoc.h"
 #include "platform/Format.h"
@@ -111,31 +112,43 @@ void COrvexView::OnToggleContour() {
     m_doc.GetUi().RedrawAllViews();
 }
 
-std::vector<COLORREF> COrvexView::ContourImage(int& w, int& h, int maxW, int maxH) const {
+std::vector<COLORREF> COrvexView::ContourImage(int& w, int& h, int maxW, int maxH, float& lo, float& hi) const {
     ClearUpperVectorState();
     const int rows = std::clamp(m_doc.m_3DRows, 1, kMaxRows), cols = std::clamp(m_doc.m_3DCols, 1, kMaxCols);
     // One pixel per cell; a matrix larger than the plot is reduced so that
     // each pixel shows the largest value of the cells that fall on it, and
-    // a narrow peak never drops out of the picture.
+    // a narrow peak never drops out of the picture.  The cells of a pixel
+    // column are a contiguous run of each row.
     w = std::clamp(maxW, 1, cols);
     h = std::clamp(maxH, 1, rows);
     std::vector<float> top(static_cast<std::size_t>(w) * h, -3.4e38f);
-    std::vector<int> column(static_cast<std::size_t>(cols));
-    for (int c = 0; c < cols; ++c)
-        column[static_cast<std::size_t>(c)] = static_cast<int>(static_cast<long long>(c) * w / cols);
+    std::vector<int> runStart(static_cast<std::size_t>(w) + 1, cols);
+    for (int c = cols - 1; c >= 0; --c) runStart[static_cast<std::size_t>(static_cast<long long>(c) * w / cols)] = c;
+    // The data's range in the same pass (NaN left out).
+    lo = std::numeric_limits<float>::infinity();
+    hi = -lo;
     for (int r = 0; r < rows; ++r) {
         const int pr = static_cast<int>(static_cast<long long>(r) * h / rows);
         float* line = top.data() + static_cast<std::size_t>(pr) * w;
         const float* data = m_doc.m_3DData[r];
+        float rowLo = lo, rowHi = hi;
         for (int c = 0; c < cols; ++c) {
-            float& cell = line[column[static_cast<std::size_t>(c)]];
-            if (data[c] > cell) cell = data[c];
+            rowLo = data[c] < rowLo ? data[c] : rowLo;
+            rowHi = data[c] > rowHi ? data[c] : rowHi;
+        }
+        lo = rowLo;
+        hi = rowHi;
+        for (int x = 0; x < w; ++x) {
+            float cell = line[x];
+            const int end = runStart[static_cast<std::size_t>(x) + 1];
+            for (int c = runStart[static_cast<std::size_t>(x)]; c < end; ++c) cell = data[c] > cell ? data[c] : cell;
+            line[x] = cell;
         }
     }
-    const double lo = m_contourRangeMin, span = static_cast<double>(m_contourRangeMax) - m_contourRangeMin;
+    const double low = m_contourRangeMin, span = static_cast<double>(m_contourRangeMax) - m_contourRangeMin;
     std::vector<COLORREF> image(top.size());
     for (std::size_t i = 0; i < top.size(); ++i) {
-        const double t = (top[i] + 0.1 - lo) / span * 100;
+        const double t = (top[i] + 0.1 - low) / span * 100;
         const int k = t > 1e6 ? 101 : !(t >= -1e6) ? -1 : static_cast<int>(t);  // NaN: below the scale
         image[i] = k > 100 ? RGB(255, 255, 255) : k < 0 ? RGB(0, 0, 0) : ContourRampColour(k);
     }
@@ -164,21 +177,18 @@ void COrvexView::DrawContour(Surface& s) {
         YLabel(s, y, Format("%-6.1f", m_doc.m_3DYAxis[std::min(i * rows / yn, rows - 1)]));
     }
 
-    int mx = TruncValue(m_doc.m_3DData[0][0]), mn = mx;
-    for (int r = 0; r < rows; ++r) {
-        const float* data = m_doc.m_3DData[r];
-        for (int c = 0; c < cols; ++c) {
-            if (data[c] > mx) mx = TruncValue(data[c]);
-            if (data[c] < mn) mn = TruncValue(data[c]);
-        }
-    }
-    m_contourDataMax = mx;
-    m_contourDataMin = mn;
     if (m_contourRangeMax < m_contourRangeMin + 10) m_contourRangeMax = m_contourRangeMin + 10;
-
     int w = 0, h = 0;
-    const std::vector<COLORREF> image = ContourImage(w, h, std::max(m_plotW, 1), std::max(m_plotH, 1));
+    float lo = 0, hi = 0;
+    const std::vector<COLORREF> image = ContourImage(w, h, std::max(m_plotW, 1), std::max(m_plotH, 1), lo, hi);
     s.StretchImage(image, w, h, 0, 0, m_plotW, m_plotH);
+    // The data's range as whole numbers, starting from the first cell: the
+    // truncation keeps the order, so the range of the truncated values is
+    // that of the truncated extremes.  (A first cell that is not a number
+    // starts both at 0.)
+    const int first = TruncValue(m_doc.m_3DData[0][0]);
+    m_contourDataMax = std::max(first, TruncValue(hi));
+    m_contourDataMin = std::min(first, TruncValue(lo));
     UpdateColourScale();
 }
 

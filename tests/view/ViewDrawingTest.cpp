@@ -336,6 +336,64 @@ TEST(View3D, ContourOfAMatrixLargerThanThePlotKeepsNarrowPeaks) {
     EXPECT_EQ(f.surface.TextsAtY(-10).back(), "798.0 ");
 }
 
+// The reduced map against a cell-by-cell reference (each pixel the largest
+// of the cells that map to it), and the data range against the scan that
+// starts from the first cell, on matrices with negative, fractional and
+// missing values.
+TEST(View3D, ContourReductionAndDataRangeMatchACellByCellScan) {
+    const float nan = std::nanf("");
+    const struct {
+        const char* name;
+        int rows, cols;
+        float first;   // cell 0, 0
+        float offset;  // added to every other cell
+    } cases[] = {
+        {"wider and taller than the plot", 300, 517, 3.5f, 0},
+        {"all below zero, a missing first cell", 140, 190, nan, -500.25f},
+        {"all below zero", 131, 203, -700.5f, -800},
+        {"one pixel per cell", 40, 60, 12, 0},
+    };
+    for (const auto& c : cases) {
+        CViewFixture f;
+        f.window.size = {300, 250};  // plot 200 x 130
+        f.doc->m_b3D = 1;
+        f.doc->m_bContour = 1;
+        f.doc->m_3DRows = c.rows;
+        f.doc->m_3DCols = c.cols;
+        for (int r = 0; r < c.rows; ++r)
+            for (int k = 0; k < c.cols; ++k)
+                f.doc->m_3DData[r][k] =
+                    c.offset + static_cast<float>((r * 37 + k * 11) % 97) * 0.75f + ((r + k) % 41 == 0 ? nan : 0.0f);
+        f.doc->m_3DData[0][0] = c.first;
+        f.view.m_contourRangeMin = -1000;
+        f.view.m_contourRangeMax = 100;
+        f.Redraw();
+        const auto& img = f.surface.images.at(0);
+        const int w = img.w, h = img.h;
+        ASSERT_EQ(w, std::min(c.cols, 200)) << c.name;
+        ASSERT_EQ(h, std::min(c.rows, 130)) << c.name;
+        std::vector<float> top(static_cast<std::size_t>(w) * h, -3.4e38f);
+        auto trunc = [](float v) { return v == v ? static_cast<int>(v) : 0; };
+        int mx = trunc(c.first), mn = mx;
+        for (int r = 0; r < c.rows; ++r)
+            for (int k = 0; k < c.cols; ++k) {
+                const float v = f.doc->m_3DData[r][k];
+                float& cell = top[static_cast<std::size_t>(r * h / c.rows) * w + k * w / c.cols];
+                if (v > cell) cell = v;
+                if (v > mx) mx = trunc(v);
+                if (v < mn) mn = trunc(v);
+            }
+        int differ = 0;
+        for (std::size_t i = 0; i < top.size(); ++i) {
+            const double t = (top[i] + 0.1 + 1000) / 1100 * 100;
+            const int k = t > 1e6 ? 101 : !(t >= -1e6) ? -1 : static_cast<int>(t);
+            differ += img.pixels[i] != (k > 100 ? RGB(255, 255, 255) : k < 0 ? RGB(0, 0, 0) : ContourRampColour(k));
+        }
+        EXPECT_EQ(differ, 0) << c.name;
+        EXPECT_EQ(f.window.controls[1133], std::to_string(mn) + "-" + std::to_string(mx)) << c.name;
+    }
+}
+
 TEST(ViewHeating, LinearHeatingCurveAndItsFit) {
     CViewFixture f;
     f.AddCurve(36, [](int) { return 10; });
