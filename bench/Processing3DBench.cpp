@@ -3,7 +3,8 @@
 // first in a plain process through the command table, then inside the
 // running window through the shell's dispatch, the redraw of the result
 // included.  Beside them: one pass over the matrix (a copy of its 64 MiB)
-// and the undo snapshot alone.
+// and the undo snapshot alone.  An argument runs only the commands whose
+// name holds it, outside the window (for a profiler).
 #include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
@@ -68,6 +69,7 @@ double Ms(Clock::time_point t0) { return std::chrono::duration<double, std::mill
 }  // namespace
 
 int main(int argc, char** argv) {
+    const char* only = argc > 1 ? argv[1] : nullptr;
     const std::size_t matrixBytes = sizeof(float) * kMaxRows * kMaxCols;
     std::vector<double> plain;
     double pass = 0, snapshot = 0;
@@ -84,6 +86,7 @@ int main(int argc, char** argv) {
         bench::FullSpectrum(d);
         snapshot = MedianMs(5, [&] { d.TakeUndoSnapshot(32838); });
         for (const CCase& c : kCases) {
+            if (only != nullptr && std::strstr(c.name, only) == nullptr) continue;
             ui.entries = c.entries;
             plain.push_back(MedianMs(
                 5,
@@ -97,8 +100,10 @@ int main(int argc, char** argv) {
                     else
                         FindCommand(c.id)->handler(ctx);
                 }));
+            if (only != nullptr) std::printf("%-46s %8.1f ms\n", c.name, plain.back());
         }
     }
+    if (only != nullptr) return 0;
 
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qapp(argc, argv);

@@ -62,6 +62,7 @@ inline void FullSpectrum(COrvexDoc& d) {
     d.m_3DRegionStart = 0;
     d.m_3DRegionEnd = kMaxCols - 1;
     d.m_3DCurRow = d.m_3DCurCol = 0;
+    d.m_strTitle3D = "/tmp/full-spectrum.orx";  // a spectrum read from a file (fusion refuses none)
     d.m_points = kMaxRows;
     d.m_2DFiles = 0;
     d.m_bContour = 0;

@@ -4,10 +4,12 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "document/COrvexDoc.h"
 #include "platform/VectorState.h"
+#include "platform/Workers.h"
 
 namespace orvex {
 
@@ -110,19 +112,38 @@ void COrvexDoc::UpdateSpectrumRanges() {
 
     // One pass over the rows in memory order gives the row ranges and, in
     // the same order of values per column as a column scan, the column
-    // ranges.
-    {
-        std::vector<float> cmin(m_3DData[0], m_3DData[0] + kMaxCols);
-        std::vector<float> cmax(cmin);
-        for (int r = 0; r < rows; ++r) {
+    // ranges.  Blocks of rows go to the cores: each block's column ranges
+    // start from +inf and -inf (which a NaN never replaces, a number always
+    // does) and are folded in block order after the first block's, which
+    // starts from row 0 as the sequential scan does; the result is the
+    // sequential one.
+    const int workers = std::clamp(rows / 256, 1, CoreCount());
+    std::vector<std::vector<float>> lo(static_cast<std::size_t>(workers)), hi(lo.size());
+    RunOnThreads(workers, [&](int b) {
+        const int first = rows * b / workers, end = rows * (b + 1) / workers;
+        auto& cmin = lo[static_cast<std::size_t>(b)];
+        auto& cmax = hi[static_cast<std::size_t>(b)];
+        if (b == 0) {
+            cmin.assign(m_3DData[0], m_3DData[0] + kMaxCols);
+        } else {
+            cmin.assign(kMaxCols, std::numeric_limits<float>::infinity());
+        }
+        cmax = b == 0 ? cmin : std::vector<float>(kMaxCols, -std::numeric_limits<float>::infinity());
+        for (int r = first; r < end; ++r) {
             const float* row = m_3DData[r];
             RangeOf(row, cols, m_3DArrA[r], m_3DArrB[r]);
             if (r > 0) UpdateColumnRanges(row, cmin.data(), cmax.data(), cols);
         }
-        for (int c = 0; c < cols; ++c) {
-            m_3DArrC[c] = TruncToInt(cmin[c]);
-            m_3DArrD[c] = TruncToInt(cmax[c]);
+    });
+    for (std::size_t b = 1; b < lo.size(); ++b) {
+        for (std::size_t c = 0; c < static_cast<std::size_t>(cols); ++c) {
+            lo[0][c] = Lower(lo[b][c], lo[0][c]);
+            hi[0][c] = Higher(hi[b][c], hi[0][c]);
         }
+    }
+    for (int c = 0; c < cols; ++c) {
+        m_3DArrC[c] = TruncToInt(lo[0][static_cast<std::size_t>(c)]);
+        m_3DArrD[c] = TruncToInt(hi[0][static_cast<std::size_t>(c)]);
     }
     UpdateIntensityRange(rows);
     RangeOf(m_3DXAxis, cols, m_3DRangeXMin, m_3DRangeXMax);

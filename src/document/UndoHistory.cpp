@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <system_error>
 #include <sys/mman.h>
+#include <unistd.h>
 
 namespace orvex {
 
@@ -27,6 +29,19 @@ CUndoBlock NewBlock(std::size_t bytes) {
         if (p != nullptr) madvise(p, rounded, MADV_HUGEPAGE);
     }
     return {std::unique_ptr<std::uint8_t, CUndoBlockFree>(p), p != nullptr ? bytes : 0};
+}
+
+// Maps every page of a block (the system's own zeroing, without writing
+// the block once more where it can), so that a snapshot copied into it
+// takes no page faults.
+void MapPages(std::uint8_t* p, std::size_t bytes) {
+#ifdef MADV_POPULATE_WRITE
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto first = reinterpret_cast<std::uintptr_t>(p) / page * page;
+    const auto end = reinterpret_cast<std::uintptr_t>(p) + bytes;
+    if (madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE) == 0) return;
+#endif
+    std::memset(p, 0, bytes);
 }
 
 }  // namespace
@@ -153,9 +168,12 @@ bool CUndoHistory::Acquire(std::size_t bytes, CUndoBlock& out) {
 
 void CUndoHistory::Reserve(std::size_t bytes) {
     if (m_spare.valid()) return;  // one at a time
-    for (const CUndoBlock& b : m_free)
-        if (b.capacity >= bytes) return;
-    while (HeldBytes() + bytes > m_budget) {
+    for (;;) {
+        for (const CUndoBlock& b : m_free)
+            if (b.capacity >= bytes) return;
+        if (HeldBytes() + bytes <= m_budget) break;
+        // Every free block is too small: those go first, then the oldest
+        // entry, whose blocks are then reused (their pages are mapped).
         if (!m_free.empty()) {
             m_free.pop_back();
             continue;
@@ -169,7 +187,7 @@ void CUndoHistory::Reserve(std::size_t bytes) {
     try {
         m_spare = std::async(std::launch::async, [bytes] {
             CUndoBlock b = NewBlock(bytes);
-            if (b.data) std::memset(b.data.get(), 0, bytes);  // maps every page now, off the command's path
+            if (b.data) MapPages(b.data.get(), bytes);  // now, off the command's path
             return b;
         });
         m_spareBytes = bytes;

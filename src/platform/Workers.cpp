@@ -1,6 +1,7 @@
 #include "Workers.h"
 
 #include <algorithm>
+#include <sched.h>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -22,6 +23,13 @@ void RunOnThreads(int n, const std::function<void(int)>& work) {
     for (std::thread& t : threads) t.join();
 }
 
-int CoreCount() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
+int CoreCount() {
+    // Those the process is bound to (taskset, a container's cpuset), else
+    // the machine's.
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
 
 }  // namespace orvex

@@ -8,20 +8,16 @@
 #include <utility>
 
 #include "document/DocLimits.h"
-#include "processing3d/Parallel.h"
+#include "platform/Workers.h"
 
 namespace orvex {
 
 namespace {
 
-// Ascending, with NaN after every number, so that the order is strict and
-// weak whatever a file holds.
-bool Before(float a, float b) { return a < b || (!std::isnan(a) && std::isnan(b)); }
-
-// A key whose unsigned order is that order: the bits of a float with the
-// sign flipped for positives and all bits flipped for negatives; every NaN
-// gets the largest key.  -0 and +0 get different keys, which changes no
-// sum.
+// A key whose unsigned order is the ascending order of the values, with
+// NaN after every number: the bits of a float with the sign flipped for
+// positives and all bits flipped for negatives; every NaN gets the largest
+// key.  -0 and +0 get different keys, which changes no sum.
 std::uint32_t SortKey(float v) {
     if (std::isnan(v)) return 0xFFFFFFFFu;
     std::uint32_t bits;
@@ -29,36 +25,13 @@ std::uint32_t SortKey(float v) {
     return (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
 }
 
-// Long stretches are sorted by their keys, a byte at a time from the lowest
-// (a stable counting sort per byte): the same order as Before, in a few
-// passes over the values instead of n log n comparisons.
-void SortAscending(float* values, int n) {
-    if (n < 128) {
-        std::sort(values, values + n, Before);
-        return;
-    }
-    std::uint32_t keys[kMaxRows], spare[kMaxRows];
-    for (int i = 0; i < n; ++i) keys[i] = SortKey(values[i]);
-    std::uint32_t* from = keys;
-    std::uint32_t* to = spare;
-    for (int shift = 0; shift < 32; shift += 8) {
-        int count[257] = {};
-        for (int i = 0; i < n; ++i) ++count[((from[i] >> shift) & 0xFF) + 1];
-        for (int b = 0; b < 256; ++b) count[b + 1] += count[b];
-        for (int i = 0; i < n; ++i) to[count[(from[i] >> shift) & 0xFF]++] = from[i];
-        std::swap(from, to);
-    }
-    // Back from keys to values (after four passes the keys are in `keys`);
-    // a NaN comes back as a quiet NaN.
-    for (int i = 0; i < n; ++i) {
-        const std::uint32_t k = from[i];
-        if (k == 0xFFFFFFFFu) {
-            values[i] = std::numeric_limits<float>::quiet_NaN();
-            continue;
-        }
-        const std::uint32_t bits = (k & 0x80000000u) != 0 ? k & 0x7FFFFFFFu : ~k;
-        std::memcpy(&values[i], &bits, sizeof bits);
-    }
+// The value of a key; a NaN comes back as a quiet NaN.
+float KeyValue(std::uint32_t k) {
+    if (k == 0xFFFFFFFFu) return std::numeric_limits<float>::quiet_NaN();
+    const std::uint32_t bits = (k & 0x80000000u) != 0 ? k & 0x7FFFFFFFu : ~k;
+    float v;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
 }
 
 void SubtractLevel(float* row, int n, float level) {
@@ -70,22 +43,26 @@ void SubtractLevel(float* row, int n, float level) {
 
 }  // namespace
 
-float TrimmedMean(float* values, int n) {
-    SortAscending(values, n);
+float TrimmedMean(const float* values, int n) {
+    std::uint32_t keys[kMaxRows];
+    for (int i = 0; i < n; ++i) keys[i] = SortKey(values[i]);
+    // Two selections put the values of sorted positions lo .. hi - 1 into
+    // those places, in some order: the smallest lo before them, the rest
+    // after them.
     const int lo = n / 6, hi = 5 * n / 6;
-    float sum = 0;
-    for (int i = lo; i < hi; ++i) sum += values[i];
-    return sum / static_cast<float>(hi - lo);
+    std::nth_element(keys, keys + lo, keys + n);
+    if (hi < n) std::nth_element(keys + lo + 1, keys + hi, keys + n);
+    double sum = 0;
+    for (int i = lo; i < hi; ++i) sum += static_cast<double>(KeyValue(keys[i]));
+    return static_cast<float>(sum / (hi - lo));
 }
 
 void RemoveRowLevels(const CMatrixRef& m, int first, int last) {
     const int n = last - first + 1;
     ForBlocks(m.rows, 256, [&](int begin, int end) {
-        float s[kMaxCols];
         for (int r = begin; r < end; ++r) {
             float* row = m.Row(r);
-            std::copy(row + first, row + last + 1, s);
-            SubtractLevel(row, m.cols, TrimmedMean(s, n));
+            SubtractLevel(row, m.cols, TrimmedMean(row + first, n));
         }
     });
 }

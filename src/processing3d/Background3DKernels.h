@@ -1,9 +1,10 @@
 // Background levels of a spectrum and their subtraction, in place.
 //
-// Trimmed mean of n values: sorted ascending (a NaN after every number),
-// with lo = n / 6 and hi = 5n / 6, the sum of the sorted values lo .. hi - 1
-// in ascending order in float, divided by hi - lo.  The values are sorted
-// where they lie.  The callers keep 7 <= n <= 8192.
+// Trimmed mean of n values: in ascending order (a NaN after every number),
+// with lo = n / 6 and hi = 5n / 6, the mean of the values at positions
+// lo .. hi - 1, summed in double and rounded to float once.  The values are
+// found by selection, not by a sort, and stay where they lie.  The callers
+// keep 7 <= n <= 8192.
 #pragma once
 
 #include <cstddef>
@@ -12,7 +13,7 @@
 
 namespace orvex {
 
-float TrimmedMean(float* values, int n);
+float TrimmedMean(const float* values, int n);
 
 // Horizontal stripes: each row's level is the trimmed mean of its columns
 // first .. last; it is subtracted from every column of the row, a result

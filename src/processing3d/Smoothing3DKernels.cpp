@@ -6,7 +6,7 @@
 
 #include "document/DocLimits.h"
 #include "processing2d/SmoothingKernels.h"
-#include "processing3d/Parallel.h"
+#include "platform/Workers.h"
 
 namespace orvex {
 

@@ -1,5 +1,8 @@
 // Initial state, moving curves between store and working copy, ranges and
 // fitted curves.
+#include <limits>
+#include <cmath>
+#include <climits>
 #include <gtest/gtest.h>
 
 #include "DocTestUtil.h"
@@ -153,6 +156,50 @@ TEST_F(DocumentModel, RangesAreTruncatedTowardZero) {
     EXPECT_EQ(doc->m_3DRangeZMax, 5);
     EXPECT_EQ(doc->m_3DRangeXMin, 0);
     EXPECT_EQ(doc->m_3DRangeXMax, 400);
+}
+
+// A tall spectrum is scanned in blocks of rows on several cores; the column
+// ranges are those of one scan from row 0 that takes a strictly smaller
+// (larger) value, NaN included wherever it lies: at row 0 it stays, later
+// it is passed over, at a block's first row too.
+TEST_F(DocumentModel, ColumnRangesOfATallSpectrumAreThoseOfOneScan) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const int rows = kMaxRows, cols = 6;
+    doc->m_3DRows = rows;
+    doc->m_3DCols = cols;
+    for (int r = 0; r < rows; ++r) {
+        float* row = doc->m_3DData[r];
+        row[0] = static_cast<float>((r * 37) % 1001) - 500.0f;
+        row[1] = r > 0 && r % 2 == 0 ? nan : static_cast<float>(r);  // NaN on every block's first row
+        row[2] = r == 0 ? nan : -static_cast<float>(r);              // NaN at row 0: the column's range is 0
+        row[3] = r == 0 ? 9.0f : (r < rows / 2 ? nan : 7.0f);        // NaN over whole blocks
+        row[4] = r == rows - 1 ? -inf : (r == 1 ? inf : 1.0f);
+        row[5] = -0.0f;
+    }
+    doc->UpdateRanges();
+    for (int c = 0; c < cols; ++c) {
+        float lo = doc->m_3DData[0][c], hi = lo;
+        for (int r = 1; r < rows; ++r) {
+            const float v = doc->m_3DData[r][c];
+            lo = v < lo ? v : lo;
+            hi = v > hi ? v : hi;
+        }
+        auto trunc = [](float v) {
+            if (std::isnan(v)) return 0;
+            if (v >= 2147483647.0f) return INT_MAX;
+            if (v <= -2147483648.0f) return INT_MIN;
+            return static_cast<int>(v);
+        };
+        EXPECT_EQ(doc->m_3DArrC[c], trunc(lo)) << c;
+        EXPECT_EQ(doc->m_3DArrD[c], trunc(hi)) << c;
+    }
+    EXPECT_EQ(doc->m_3DArrD[1], rows - 1);
+    EXPECT_EQ(doc->m_3DArrC[3], 7);
+    EXPECT_EQ(doc->m_3DArrD[3], 9);
+    EXPECT_EQ(doc->m_3DArrC[2], 0);
+    EXPECT_EQ(doc->m_3DArrC[4], INT_MIN);
+    EXPECT_EQ(doc->m_3DArrD[4], INT_MAX);
+    EXPECT_EQ(doc->m_3DRangeZMin, INT_MIN);
 }
 
 TEST_F(DocumentModel, FittedCurvesAreThePeaksAndTheirFloatSum) {

@@ -218,30 +218,41 @@ TEST(Background3DKernels, TrimmedMeanOfTheMiddleOfTheSortedValues) {
     for (Case k : cases) EXPECT_FLOAT_EQ(TrimmedMean(k.values.data(), static_cast<int>(k.values.size())), k.mean);
 }
 
-// Long stretches are sorted another way; the mean is the same to the bit.
-TEST(Background3DKernels, TrimmedMeanOfLongStretchesAsWithComparisons) {
+// Long stretches, found by selection, give the mean of the sorted middle
+// (summed here in long double), rounded to float once; the values are left
+// where they lie.
+TEST(Background3DKernels, TrimmedMeanOfLongStretchesAsOfTheSortedValues) {
     std::mt19937 rng(11);
     std::uniform_real_distribution<float> u(-1000, 1000);
-    for (int n : {127, 128, 1000, 2048, 8192}) {
+    for (int n : {7, 127, 128, 1000, 2048, 8192}) {
         std::vector<float> v(static_cast<std::size_t>(n));
         for (auto& x : v) x = u(rng);
+        v[0] = 3e38f;
+        v[1] = -0.0f;
+        v[2] = 0.0f;
         v[3] = std::numeric_limits<float>::quiet_NaN();
-        v[5] = -0.0f;
-        v[6] = 0.0f;
-        v[7] = -std::numeric_limits<float>::infinity();
-        v[8] = 3e38f;
+        v[4] = -std::numeric_limits<float>::infinity();
         std::vector<float> sorted = v;
         std::sort(sorted.begin(), sorted.end(),
                   [](float a, float b) { return a < b || (!std::isnan(a) && std::isnan(b)); });
         const int lo = n / 6, hi = 5 * n / 6;
-        float sum = 0;
+        long double sum = 0;
         for (int i = lo; i < hi; ++i) sum += sorted[static_cast<std::size_t>(i)];
-        const float want = sum / static_cast<float>(hi - lo);
+        const float want = static_cast<float>(sum / (hi - lo));
+        const std::vector<float> before = v;
         const float got = TrimmedMean(v.data(), n);
-        EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << n;
-        EXPECT_TRUE(std::isnan(v.back())) << n;  // sorted in place, NaN last
-        EXPECT_EQ(v.front(), -std::numeric_limits<float>::infinity());
+        EXPECT_EQ(std::memcmp(v.data(), before.data(), v.size() * sizeof(float)), 0) << n;
+        if (n == 7) {  // positions 1..4: -0, 0 and two of the random values
+            EXPECT_EQ(got, want);
+            continue;
+        }
+        EXPECT_TRUE(std::isfinite(got)) << n;
+        EXPECT_LE(std::fabs(got - want), std::fabs(std::nextafter(want, 0.0f) - want)) << n;
     }
+    // A NaN among the middle values is the mean's.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float some[7] = {nan, nan, nan, nan, nan, 1, 2};
+    EXPECT_TRUE(std::isnan(TrimmedMean(some, 7)));
 }
 
 TEST(Background3DKernels, StripeLevelsAreSubtractedDownToZero) {
