@@ -3,7 +3,8 @@
 // first in a plain process through the command table, then inside the
 // running window through the shell's dispatch, the redraw of the result
 // included.  Beside them: one pass over the matrix (a copy of its 64 MiB)
-// and the undo snapshot alone.  An argument runs only the commands whose
+// and, alone, the undo snapshot, the range scan and the kernels that stream
+// the whole matrix.  An argument runs only the commands whose
 // name holds it, outside the window (for a profiler).
 #include <QAbstractButton>
 #include <QApplication>
@@ -18,6 +19,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "CommandBinder.h"
@@ -26,7 +28,10 @@
 #include "OrvexApp.h"
 #include "document/COrvexDoc.h"
 #include "ProcessingBench.h"
+#include "processing3d/Background3DKernels.h"
 #include "processing3d/Commands3D.h"
+#include "processing3d/IntensityKernels.h"
+#include "processing3d/Smoothing3DKernels.h"
 #include "view/COrvexView.h"
 
 namespace {
@@ -85,6 +90,18 @@ int main(int argc, char** argv) {
         }
         bench::FullSpectrum(d);
         snapshot = MedianMs(5, [&] { d.TakeUndoSnapshot(32838); });
+        const CMatrixRef m{d.m_3DData[0], kMaxCols, kMaxRows, kMaxCols};
+        const std::vector<std::pair<const char*, std::function<void()>>> pieces = {
+            {"range scan", [&] { d.UpdateRanges(); }},
+            {"smoothing kernel along wavelength", [&] { SmoothRows(m, 0); }},
+            {"smoothing kernel along temperature", [&] { SmoothColumns(m, 0); }},
+            {"row levels kernel, the whole width", [&] { RemoveRowLevels(m, 0, kMaxCols - 1); }},
+            {"intensity correction kernel", [&] { CorrectIntensities(m, d.m_3DXAxis); }},
+        };
+        for (const auto& [name, run] : pieces)
+            std::printf("%-46s %8.1f ms\n", name,
+                        MedianMs(
+                            5, [&] { bench::FullSpectrum(d); }, run));
         for (const CCase& c : kCases) {
             if (only != nullptr && std::strstr(c.name, only) == nullptr) continue;
             ui.entries = c.entries;

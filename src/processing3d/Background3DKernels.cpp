@@ -41,6 +41,13 @@ void SubtractLevel(float* row, int n, float level) {
     }
 }
 
+void SubtractLevels(float* __restrict row, const float* __restrict level, int n) {
+    for (int c = 0; c < n; ++c) {
+        const float v = row[c] - level[c];
+        row[c] = v < 0 ? 0.0f : v;
+    }
+}
+
 }  // namespace
 
 float TrimmedMean(const float* values, int n) {
@@ -79,29 +86,31 @@ void RemoveColumnLevels(const CMatrixRef& m, int first, int last) {
             level[c] = TrimmedMean(s, n);
         }
     });
-    for (int r = 0; r < m.rows; ++r) {
-        float* row = m.Row(r);
-        for (int c = 0; c < m.cols; ++c) {
-            const float v = row[c] - level[c];
-            row[c] = v < 0 ? 0.0f : v;
-        }
-    }
+    ForBlocks(m.rows, 256, [m, &level](int begin, int end) {
+        for (int r = begin; r < end; ++r) SubtractLevels(m.Row(r), level, m.cols);
+    });
 }
 
 void SubtractFixedLevel(const CMatrixRef& m, float level) {
-    for (int r = 0; r < m.rows; ++r) SubtractLevel(m.Row(r), m.cols - 1, level);
+    ForBlocks(m.rows, 256, [m, level](int begin, int end) {
+        for (int r = begin; r < end; ++r) SubtractLevel(m.Row(r), m.cols - 1, level);
+    });
 }
 
 void SubtractElementwise(float* values, const float* background, std::size_t n) {
     constexpr std::size_t kPiece = 1024;  // one page of floats
-    static const float zeros[kPiece] = {};
-    for (std::size_t start = 0; start < n; start += kPiece) {
-        const std::size_t len = std::min(kPiece, n - start);
-        const float* b = background + start;
-        if (std::memcmp(b, zeros, len * sizeof(float)) == 0) continue;
-        float* v = values + start;
-        for (std::size_t i = 0; i < len; ++i) v[i] -= b[i];
-    }
+    const int pieces = static_cast<int>((n + kPiece - 1) / kPiece);
+    ForBlocks(pieces, 256, [=](int first, int end) {
+        static const float zeros[kPiece] = {};
+        const std::size_t stop = std::min(n, static_cast<std::size_t>(end) * kPiece);
+        for (std::size_t start = static_cast<std::size_t>(first) * kPiece; start < stop; start += kPiece) {
+            const std::size_t len = std::min(kPiece, n - start);
+            const float* b = background + start;
+            if (std::memcmp(b, zeros, len * sizeof(float)) == 0) continue;
+            float* v = values + start;
+            for (std::size_t i = 0; i < len; ++i) v[i] -= b[i];
+        }
+    });
 }
 
 }  // namespace orvex

@@ -1,8 +1,11 @@
 #include "processing3d/IntensityKernels.h"
 
 #include <cmath>
+#include <limits>
+#include <vector>
 
 #include "document/DocLimits.h"
+#include "platform/Workers.h"
 
 namespace orvex {
 
@@ -16,6 +19,15 @@ constexpr ResponseTerm kResponse[7] = {
     {1.69734, 6.37244e8, 67.0376}, {1.79338, 1.05812e11, 78.0917}, {3.06424, 7.94272e17, 11.8947},
     {5.74663, 1e30, 28.0606},
 };
+
+// A row's intensities divided by their columns' divisors, where the
+// quotient is a finite float.
+void DivideRow(float* __restrict row, const double* __restrict divisor, int cols) {
+    for (int c = 0; c < cols; ++c) {
+        const float q = static_cast<float>(row[c] / divisor[c]);
+        row[c] = std::isfinite(q) ? q : row[c];
+    }
+}
 
 }  // namespace
 
@@ -41,39 +53,49 @@ int CorrectIntensities(const CMatrixRef& m, const float* axis) {
         if (!(r > 0) || !std::isfinite(r)) ++withoutResponse;
         divisor[c] = r * 0.01;
     }
-    for (int i = 0; i < m.rows; ++i) {
-        float* row = m.Row(i);
-        for (int c = 0; c < m.cols; ++c) {
-            const float q = static_cast<float>(row[c] / divisor[c]);
-            if (std::isfinite(q)) row[c] = q;
-        }
-    }
+    ForBlocks(m.rows, 256, [m, &divisor](int first, int end) {
+        for (int i = first; i < end; ++i) DivideRow(m.Row(i), divisor, m.cols);
+    });
     return withoutResponse;
 }
 
 void FuseWithCurve(const CMatrixRef& m, const float* y) {
     // N in double: a count far beyond the range of int is still truncated,
-    // not wrapped.
+    // not wrapped.  Within a row N becomes the truncated largest value where
+    // that exceeds it (truncation keeps the order, and N is whole), so each
+    // row's largest value is found on its own and the rows are then taken
+    // in order.
+    std::vector<float> largest(static_cast<std::size_t>(m.rows));
+    ForBlocks(m.rows, 256, [m, &largest](int first, int end) {
+        for (int i = first; i < end; ++i) {
+            const float* row = m.Row(i);
+            float top = -std::numeric_limits<float>::infinity();  // a NaN is never larger
+            for (int c = 0; c < m.cols; ++c) top = row[c] > top ? row[c] : top;
+            largest[static_cast<std::size_t>(i)] = top;
+        }
+    });
     double n = 0;
-    for (int i = 0; i < m.rows; ++i) {
-        const float* row = m.Row(i);
-        for (int c = 0; c < m.cols; ++c)
-            if (row[c] > n) n = std::trunc(static_cast<double>(row[c]));
+    for (const float top : largest) {
+        if (top > n) n = std::trunc(static_cast<double>(top));
         n += 1;
     }
     const float divisor = static_cast<float>(n);
-    for (int i = 0; i < m.rows; ++i) {
-        float* row = m.Row(i);
-        const float weight = y[i] + 1000;
-        for (int c = 0; c < m.cols; ++c) row[c] = weight * row[c] / divisor;
-    }
+    ForBlocks(m.rows, 256, [m, y, divisor](int first, int end) {
+        for (int i = first; i < end; ++i) {
+            float* row = m.Row(i);
+            const float weight = y[i] + 1000;
+            for (int c = 0; c < m.cols; ++c) row[c] = weight * row[c] / divisor;
+        }
+    });
 }
 
 void ScaleIntensities(const CMatrixRef& m, float f) {
-    for (int i = 0; i < m.rows; ++i) {
-        float* row = m.Row(i);
-        for (int c = 0; c < m.cols; ++c) row[c] *= f;
-    }
+    ForBlocks(m.rows, 256, [m, f](int first, int end) {
+        for (int i = first; i < end; ++i) {
+            float* row = m.Row(i);
+            for (int c = 0; c < m.cols; ++c) row[c] *= f;
+        }
+    });
 }
 
 }  // namespace orvex
