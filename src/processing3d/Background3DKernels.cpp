@@ -48,20 +48,63 @@ void SubtractLevels(float* __restrict row, const float* __restrict level, int n)
     }
 }
 
+// In four running sums, so that an addition need not wait for the one
+// before it.
+double KeySum(const std::uint32_t* keys, int from, int to) {
+    double sum[4] = {};
+    int i = from;
+    for (; i + 4 <= to; i += 4)
+        for (int l = 0; l < 4; ++l) sum[l] += static_cast<double>(KeyValue(keys[i + l]));
+    for (; i < to; ++i) sum[0] += static_cast<double>(KeyValue(keys[i]));
+    return (sum[0] + sum[1]) + (sum[2] + sum[3]);
+}
+
+std::uint32_t MedianOf3(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+    return std::max(std::min(a, b), std::min(std::max(a, b), c));
+}
+
+// The sum, in double, of the values at sorted positions [from, to) of
+// keys[0, n), which it reorders; spare holds n more keys.  A pivot splits
+// the keys into those below it (to the front of spare), those above (to its
+// back) and those equal to it (only counted), without branches on the keys;
+// a part that lies wholly inside [from, to) is summed as it is, one that
+// straddles an end is split again, one outside is passed over.  Short parts,
+// and a split that goes on too long (a pivot that keeps missing), are left
+// to selection.
+double RankSum(std::uint32_t* keys, std::uint32_t* spare, int n, int from, int to, int depth) {
+    from = std::max(from, 0);
+    to = std::min(to, n);
+    if (from >= to) return 0;
+    if (from == 0 && to == n) return KeySum(keys, 0, n);
+    if (n <= 32 || depth > 48) {
+        std::nth_element(keys, keys + from, keys + n);
+        if (to < n) std::nth_element(keys + from + 1, keys + to, keys + n);
+        return KeySum(keys, from, to);
+    }
+    const std::uint32_t pivot = MedianOf3(keys[0], keys[n / 2], keys[n - 1]);
+    int below = 0, above = 0;
+    for (int i = 0; i < n; ++i) {
+        const std::uint32_t k = keys[i];
+        spare[below] = k;
+        below += k < pivot;
+        spare[n - 1 - above] = k;
+        above += k > pivot;
+    }
+    const int equalEnd = n - above;
+    const int equal = std::min(to, equalEnd) - std::max(from, below);
+    double sum = equal > 0 ? equal * static_cast<double>(KeyValue(pivot)) : 0.0;
+    sum += RankSum(spare, keys, below, from, to, depth + 1);
+    sum += RankSum(spare + equalEnd, keys + equalEnd, above, from - equalEnd, to - equalEnd, depth + 1);
+    return sum;
+}
+
 }  // namespace
 
 float TrimmedMean(const float* values, int n) {
-    std::uint32_t keys[kMaxRows];
+    std::uint32_t keys[kMaxRows], spare[kMaxRows];
     for (int i = 0; i < n; ++i) keys[i] = SortKey(values[i]);
-    // Two selections put the values of sorted positions lo .. hi - 1 into
-    // those places, in some order: the smallest lo before them, the rest
-    // after them.
     const int lo = n / 6, hi = 5 * n / 6;
-    std::nth_element(keys, keys + lo, keys + n);
-    if (hi < n) std::nth_element(keys + lo + 1, keys + hi, keys + n);
-    double sum = 0;
-    for (int i = lo; i < hi; ++i) sum += static_cast<double>(KeyValue(keys[i]));
-    return static_cast<float>(sum / (hi - lo));
+    return static_cast<float>(RankSum(keys, spare, n, lo, hi, 0) / (hi - lo));
 }
 
 void RemoveRowLevels(const CMatrixRef& m, int first, int last) {

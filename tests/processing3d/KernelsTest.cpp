@@ -1,6 +1,7 @@
 // The 3D kernels on small matrices whose results can be checked by hand,
 // and each "along the columns" kernel against its row kernel on the
 // transposed matrix.
+#include <functional>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -218,39 +219,49 @@ TEST(Background3DKernels, TrimmedMeanOfTheMiddleOfTheSortedValues) {
     for (Case k : cases) EXPECT_FLOAT_EQ(TrimmedMean(k.values.data(), static_cast<int>(k.values.size())), k.mean);
 }
 
-// Long stretches, found by selection, give the mean of the sorted middle
-// (summed here in long double), rounded to float once; the values are left
-// where they lie.
+// Long stretches give the mean of the sorted middle (summed here in long
+// double), rounded to float once, whatever the order and the ties; the
+// values are left where they lie.  Lengths on both sides of the short-part
+// limit (32), patterns that reach each part of the split: many equal
+// values, all equal, sorted either way, NaN and infinities.
 TEST(Background3DKernels, TrimmedMeanOfLongStretchesAsOfTheSortedValues) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
     std::mt19937 rng(11);
     std::uniform_real_distribution<float> u(-1000, 1000);
-    for (int n : {7, 127, 128, 1000, 2048, 8192}) {
-        std::vector<float> v(static_cast<std::size_t>(n));
-        for (auto& x : v) x = u(rng);
-        v[0] = 3e38f;
-        v[1] = -0.0f;
-        v[2] = 0.0f;
-        v[3] = std::numeric_limits<float>::quiet_NaN();
-        v[4] = -std::numeric_limits<float>::infinity();
-        std::vector<float> sorted = v;
-        std::sort(sorted.begin(), sorted.end(),
-                  [](float a, float b) { return a < b || (!std::isnan(a) && std::isnan(b)); });
-        const int lo = n / 6, hi = 5 * n / 6;
-        long double sum = 0;
-        for (int i = lo; i < hi; ++i) sum += sorted[static_cast<std::size_t>(i)];
-        const float want = static_cast<float>(sum / (hi - lo));
-        const std::vector<float> before = v;
-        const float got = TrimmedMean(v.data(), n);
-        EXPECT_EQ(std::memcmp(v.data(), before.data(), v.size() * sizeof(float)), 0) << n;
-        if (n == 7) {  // positions 1..4: -0, 0 and two of the random values
-            EXPECT_EQ(got, want);
-            continue;
+    const std::function<float(int, int)> patterns[] = {
+        [&](int, int) { return u(rng); },
+        [](int i, int) { return static_cast<float>((i * 13) % 37); },  // 37 values, each many times
+        [](int, int) { return 5.0f; },
+        [](int i, int) { return static_cast<float>(i); },
+        [](int i, int n) { return static_cast<float>(n - i); },
+        [&](int i, int) { return i % 9 == 0 ? nan : (i % 9 == 1 ? -inf : (i % 9 == 2 ? inf : u(rng))); },
+        [&](int i, int) { return i % 5 == 0 ? -0.0f : (i % 5 == 1 ? 0.0f : std::round(u(rng) / 100)); },
+    };
+    for (int n : {7, 32, 33, 127, 1000, 2048, 8192}) {
+        for (std::size_t p = 0; p < std::size(patterns); ++p) {
+            std::vector<float> v(static_cast<std::size_t>(n));
+            for (int i = 0; i < n; ++i) v[static_cast<std::size_t>(i)] = patterns[p](i, n);
+            std::vector<float> sorted = v;
+            std::sort(sorted.begin(), sorted.end(),
+                      [](float a, float b) { return a < b || (!std::isnan(a) && std::isnan(b)); });
+            const int lo = n / 6, hi = 5 * n / 6;
+            long double sum = 0;
+            for (int i = lo; i < hi; ++i) sum += sorted[static_cast<std::size_t>(i)];
+            const float want = static_cast<float>(sum / (hi - lo));
+            const std::vector<float> before = v;
+            const float got = TrimmedMean(v.data(), n);
+            EXPECT_EQ(std::memcmp(v.data(), before.data(), v.size() * sizeof(float)), 0) << n << " " << p;
+            if (!std::isfinite(want)) {
+                EXPECT_EQ(std::isnan(got), std::isnan(want)) << n << " " << p;
+                if (!std::isnan(want)) {
+                    EXPECT_EQ(got, want) << n << " " << p;
+                }
+                continue;
+            }
+            EXPECT_LE(std::fabs(got - want), std::fabs(std::nextafter(want, 0.0f) - want)) << n << " " << p;
         }
-        EXPECT_TRUE(std::isfinite(got)) << n;
-        EXPECT_LE(std::fabs(got - want), std::fabs(std::nextafter(want, 0.0f) - want)) << n;
     }
     // A NaN among the middle values is the mean's.
-    const float nan = std::numeric_limits<float>::quiet_NaN();
     const float some[7] = {nan, nan, nan, nan, nan, 1, 2};
     EXPECT_TRUE(std::isnan(TrimmedMean(some, 7)));
 }
