@@ -40,15 +40,15 @@ struct CGaussianProblem {
     CFitModel Model() { return {1, 4, free, paraMin, paraMax, 3, 1.0, nullptr}; }
     CLmState State() { return lm.State(a); }
 
-    // The check at j = 200 with the centre having moved +150 times from
-    // the anchor `anchor` and the width -120 times from its own.
-    void CheckAt200(CFitBatch& b, double anchor) {
+    // The check at j = 200 with the centre's trend `centreTrend` from the
+    // anchor `anchor` and the width's `widthTrend` from its own.
+    void CheckAt200(CFitBatch& b, double anchor, int centreTrend = 150, int widthTrend = -120) {
         b.running = true;
         b.j = 200;
         b.next = BatchPiece::Extrapolate;
-        b.trend[2] = 150;
+        b.trend[2] = centreTrend;
         b.anchor[2] = anchor;
-        b.trend[3] = -120;
+        b.trend[3] = widthTrend;
         b.anchor[3] = 20.02;
         CLmState s = State();
         lm.alamda = 0.01;
@@ -67,6 +67,24 @@ TEST(FitBatch, ExtrapolationTowardsTheMinimumIsKept) {
     EXPECT_EQ(b.anchor[2], f.a[2]);
     EXPECT_EQ(b.next, BatchPiece::Step);
     EXPECT_EQ(b.j, 201);
+}
+
+// A trend of exactly 100 either way extrapolates; 99 does not.
+TEST(FitBatch, ExtrapolationStartsAtATrendOfExactly100) {
+    struct Case {
+        int trend;
+        double anchor;  // the centre moves 20 times (390 - anchor) when it extrapolates
+        bool moves;
+    } cases[] = {{100, 389.5, true}, {-100, 389.5, true}, {99, 389.5, false}, {-99, 389.5, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.trend);
+        CGaussianProblem f;
+        CFitBatch b;
+        f.CheckAt200(b, c.anchor, c.trend, 0);
+        EXPECT_EQ(f.a[2], c.moves ? 400.0 : 390.0);
+        EXPECT_EQ(f.a[3], 20.0);
+        EXPECT_TRUE(b.ok);
+    }
 }
 
 TEST(FitBatch, ExtrapolationThatRaisesChiSquareOrLeavesTheLimitsIsUndone) {
@@ -116,6 +134,28 @@ TEST(FitQuality, FomReducedChiSquareAndUncertainty) {
     // error of a mean of three values with sample variance 4.
     EXPECT_NEAR(q.uncertainty[0], std::sqrt(4.0 / 3.0), 1e-6);
     EXPECT_EQ(q.uncertainty[1], 0.0);
+}
+
+// Regions of one and two points with one free parameter: with as many
+// points as free parameters there is no reduced chi-square and no
+// uncertainty (not a number, never an infinity); one point more gives both.
+TEST(FitQuality, OneAndTwoPointRegions) {
+    CGaussianProblem f;
+    std::vector<float> x{0, 1}, y{10, 14};
+    std::vector<double> sigma(2, 1.0);
+    const double a0[4] = {12, 0, 0, 1};
+    std::copy(a0, a0 + 4, f.a);
+    int freeFlags[4] = {1, 0, 0, 0};
+    const CFitModel m{1, 4, freeFlags, f.paraMin, f.paraMax, 3, 1.0, nullptr};
+    const CFitQuality one = ComputeFitQuality({x.data(), y.data(), sigma.data(), 1, 1}, m, f.a);
+    EXPECT_EQ(one.points, 1);
+    EXPECT_NEAR(one.chisq, 4.0, 1e-9);
+    EXPECT_TRUE(std::isnan(one.reducedChisq));
+    EXPECT_TRUE(std::isnan(one.uncertainty[0]));
+    const CFitQuality two = ComputeFitQuality({x.data(), y.data(), sigma.data(), 0, 1}, m, f.a);
+    EXPECT_EQ(two.points, 2);
+    EXPECT_NEAR(two.reducedChisq, 8.0, 1e-9);  // residuals -2 and 2, one degree of freedom
+    EXPECT_NEAR(two.uncertainty[0], std::sqrt(8.0 / 2.0), 1e-6);
 }
 
 // A second peak far outside the data changes nothing there: its parameters

@@ -115,6 +115,31 @@ TEST_F(LmEngine, RejectedStepLeavesEverythingAsItWas) {
     EXPECT_GT(chisq, 0.0);
 }
 
+// The same with every parameter free, from a start so far off that a trial
+// overshoots: the rejected trial moved the parameters, and they come back
+// to the accepted point, bit for bit.
+TEST_F(LmEngine, RejectedTrialOfFreeParametersIsUndone) {
+    MakeCurve(3, {{0, 1000, 380, 15}}, 100, 330, 1);
+    Start({{0, 200, 420, 4}});
+    const CFitData d = Data();
+    const CFitModel m = Model();
+    CLmState s = State();
+    int rejected = 0;
+    for (int i = 0; i < 300 && rejected < 3; ++i) {
+        const std::vector<double> before(a, a + 4);
+        const double chiBefore = chisq, lambdaBefore = alamda;
+        ASSERT_TRUE(LmStep(d, m, s));
+        if (lambdaBefore > 0 && alamda > lambdaBefore) {
+            ++rejected;
+            EXPECT_EQ(std::vector<double>(a, a + 4), before) << i;
+            EXPECT_EQ(chisq, chiBefore) << i;
+        } else if (lambdaBefore > 0) {
+            EXPECT_LE(chisq, chiBefore) << i;  // an accepted step never raises chi-square
+        }
+    }
+    EXPECT_EQ(rejected, 3);
+}
+
 TEST_F(LmEngine, LocksAndLimits) {
     MakeCurve(3, {{0, 1000, 380, 15}}, 100, 330, 1);
     Start({{0, 900, 375, 14}});

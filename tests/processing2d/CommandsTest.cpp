@@ -239,6 +239,47 @@ TEST_F(Commands2D, DeleteOutsideTheRegion) {
     EXPECT_EQ(d.m_3DRegionEnd, 2);
 }
 
+// Regions of one and two points, inside and at either end of the curve:
+// the arithmetic reaches those points only, delete outside keeps them, the
+// line between two neighbours changes nothing, and Undo gives each back.
+TEST_F(Commands2D, RegionsOfOneAndTwoPoints) {
+    const int n = 12;
+    const std::pair<int, int> regions[] = {{0, 0}, {5, 5}, {11, 11}, {0, 1}, {4, 5}, {10, 11}};
+    for (const auto& [first, last] : regions) {
+        SCOPED_TRACE(std::to_string(first) + ".." + std::to_string(last));
+        d.m_b3D = 0;
+        Curves(1, n);
+        d.m_2DStartPoint = first;
+        d.m_2DEndPoint = last;
+        ui.dialogAnswers.push_back(Enter({{1064, "", 0}, {1025, "1000", 0}, {1068, "", 1}}));
+        OnRegionCalculation(d);
+        for (int i = 0; i < n; ++i)
+            EXPECT_EQ(d.m_y[i], static_cast<float>(i + (i >= first && i <= last ? 1000 : 0))) << i;
+        d.OnEditUndo();
+        EXPECT_EQ(Y(n)[static_cast<std::size_t>(first)], static_cast<float>(first));
+
+        OnDeleteOutsideRegion(d);
+        EXPECT_EQ(d.m_points, last - first + 1);
+        EXPECT_EQ(d.m_2DStartPoint, 0);
+        EXPECT_EQ(d.m_2DEndPoint, last - first);
+        EXPECT_EQ(d.m_y[0], static_cast<float>(first));
+        EXPECT_EQ(d.m_x[last - first], 300.0f + static_cast<float>(last));
+        d.OnEditUndo();
+        EXPECT_EQ(d.m_points, n);
+        EXPECT_EQ(d.m_2DStartPoint, first);
+        EXPECT_EQ(d.m_2DEndPoint, last);
+        for (int i = 0; i < n; ++i) EXPECT_EQ(d.m_y[i], static_cast<float>(i)) << i;
+
+        Spectrum(2, n);
+        d.m_3DData[0][first] = 500;  // the line would come from it
+        d.m_3DRegionStart = first;
+        d.m_3DRegionEnd = last;
+        const std::vector<float> row = Row(0, n);
+        OnClearInsideRegion(d);
+        EXPECT_EQ(Row(0, n), row);
+    }
+}
+
 TEST_F(Commands2D, ClearInsideASpectrumRegion) {
     Spectrum(2, 6);
     d.m_3DData[0][0] = 0;

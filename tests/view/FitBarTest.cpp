@@ -189,20 +189,28 @@ TEST_F(FitBar, RowSpinsMultiplyOrDivideWithinTheLimits) {
         {"a step of exactly 1 leaves the value", 2, "1234", 1, -1, 1234},
         {"an unreadable row spins the value held", 1, "?", 2, -1, 25},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        f.window.focus = 0;
-        d.m_fitCurPara = 0;
-        A(1, 1) = 12.5;
-        d.m_step[ParamIndex(1, c.row)] = c.step;
-        f.window.controls[kRows[c.row]] = c.typed;
-        Spin(kRowSpins[c.row], c.delta);
-        EXPECT_EQ(d.m_fitCurPara, c.row);
-        EXPECT_EQ(f.window.focus, kRows[c.row]);
-        // The focus handler committed every row: the value as "%g" shows it,
-        // in single precision.
-        EXPECT_EQ(Text(kRows[c.row]), Format("%g", c.expected));
-        EXPECT_EQ(A(1, c.row), std::stof(Format("%g", c.expected)));
+    // With the focus elsewhere the spin moves it to the row, whose handler
+    // commits every row again (the value as "%g" shows it, in single
+    // precision); with the focus on the row already no handler runs, so the
+    // spin's own limits must hold.
+    for (const bool focusOnRow : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (focusOnRow ? ", the focus on the row" : ", the focus elsewhere"));
+            f.window.focus = focusOnRow ? kRows[c.row] : 0;
+            d.m_fitCurPara = 0;
+            A(1, 0) = 1.25;
+            A(1, 1) = 12.5;
+            d.m_step[ParamIndex(1, c.row)] = c.step;
+            f.window.controls[kRows[c.row]] = c.typed;
+            Spin(kRowSpins[c.row], c.delta);
+            EXPECT_EQ(d.m_fitCurPara, c.row);
+            EXPECT_EQ(f.window.focus, kRows[c.row]);
+            EXPECT_EQ(Text(kRows[c.row]), Format("%g", c.expected));
+            if (focusOnRow)
+                EXPECT_EQ(A(1, c.row), c.expected);
+            else
+                EXPECT_EQ(A(1, c.row), std::stof(Format("%g", c.expected)));
+        }
     }
     // A row past the model's parameters has nothing to spin.
     d.m_fitCurPara = 0;
@@ -277,6 +285,50 @@ TEST_F(FitBar, LockTogglesTheCurrentParameterOfTheCurrentPeak) {
     d.m_fitCurPara = 3;
     Click(kLock);
     EXPECT_EQ(d.m_ia[2 * 3 + 0], 1);
+}
+
+// A formula of seven parameters: its page of parameters 5 and 6 locks,
+// spins and stores the parameters of the current peak by their own index
+// (p 7 + k for the locks, p 10 + k for the values), and parameter 4 sits in
+// the first page's fifth row.
+TEST_F(FitBar, AFormulaOfSevenParametersOnTwoPages) {
+    const std::vector<double> row = {1, 2, 3, 4, 5, 6, 7};
+    test::PlacePeaks(d, kUserFormula, {row, row});
+    std::fill(d.m_ia, d.m_ia + 100, 1);
+    for (int k = 0; k < 7; ++k) {
+        d.m_paraMin[k] = -100;
+        d.m_paraMax[k] = 100;
+        d.m_step[ParamIndex(1, k)] = 2;
+    }
+    d.m_fitCurPeak = 1;
+    d.m_fitCurPara = 4;
+    Click(kLock);
+    EXPECT_EQ(d.m_ia[1 * 7 + 4], 0);
+    Redraw();
+    EXPECT_EQ(Text(kRows[4]), "5*");
+
+    d.m_fitCurPara = 6;
+    Click(kLock);
+    EXPECT_EQ(d.m_ia[1 * 7 + 6], 0);
+    EXPECT_EQ(d.m_ia[0 * 7 + 6], 1);  // not peak 0's
+    Redraw();
+    const char* page[5] = {"6", "7*", "", "", ""};
+    for (int r = 0; r < 5; ++r) EXPECT_EQ(Text(kRows[r]), page[r]) << r;
+
+    f.window.focus = kRows[0];
+    Spin(kRowSpins[0], -1);  // parameter 5 doubles
+    EXPECT_EQ(A(1, 5), 12);
+    EXPECT_EQ(d.m_fitCurPara, 5);
+    EXPECT_EQ(A(0, 5), 6);
+    Spin(kRowSpins[2], -1);  // past the formula's parameters: nothing
+    EXPECT_EQ(d.m_fitCurPara, 5);
+
+    f.window.controls[kRows[1]] = "-7.5";
+    Click(kConfirm);
+    EXPECT_EQ(A(1, 5), 12);
+    EXPECT_EQ(A(1, 6), -7.5);
+    EXPECT_EQ(A(1, 4), 5);  // the first page is not this page's
+    EXPECT_EQ(A(0, 6), 7);
 }
 
 // Every notification does nothing while 3D data or no peak is held, and all

@@ -139,6 +139,23 @@ TEST(FitControl, CurvesThatCannotBeFittedAreRefused) {
     }
 }
 
+// Exactly 50 free parameters, the most the engine's matrices hold, are
+// taken: the fit starts and the engine steps.
+TEST(FitControl, ExactlyFiftyFreeParametersAreFitted) {
+    CViewFixture f;
+    FirstOrderCurve(f, 100, 1);
+    COrvexDoc& d = *f.doc;
+    d.m_fitFunc = kUserFormula;
+    d.m_fitparanum = 6;
+    d.m_fitpeaknum = 9;
+    std::fill(d.m_ia, d.m_ia + 100, 1);
+    d.m_ia[0] = d.m_ia[1] = d.m_ia[2] = d.m_ia[3] = 0;
+    ASSERT_TRUE(f.view.StartFit());
+    EXPECT_TRUE(f.ui.Messages().empty());
+    EXPECT_EQ(d.m_mfit, 50);
+    EXPECT_TRUE(d.LmStep());
+}
+
 TEST(FitControl, StartFitPreparesWeightsNormAndEngine) {
     CViewFixture f;
     FirstOrderCurve(f, 100, 1);
