@@ -1,13 +1,18 @@
 // Cost of constructing the document: time per construction and the
 // resident memory it adds (the storage is reserved, not touched); the
 // resident memory after "新建" (New) on a fresh document and after one that
-// held a full spectrum; and what 1,000 stored 250-point curves cost.
+// held a full spectrum, and after "设为三维本底" with "扣除三维本底" on a full
+// spectrum, each beside the data held and the undo history's bytes (the aim:
+// resident memory under 80 MiB more than those two; the history's bytes
+// include blocks reserved and not yet written, so what is left besides can
+// be below 0); and what 1,000 stored 250-point curves cost.
 #include <chrono>
 #include <cstdio>
 #include <memory>
 
 #include "document/COrvexDoc.h"
 #include "platform/BatchUi.h"
+#include "processing3d/Commands3D.h"
 
 namespace {
 
@@ -18,6 +23,23 @@ long ResidentKiB() {
     if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = -1;
     std::fclose(f);
     return resident * 4;
+}
+
+void FillFullSpectrum(orvex::COrvexDoc& d) {
+    d.m_b3D = 1;
+    d.m_3DRows = orvex::kMaxRows;
+    d.m_3DCols = orvex::kMaxCols;
+    for (int r = 0; r < orvex::kMaxRows; ++r)
+        for (int c = 0; c < orvex::kMaxCols; ++c) d.m_3DData[r][c] = static_cast<float>(r + c);
+    d.m_bChanged = 0;
+}
+
+// Resident memory beside what it may hold: `data` MiB of data in use and
+// the history's bytes.
+void ReportMemory(const char* when, const orvex::COrvexDoc& d, double data) {
+    const double resident = ResidentKiB() / 1024.0, history = d.UndoHistory().HeldBytes() / 1048576.0;
+    std::printf("resident %6.1f MiB = data %5.1f + history %6.1f + %5.1f MiB besides: %s\n", resident, data, history,
+                resident - data - history, when);
 }
 
 }  // namespace
@@ -49,16 +71,23 @@ int main() {
     doc->OnFileNew();
     std::printf("resident memory: fresh document %.1f MiB, after New %.1f MiB\n", fresh / 1024.0,
                 ResidentKiB() / 1024.0);
-    doc->m_b3D = 1;
-    doc->m_3DRows = orvex::kMaxRows;
-    doc->m_3DCols = orvex::kMaxCols;
-    for (int r = 0; r < orvex::kMaxRows; ++r)
-        for (int c = 0; c < orvex::kMaxCols; ++c) doc->m_3DData[r][c] = static_cast<float>(r + c);
-    const long full = ResidentKiB();
+    FillFullSpectrum(*doc);
+    ReportMemory("with a full spectrum", *doc, 64);
+    doc->OnFileNew();
+    ReportMemory("after New", *doc, 0);
+    doc.reset();
+
+    // The background taken from the spectrum and subtracted: the spectrum
+    // and the background's written pages are the data.
+    doc = std::make_unique<orvex::COrvexDoc>(ui);
+    FillFullSpectrum(*doc);
+    orvex::OnSetBackground3D(*doc);
+    ReportMemory("after 设为三维本底", *doc, 128);
+    orvex::OnSubtractBackground3D(*doc);
+    ReportMemory("after 扣除三维本底", *doc, 128);
     doc->m_bChanged = 0;
     doc->OnFileNew();
-    std::printf("resident memory: with a full spectrum %.1f MiB, after New %.1f MiB\n", full / 1024.0,
-                ResidentKiB() / 1024.0);
+    ReportMemory("after New", *doc, 0);
     doc.reset();
 
     // 1,000 short curves stored as curve switching stores them.
