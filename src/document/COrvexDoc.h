@@ -410,6 +410,13 @@ private:
 
     void WriteRecord(CArchive& ar);
     void UpdateSpectrumRanges();
+    // The spectrum's ranges gathered over blocks of rows (an Open scans each
+    // block as it arrives), then finished from the column ranges.
+    struct CSpectrumScan {
+        std::vector<float> lo, hi;  // running column ranges; empty before the first block
+    };
+    void ScanSpectrumRows(int first, int end, CSpectrumScan& scan);
+    void FinishSpectrumRanges(const CSpectrumScan& scan);
     void UpdateCurveRanges(int j);
     void UpdateIntensityRange(int rows);
     void CopyViewRanges();

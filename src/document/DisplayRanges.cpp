@@ -107,43 +107,53 @@ void COrvexDoc::UpdateChangedRanges() {
 }
 
 void COrvexDoc::UpdateSpectrumRanges() {
-    const int rows = Rows3D();
-    const int cols = Cols3D();
-
-    // One pass over the rows in memory order gives the row ranges and, in
-    // the same order of values per column as a column scan, the column
-    // ranges.  Blocks of rows go to the cores: each block's column ranges
-    // start from +inf and -inf (which a NaN never replaces, a number always
-    // does) and are folded in block order after the first block's, which
-    // starts from row 0 as the sequential scan does; the result is the
-    // sequential one.
+    // Blocks of rows go to the cores (see ScanSpectrumRows); their column
+    // ranges are folded in block order.
+    const int rows = Rows3D(), cols = Cols3D();
     const int workers = std::clamp(rows / 256, 1, CoreCount());
-    std::vector<std::vector<float>> lo(static_cast<std::size_t>(workers)), hi(lo.size());
+    std::vector<CSpectrumScan> scans(static_cast<std::size_t>(workers));
     RunOnThreads(workers, [&](int b) {
-        const int first = rows * b / workers, end = rows * (b + 1) / workers;
-        auto& cmin = lo[static_cast<std::size_t>(b)];
-        auto& cmax = hi[static_cast<std::size_t>(b)];
-        if (b == 0) {
-            cmin.assign(m_3DData[0], m_3DData[0] + kMaxCols);
-        } else {
-            cmin.assign(kMaxCols, std::numeric_limits<float>::infinity());
-        }
-        cmax = b == 0 ? cmin : std::vector<float>(kMaxCols, -std::numeric_limits<float>::infinity());
-        for (int r = first; r < end; ++r) {
-            const float* row = m_3DData[r];
-            RangeOf(row, cols, m_3DArrA[r], m_3DArrB[r]);
-            if (r > 0) UpdateColumnRanges(row, cmin.data(), cmax.data(), cols);
-        }
+        ScanSpectrumRows(rows * b / workers, rows * (b + 1) / workers, scans[static_cast<std::size_t>(b)]);
     });
-    for (std::size_t b = 1; b < lo.size(); ++b) {
+    CSpectrumScan& all = scans[0];
+    for (std::size_t b = 1; b < scans.size(); ++b) {
         for (std::size_t c = 0; c < static_cast<std::size_t>(cols); ++c) {
-            lo[0][c] = Lower(lo[b][c], lo[0][c]);
-            hi[0][c] = Higher(hi[b][c], hi[0][c]);
+            all.lo[c] = Lower(scans[b].lo[c], all.lo[c]);
+            all.hi[c] = Higher(scans[b].hi[c], all.hi[c]);
         }
     }
+    FinishSpectrumRanges(all);
+}
+
+// One pass over the rows in memory order gives the row ranges and, in the
+// same order of values per column as a column scan, the column ranges.  A
+// scan from row 0 starts from its values, as the sequential scan does; one
+// that starts further down starts from +inf and -inf (which a NaN never
+// replaces and a number always does), so that folding the scans of blocks
+// in order gives the sequential result.
+void COrvexDoc::ScanSpectrumRows(int first, int end, CSpectrumScan& s) {
+    const int cols = Cols3D();
+    if (s.lo.empty()) {
+        if (first == 0) {
+            s.lo.assign(m_3DData[0], m_3DData[0] + kMaxCols);
+            s.hi = s.lo;
+        } else {
+            s.lo.assign(kMaxCols, std::numeric_limits<float>::infinity());
+            s.hi.assign(kMaxCols, -std::numeric_limits<float>::infinity());
+        }
+    }
+    for (int r = first; r < end; ++r) {
+        const float* row = m_3DData[r];
+        RangeOf(row, cols, m_3DArrA[r], m_3DArrB[r]);
+        if (r > 0) UpdateColumnRanges(row, s.lo.data(), s.hi.data(), cols);
+    }
+}
+
+void COrvexDoc::FinishSpectrumRanges(const CSpectrumScan& s) {
+    const int rows = Rows3D(), cols = Cols3D();
     for (int c = 0; c < cols; ++c) {
-        m_3DArrC[c] = TruncToInt(lo[0][static_cast<std::size_t>(c)]);
-        m_3DArrD[c] = TruncToInt(hi[0][static_cast<std::size_t>(c)]);
+        m_3DArrC[c] = TruncToInt(s.lo[static_cast<std::size_t>(c)]);
+        m_3DArrD[c] = TruncToInt(s.hi[static_cast<std::size_t>(c)]);
     }
     UpdateIntensityRange(rows);
     RangeOf(m_3DXAxis, cols, m_3DRangeXMin, m_3DRangeXMax);

@@ -164,7 +164,10 @@ void COrvexDoc::EndOfOpen() {
     UpdateChangedRanges();  // each curve read has its ranges already
     // The first command on a large spectrum finds a block for its snapshot
     // ready (prepared meanwhile on a worker thread).
-    if (m_b3D != 0) m_undo.Reserve(UndoScopeBytes(SpectrumScope()));
+    if (m_b3D != 0) {
+        const std::size_t bytes = UndoScopeBytes(SpectrumScope());
+        m_undo.Reserve(bytes, bytes);
+    }
 }
 
 // A named file joins the store as the Open command would add it, so that a

@@ -44,13 +44,14 @@ void WriteMatrix(CArchive& ar, const float* data, int rows, int cols) {
         ar.WriteFloats(data + static_cast<std::size_t>(i) * kMaxCols, static_cast<std::size_t>(cols));
 }
 
-void ReadMatrix(CArchive& ar, float* data, int rows, int cols) {
+// Rows first .. end - 1 of a matrix of `cols` columns.
+void ReadMatrixRows(CArchive& ar, float* data, int first, int end, int cols) {
+    float* at = data + static_cast<std::size_t>(first) * kMaxCols;
     if (cols == kMaxCols) {
-        ar.ReadFloats(data, static_cast<std::size_t>(rows) * kMaxCols);
+        ar.ReadFloats(at, static_cast<std::size_t>(end - first) * kMaxCols);
         return;
     }
-    for (int i = 0; i < rows && ar.Ok(); ++i)
-        ar.ReadFloats(data + static_cast<std::size_t>(i) * kMaxCols, static_cast<std::size_t>(cols));
+    for (int i = first; i < end && ar.Ok(); ++i, at += kMaxCols) ar.ReadFloats(at, static_cast<std::size_t>(cols));
 }
 
 // Writes the preamble and the header.  The header goes out as held in
@@ -246,8 +247,17 @@ int COrvexDoc::Read3DRecord(CArchive& ar, std::int32_t kind, std::int64_t F, con
     m_heatRate = HeaderHeatRate(header);
     std::copy(yAxis.begin(), yAxis.end(), m_3DYAxis);
     std::copy(xAxis.begin(), xAxis.end(), m_3DXAxis);
-    ReadMatrix(ar, m_3DData[0], r, c);
+    // The matrix in blocks that stay in the cache while their ranges are
+    // taken.
+    constexpr int kBlockRows = 64;
+    CSpectrumScan scan;
+    for (int first = 0; first < r && ar.Ok(); first += kBlockRows) {
+        const int end = std::min(r, first + kBlockRows);
+        ReadMatrixRows(ar, m_3DData[0], first, end, c);
+        ScanSpectrumRows(first, end, scan);
+    }
     MarkSpectrumChanged();
+    if (ar.Ok() && r > 0) FinishSpectrumRanges(scan);
     m_3DCurRow = 0;
     m_3DCurCol = 0;
     BuildFileInfo(-1);

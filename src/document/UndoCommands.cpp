@@ -61,9 +61,9 @@ bool COrvexDoc::TryUndoSnapshot(int command, const CUndoScope& scope, int mergeK
     CUndoEntry entry{command, mergeKey, m_b3D, m_2DPrevCurve, {}};
     entry.pieces.emplace_back();
     if (!CapturePiece(scope, entry.pieces.back())) return false;
-    const std::size_t bytes = CUndoHistory::EntryBytes(entry);
+    const std::size_t bytes = CUndoHistory::EntryBytes(entry), largest = CUndoHistory::LargestPiece(entry);
     m_undo.PushUndo(std::move(entry));
-    m_undo.Reserve(bytes);
+    m_undo.Reserve(bytes, largest);
     return true;
 }
 
@@ -78,7 +78,7 @@ bool COrvexDoc::ExtendUndoSnapshot(const CUndoScope& scope) {
         return false;
     }
     last->pieces.push_back(std::move(piece));
-    m_undo.Reserve(CUndoHistory::EntryBytes(*last));
+    m_undo.Reserve(CUndoHistory::EntryBytes(*last), CUndoHistory::LargestPiece(*last));
     return true;
 }
 
@@ -156,14 +156,14 @@ void COrvexDoc::HistoryStep(bool redo) {
     if (redo ? !m_undo.CanRedo() : !m_undo.CanUndo()) return;
     CUndoEntry entry = redo ? m_undo.TakeRedo() : m_undo.TakeUndo();
     CUndoEntry back = Exchange(entry);
-    const std::size_t bytes = CUndoHistory::EntryBytes(back);
+    const std::size_t bytes = CUndoHistory::EntryBytes(back), largest = CUndoHistory::LargestPiece(back);
     if (!back.pieces.empty()) {
         if (redo)
             m_undo.PushUndo(std::move(back));
         else
             m_undo.PushRedo(std::move(back));
     }
-    m_undo.Reserve(bytes);
+    m_undo.Reserve(bytes, largest);
     AfterHistoryStep();
 }
 

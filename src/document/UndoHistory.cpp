@@ -15,20 +15,28 @@ namespace {
 
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 
+std::size_t RoundUp(std::size_t bytes, std::size_t unit) { return (bytes + unit - 1) / unit * unit; }
+
+// A large block holds a little more than asked (up to 64 KiB): a snapshot a
+// few bytes longer than the last (a longer title) still fits the block
+// that one leaves.
+std::size_t BlockCapacity(std::size_t bytes) { return bytes < kHugePage ? bytes : RoundUp(bytes, 64 << 10); }
+
 // Not value-initialised: the pages are mapped when they are written.  A
 // large block is laid on huge pages where the system offers them, which
 // maps and copies it several times faster.  A block the system cannot give
 // is an empty one (capacity 0).
 CUndoBlock NewBlock(std::size_t bytes) {
     std::uint8_t* p;
+    const std::size_t capacity = BlockCapacity(bytes);
     if (bytes < kHugePage) {
         p = static_cast<std::uint8_t*>(std::malloc(std::max<std::size_t>(bytes, 1)));
     } else {
-        const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
-        p = static_cast<std::uint8_t*>(std::aligned_alloc(kHugePage, rounded));
-        if (p != nullptr) madvise(p, rounded, MADV_HUGEPAGE);
+        const std::size_t whole = RoundUp(capacity, kHugePage);
+        p = static_cast<std::uint8_t*>(std::aligned_alloc(kHugePage, whole));
+        if (p != nullptr) madvise(p, whole, MADV_HUGEPAGE);
     }
-    return {std::unique_ptr<std::uint8_t, CUndoBlockFree>(p), p != nullptr ? bytes : 0};
+    return {std::unique_ptr<std::uint8_t, CUndoBlockFree>(p), p != nullptr ? capacity : 0};
 }
 
 // Maps every page of a block (the system's own zeroing, without writing
@@ -55,6 +63,12 @@ CUndoHistory::~CUndoHistory() {
 std::size_t CUndoHistory::EntryBytes(const CUndoEntry& e) {
     std::size_t n = 0;
     for (const CUndoPiece& p : e.pieces) n += p.block.capacity + (p.background ? p.backgroundBytes : 0);
+    return n;
+}
+
+std::size_t CUndoHistory::LargestPiece(const CUndoEntry& e) {
+    std::size_t n = 0;
+    for (const CUndoPiece& p : e.pieces) n = std::max(n, p.bytes);
     return n;
 }
 
@@ -137,20 +151,28 @@ void CUndoHistory::CollectSpare(bool wait) {
 
 bool CUndoHistory::Acquire(std::size_t bytes, CUndoBlock& out) {
     CollectSpare(false);
-    for (;;) {
-        // The smallest free block that is large enough.
+    // A large block serves a request of at least half its size; a small
+    // request takes one only when the budget leaves no room for a block of
+    // its own (else it would take the block the next large piece needs).
+    auto takeBest = [&](bool anySize) {
         auto best = m_free.end();
-        for (auto it = m_free.begin(); it != m_free.end(); ++it)
-            if (it->capacity >= bytes && (best == m_free.end() || it->capacity < best->capacity)) best = it;
-        if (best != m_free.end()) {
-            out = std::move(*best);
-            m_free.erase(best);
-            return true;
+        for (auto it = m_free.begin(); it != m_free.end(); ++it) {
+            if (it->capacity < bytes) continue;
+            if (!anySize && it->capacity >= kSpareThreshold && bytes < it->capacity / 2) continue;
+            if (best == m_free.end() || it->capacity < best->capacity) best = it;
         }
+        if (best == m_free.end()) return false;
+        out = std::move(*best);
+        m_free.erase(best);
+        return true;
+    };
+    for (;;) {
+        if (takeBest(false)) return true;
         if (HeldBytes() + bytes <= m_budget) {
             out = NewBlock(bytes);
             return out.data != nullptr;  // the system is out of memory: no snapshot
         }
+        if (takeBest(true)) return true;
         // Blocks too small for this snapshot go before any entry does.
         if (!m_free.empty()) {
             m_free.clear();
@@ -166,31 +188,46 @@ bool CUndoHistory::Acquire(std::size_t bytes, CUndoBlock& out) {
     }
 }
 
-void CUndoHistory::Reserve(std::size_t bytes) {
+bool CUndoHistory::HasFree(std::size_t bytes) const {
+    return std::any_of(m_free.begin(), m_free.end(), [bytes](const CUndoBlock& b) { return b.capacity >= bytes; });
+}
+
+void CUndoHistory::Reserve(std::size_t room, std::size_t block) {
     if (m_spare.valid()) return;  // one at a time
-    for (;;) {
-        for (const CUndoBlock& b : m_free)
-            if (b.capacity >= bytes) return;
-        if (HeldBytes() + bytes <= m_budget) break;
-        // Every free block is too small: those go first, then the oldest
-        // entry, whose blocks are then reused (their pages are mapped).
-        if (!m_free.empty()) {
+    // Room for the next state: a free block that can hold its largest
+    // piece counts as its share.
+    auto enough = [&] {
+        const std::size_t reused = HasFree(block) ? std::min(room, block) : 0;
+        return HeldBytes() + room - reused <= m_budget;
+    };
+    while (!enough()) {
+        // Free blocks too small for the largest piece go first, then spare
+        // large ones (one is kept), then the oldest entry, whose blocks are
+        // then reused (their pages are mapped).
+        const auto small =
+            std::find_if(m_free.begin(), m_free.end(), [block](const CUndoBlock& b) { return b.capacity < block; });
+        if (small != m_free.end()) {
+            m_free.erase(small);
+            continue;
+        }
+        if (m_free.size() > 1) {
             m_free.pop_back();
             continue;
         }
         if (m_undo.size() <= 1) return;
         DropOldest();
     }
-    if (bytes < kSpareThreshold) return;  // taken when needed, at little cost
+    if (block < kSpareThreshold || HasFree(block)) return;  // small: taken when needed, at little cost
+    const std::size_t bytes = block;
     // Without a thread to spare (the system refuses one) the next snapshot
     // maps its pages itself.
     try {
         m_spare = std::async(std::launch::async, [bytes] {
             CUndoBlock b = NewBlock(bytes);
-            if (b.data) MapPages(b.data.get(), bytes);  // now, off the command's path
+            if (b.data) MapPages(b.data.get(), b.capacity);  // now, off the command's path
             return b;
         });
-        m_spareBytes = bytes;
+        m_spareBytes = BlockCapacity(bytes);
     } catch (const std::system_error&) {
         m_spare = {};
     }

@@ -118,24 +118,29 @@ public:
     void Clear();
 
     // A block of at least `bytes`, from the free blocks if one is large
-    // enough, else new while the budget allows; to make room the free
+    // enough (a large one only for at least half its size while the budget
+    // allows a new block), else new while the budget allows; to make room the free
     // blocks go, then a spare being prepared is waited for, then the oldest
     // undo entries go.  False when even an empty history cannot hold it.
     bool Acquire(std::size_t bytes, CUndoBlock& out);
     // The blocks and background spectra of an entry that is no longer
     // needed: blocks are kept for reuse.
     void Release(CUndoEntry& entry);
-    // After an entry of `bytes` was added: room is kept for Undo or Redo to
-    // hold the state they replace (the oldest entries go, never the newest),
-    // and for a large entry a spare block of that size is prepared on a
-    // worker thread, unless a free block is large enough already.
-    void Reserve(std::size_t bytes);
+    // After an entry of `room` bytes was added: room is kept for Undo or
+    // Redo to hold the state they replace (the oldest entries go, never the
+    // newest), and where its largest piece is a large `block`, a spare block
+    // of that size is prepared on a worker thread, unless a free block is
+    // large enough already.
+    void Reserve(std::size_t room, std::size_t block);
+    // The largest block an entry's pieces take.
+    static std::size_t LargestPiece(const CUndoEntry& e);
     // Large snapshots have a spare prepared for the next one.
     static constexpr std::size_t kSpareThreshold = std::size_t{4} << 20;
     // Bytes an entry holds.
     static std::size_t EntryBytes(const CUndoEntry& e);
 
 private:
+    bool HasFree(std::size_t bytes) const;
     // A prepared spare joins the free blocks; unless wait, only when it is
     // ready (a command does not wait for pages it could map itself).
     void CollectSpare(bool wait = true);

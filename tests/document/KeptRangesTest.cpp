@@ -6,6 +6,8 @@
 
 #include <cstring>
 #include <functional>
+#include <limits>
+#include <vector>
 
 #include "DocTestUtil.h"
 #include "TempDir.h"
@@ -89,6 +91,22 @@ TEST_F(KeptRanges, EveryOperationLeavesTheRangesOfAFullScan) {
          [](KeptRanges& t) {
              t.Open("s.orx",
                     test::Make3DRecord(test::MakeHeader(2), {300, 310}, {400, 500, 600}, {1, -2, 3, 40, 5, 6}));
+         }},
+        {"opening a spectrum read in blocks of rows, NaN at the blocks' first rows",
+         [](KeptRanges& t) {
+             for (const int cols : {7, kMaxCols}) {
+                 const int rows = 150;
+                 std::vector<float> y(rows), x(static_cast<std::size_t>(cols)), cells;
+                 for (int r = 0; r < rows; ++r) y[static_cast<std::size_t>(r)] = 300.0f + static_cast<float>(r);
+                 for (int c = 0; c < cols; ++c) x[static_cast<std::size_t>(c)] = 200.0f + static_cast<float>(c);
+                 const float nan = std::numeric_limits<float>::quiet_NaN();
+                 for (int r = 0; r < rows; ++r)
+                     for (int c = 0; c < cols; ++c)
+                         cells.push_back(
+                             r % 64 == 0 && c % 3 == 0 ? nan : static_cast<float>((r * 31 + c * 17) % 997) - 400.0f);
+                 t.Open("tall.orx", test::Make3DRecord(test::MakeHeader(rows), y, x, cells));
+                 t.ExpectAsAFullScan(cols == 7 ? "a tall narrow spectrum" : "a tall full-width spectrum");
+             }
          }},
         {"a text spectrum",
          [](KeptRanges& t) { t.OpenText("s.prn", "Wavelength\tTemperature\tI\n1\t2\t-9\n5\t2\t99\n"); }},

@@ -24,7 +24,7 @@ CUndoEntry EntryOf(CUndoHistory& h, std::size_t bytes) {
 }
 
 TEST(UndoHistory, BlocksAreReusedAndTheOldestEntriesGoFirst) {
-    const std::size_t mib = std::size_t{1} << 20;
+    const std::size_t mib = std::size_t{2} << 20;  // units of 2 MiB: a block of three is a large one
     CUndoHistory h(10 * mib);
     for (int i = 0; i < 3; ++i) h.PushUndo(EntryOf(h, 3 * mib));
     EXPECT_EQ(h.UndoLevels(), 3);
@@ -36,12 +36,17 @@ TEST(UndoHistory, BlocksAreReusedAndTheOldestEntriesGoFirst) {
     h.PushUndo(std::move(fourth));
     EXPECT_EQ(h.UndoLevels(), 3);
     EXPECT_LE(h.HeldBytes(), h.Budget());
-    // An undone entry's block is kept for the next snapshot.
+    // An undone entry's block is kept for the next snapshot of at least
+    // half its size; a small one takes a block of its own while the budget
+    // has room for it.
     CUndoEntry undone = h.TakeUndo();
     h.Return(undone);
     EXPECT_EQ(h.HeldBytes(), 9 * mib);
+    CUndoBlock small;
+    ASSERT_TRUE(h.Acquire(mib / 4, small));
+    EXPECT_EQ(small.capacity, mib / 4);
     CUndoBlock b;
-    ASSERT_TRUE(h.Acquire(mib, b));
+    ASSERT_TRUE(h.Acquire(2 * mib, b));
     EXPECT_EQ(b.capacity, 3 * mib);
     // More than the whole budget cannot be held, even by an empty history.
     CUndoBlock huge;
@@ -60,31 +65,31 @@ TEST(UndoHistory, RoomForTheNextStateIsKeptAndALargeOneIsPrepared) {
     const std::size_t big = CUndoHistory::kSpareThreshold;
     CUndoHistory h(4 * big);
     h.PushUndo(EntryOf(h, big));
-    h.Reserve(big);
+    h.Reserve(big, big);
     EXPECT_EQ(h.HeldBytes(), 2 * big);  // the spare counts while it is prepared
     // The next takes the spare if it is ready, else a block of its own
     // while the spare is still being prepared.
     h.PushUndo(EntryOf(h, big));
     EXPECT_TRUE(h.HeldBytes() == 2 * big || h.HeldBytes() == 3 * big) << h.HeldBytes();
-    h.Reserve(big);
+    h.Reserve(big, big);
     h.PushUndo(EntryOf(h, big));
-    h.Reserve(big);
+    h.Reserve(big, big);
     EXPECT_EQ(h.UndoLevels(), 3);
     EXPECT_EQ(h.HeldBytes(), 4 * big);
     // A fourth entry leaves no room for the next state: the oldest goes.
     h.PushUndo(EntryOf(h, big));
-    h.Reserve(big);
+    h.Reserve(big, big);
     EXPECT_EQ(h.UndoLevels(), 3);
     EXPECT_EQ(h.HeldBytes(), 4 * big);
     // The newest entry stays even when nothing else fits beside it.
     CUndoHistory one(big + big / 2);
     one.PushUndo(EntryOf(one, big));
-    one.Reserve(big);
+    one.Reserve(big, big);
     EXPECT_EQ(one.UndoLevels(), 1);
     // Small entries need no spare block.
     CUndoHistory s(4 * big);
     s.PushUndo(EntryOf(s, 1000));
-    s.Reserve(1000);
+    s.Reserve(1000, 1000);
     EXPECT_EQ(s.HeldBytes(), 1000u);
 }
 
