@@ -24,6 +24,11 @@ namespace {
 
 // The command being checked, for the report of a broken promise.
 int g_command = -1;
+// Whether the states compare the spectrum's cells: not where only curves
+// are worked on (a new document's spectrum of 250 x 1000 zeros would
+// dominate every state); those cells are then compared once after all the
+// commands were undone and once after they were all redone.
+test::SpectrumCells g_cells = test::SpectrumCells::Compared;
 
 void Check(bool promise, const char* what) {
     if (promise) return;
@@ -119,13 +124,13 @@ const CStep kCommands3D[] = {
 // changed nothing.
 void RunUndoable(COrvexDoc& d, COrvexView& v, const CStep& step) {
     if (step.prepare != nullptr) step.prepare(d);
-    const test::CDocState before(d);
+    const test::CDocState before(d, g_cells);
     const int levels = d.UndoHistory().UndoLevels();
     const CUndoEntry* top = d.UndoHistory().NextUndo();
     const int topKey = top != nullptr ? top->mergeKey : 0;
     ++g_command;
     step.run(d, v);
-    const test::CDocState after(d);
+    const test::CDocState after(d, g_cells);
     if (d.UndoHistory().UndoLevels() == levels && topKey != 0 && d.UndoHistory().NextUndo()->mergeKey == topKey)
         return;  // a key pressed again on the same point: part of the step before
     if (d.UndoHistory().UndoLevels() == levels) {
@@ -133,11 +138,11 @@ void RunUndoable(COrvexDoc& d, COrvexView& v, const CStep& step) {
         return;
     }
     d.OnEditUndo();
-    CheckState(test::CDocState(d), before, "Undo gives back the state before the command");
+    CheckState(test::CDocState(d, g_cells), before, "Undo gives back the state before the command");
     d.OnEditRedo();
-    CheckState(test::CDocState(d), after, "Redo gives back the state after the command");
+    CheckState(test::CDocState(d, g_cells), after, "Redo gives back the state after the command");
     d.OnEditUndo();
-    CheckState(test::CDocState(d), before, "Undo after Redo gives back the state before the command");
+    CheckState(test::CDocState(d, g_cells), before, "Undo after Redo gives back the state before the command");
     d.OnEditRedo();
 }
 
@@ -214,6 +219,7 @@ void RunOpen(const std::uint8_t* data, std::size_t size, const char* extension) 
     const test::CDocState opened(*doc);
     const CCursor openedCursor = CursorOf(*doc);
     g_command = -1;
+    g_cells = doc->m_b3D != 0 ? test::SpectrumCells::Compared : test::SpectrumCells::Left;
     if (doc->m_b3D != 0) {
         RunCommands(*doc, view, kCommands3D, data, size);
     } else {

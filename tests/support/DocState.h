@@ -5,7 +5,8 @@
 // slot) with its points and name, the spectrum in use with its axes, regions
 // and ranges, and the background spectrum.  Values that are computed from
 // others (the fitted curves) are left out.  Shared by the tests and the fuzz
-// harness.
+// harness, which may leave out the spectrum's cells (and the background's)
+// where only curves are worked on and checks those once for all commands.
 #pragma once
 
 #include <algorithm>
@@ -18,10 +19,13 @@
 
 namespace orvex::test {
 
+enum class SpectrumCells { Compared, Left };
+
 class CDocState {
 public:
     // Two passes: the sizes, then the bytes into one allocation.
-    explicit CDocState(const COrvexDoc& d) {
+    explicit CDocState(const COrvexDoc& d, SpectrumCells cells = SpectrumCells::Compared)
+        : m_cells(cells == SpectrumCells::Compared) {
         m_sizing = true;
         Visit(d);
         m_bytes.reserve(m_size);
@@ -158,7 +162,9 @@ private:
         Add("m_bContour", d.m_bContour);
         Raw("m_3DXAxis", d.m_3DXAxis, sizeof(float) * static_cast<std::size_t>(cols));
         Raw("m_3DYAxis", d.m_3DYAxis, sizeof(float) * static_cast<std::size_t>(rows));
-        for (int r = 0; r < rows; ++r) Raw("m_3DData", d.m_3DData[r], sizeof(float) * static_cast<std::size_t>(cols));
+        if (m_cells)
+            for (int r = 0; r < rows; ++r)
+                Raw("m_3DData", d.m_3DData[r], sizeof(float) * static_cast<std::size_t>(cols));
         Raw("m_3DArrA", d.m_3DArrA, sizeof(int) * static_cast<std::size_t>(rows));
         Raw("m_3DArrB", d.m_3DArrB, sizeof(int) * static_cast<std::size_t>(rows));
         Raw("m_3DArrC", d.m_3DArrC, sizeof(int) * static_cast<std::size_t>(cols));
@@ -167,7 +173,7 @@ private:
              {d.m_3DRangeXMin, d.m_3DRangeXMax, d.m_3DRangeYMin, d.m_3DRangeYMax, d.m_3DRangeZMin, d.m_3DRangeZMax})
             Add("3D ranges", v);
         Add("m_b3DBackground", d.m_b3DBackground);
-        if (d.m_b3DBackground != 0)
+        if (d.m_b3DBackground != 0 && m_cells)
             for (int r = 0; r < rows; ++r)
                 Raw("m_3DBackground", d.m_3DBackground[r], sizeof(float) * static_cast<std::size_t>(cols));
     }
@@ -178,6 +184,7 @@ private:
     };
     std::vector<std::uint8_t> m_bytes;
     std::vector<CField> m_fields;
+    bool m_cells;
     bool m_sizing = false;
     std::size_t m_size = 0, m_count = 0;
 };
