@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -28,11 +29,18 @@ public:
         : m_cells(cells == SpectrumCells::Compared) {
         m_sizing = true;
         Visit(d);
-        m_bytes.reserve(m_size);
+        m_bytes = Spares().Take();
+        m_bytes.resize(m_size);
         m_fields.reserve(m_count);
         m_sizing = false;
         Visit(d);
     }
+    ~CDocState() { Spares().Give(std::move(m_bytes)); }
+    CDocState(const CDocState&) = default;
+    CDocState(CDocState&&) = default;
+    CDocState& operator=(const CDocState&) = default;
+    CDocState& operator=(CDocState&&) = default;
+
     const std::vector<std::uint8_t>& Bytes() const { return m_bytes; }
     bool operator==(const CDocState& o) const { return m_bytes == o.m_bytes; }
     bool operator!=(const CDocState& o) const { return m_bytes != o.m_bytes; }
@@ -49,6 +57,31 @@ public:
     }
 
 private:
+    // Buffers of states that ended, kept for the next ones: a state of a
+    // megabyte or more would otherwise be mapped, faulted in and unmapped
+    // anew each time (under the address sanitizer, thousands of times a
+    // second in the fuzz harness).
+    class CSpares {
+    public:
+        std::vector<std::uint8_t> Take() {
+            if (m_spares.empty()) return {};
+            std::vector<std::uint8_t> b = std::move(m_spares.back());
+            m_spares.pop_back();
+            b.clear();
+            return b;
+        }
+        void Give(std::vector<std::uint8_t>&& b) {
+            if (b.capacity() > 0 && m_spares.size() < 32) m_spares.push_back(std::move(b));
+        }
+
+    private:
+        std::vector<std::vector<std::uint8_t>> m_spares;
+    };
+    static CSpares& Spares() {
+        thread_local CSpares spares;
+        return spares;
+    }
+
     void Visit(const COrvexDoc& d) {
         Add("m_b3D", d.m_b3D);
         Add("m_2DPrevCurve", d.m_2DPrevCurve);
@@ -65,9 +98,11 @@ private:
             ++m_count;
             return;
         }
-        m_fields.push_back({m_bytes.size(), name});
-        const auto* b = static_cast<const std::uint8_t*>(p);
-        m_bytes.insert(m_bytes.end(), b, b + n);
+        // memcpy into place: under the address sanitizer a vector's insert
+        // goes through its much slower memmove.
+        m_fields.push_back({m_at, name});
+        if (n > 0) std::memcpy(m_bytes.data() + m_at, p, n);
+        m_at += n;
     }
     template <class T>
     void Add(const char* name, const T& v) {
@@ -186,7 +221,7 @@ private:
     std::vector<CField> m_fields;
     bool m_cells;
     bool m_sizing = false;
-    std::size_t m_size = 0, m_count = 0;
+    std::size_t m_size = 0, m_count = 0, m_at = 0;
 };
 
 // gtest shows a state by the fields that make it.
