@@ -108,6 +108,20 @@ TEST(FitBatch, ReportIntervalNeverDividesByZero) {
     EXPECT_EQ(ReportInterval(100), 20);
 }
 
+// The quality of y (at x = 0, 1, ...) over points first..last fitted by a
+// constant 12 (a Gaussian of height 0 whose offset alone is free).
+CFitQuality ConstantOf12(const std::vector<float>& y, int first, int last) {
+    CGaussianProblem f;
+    std::vector<float> x(y.size());
+    for (std::size_t i = 0; i < x.size(); ++i) x[i] = static_cast<float>(i);
+    std::vector<double> sigma(y.size(), 1.0);
+    const double a0[4] = {12, 0, 0, 1};
+    std::copy(a0, a0 + 4, f.a);
+    int freeFlags[4] = {1, 0, 0, 0};
+    const CFitModel m{1, 4, freeFlags, f.paraMin, f.paraMax, 3, 1.0, nullptr};
+    return ComputeFitQuality({x.data(), y.data(), sigma.data(), first, last}, m, f.a);
+}
+
 // Quality of an exact fit and of one with known residuals: three points,
 // one free parameter (the offset of a Gaussian of height 0).
 TEST(FitQuality, FomReducedChiSquareAndUncertainty) {
@@ -120,13 +134,7 @@ TEST(FitQuality, FomReducedChiSquareAndUncertainty) {
     EXPECT_EQ(exact.freeParams, 4);
 
     // y = 10, 12, 14 fitted by a constant 12 (height 0): residuals -2, 0, 2.
-    std::vector<float> x{0, 1, 2}, y{10, 12, 14};
-    std::vector<double> sigma(3, 1.0);
-    const double a0[4] = {12, 0, 0, 1};
-    std::copy(a0, a0 + 4, f.a);
-    int freeFlags[4] = {1, 0, 0, 0};
-    const CFitModel m{1, 4, freeFlags, f.paraMin, f.paraMax, 3, 1.0, nullptr};
-    const CFitQuality q = ComputeFitQuality({x.data(), y.data(), sigma.data(), 0, 2}, m, f.a);
+    const CFitQuality q = ConstantOf12({10, 12, 14}, 0, 2);
     EXPECT_NEAR(q.fom, 100.0 * 4 / 36, 1e-9);
     EXPECT_NEAR(q.chisq, 8.0, 1e-9);
     EXPECT_NEAR(q.reducedChisq, 4.0, 1e-9);
@@ -140,19 +148,12 @@ TEST(FitQuality, FomReducedChiSquareAndUncertainty) {
 // points as free parameters there is no reduced chi-square and no
 // uncertainty (not a number, never an infinity); one point more gives both.
 TEST(FitQuality, OneAndTwoPointRegions) {
-    CGaussianProblem f;
-    std::vector<float> x{0, 1}, y{10, 14};
-    std::vector<double> sigma(2, 1.0);
-    const double a0[4] = {12, 0, 0, 1};
-    std::copy(a0, a0 + 4, f.a);
-    int freeFlags[4] = {1, 0, 0, 0};
-    const CFitModel m{1, 4, freeFlags, f.paraMin, f.paraMax, 3, 1.0, nullptr};
-    const CFitQuality one = ComputeFitQuality({x.data(), y.data(), sigma.data(), 1, 1}, m, f.a);
+    const CFitQuality one = ConstantOf12({10, 14}, 1, 1);
     EXPECT_EQ(one.points, 1);
     EXPECT_NEAR(one.chisq, 4.0, 1e-9);
     EXPECT_TRUE(std::isnan(one.reducedChisq));
     EXPECT_TRUE(std::isnan(one.uncertainty[0]));
-    const CFitQuality two = ComputeFitQuality({x.data(), y.data(), sigma.data(), 0, 1}, m, f.a);
+    const CFitQuality two = ConstantOf12({10, 14}, 0, 1);
     EXPECT_EQ(two.points, 2);
     EXPECT_NEAR(two.reducedChisq, 8.0, 1e-9);  // residuals -2 and 2, one degree of freedom
     EXPECT_NEAR(two.uncertainty[0], std::sqrt(8.0 / 2.0), 1e-6);
