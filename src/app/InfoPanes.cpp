@@ -42,7 +42,13 @@ CInfoPane::CInfoPane(QWidget* parent) : QWidget(parent) {
     resize(m_templateSize);
 }
 
-void CInfoPane::SetSummary(const QString& text) { m_summary->setPlainText(text); }
+// A summary written again unchanged (as after every cursor key) is not laid
+// out again.
+void CInfoPane::SetSummary(const QString& text) {
+    if (text == m_summaryText) return;
+    m_summaryText = text;
+    m_summary->setPlainText(text);
+}
 
 void CInfoPane::SetLog(const std::string& text) {
     const std::size_t old = m_logText.size();

@@ -33,6 +33,7 @@ private:
     QPlainTextEdit* m_log;
     QLabel* m_status;
     std::string m_logText;  // what the log box shows
+    QString m_summaryText;  // what the summary box shows
     QSize m_templateSize;
     int m_lastPaneWidth = 0;
     int m_lastPaneHeight = 0;
