@@ -93,5 +93,33 @@ TEST(UndoHistory, RoomForTheNextStateIsKeptAndALargeOneIsPrepared) {
     EXPECT_EQ(s.HeldBytes(), 1000u);
 }
 
+// Entries of a small and a large piece (as an Open's): once the budget is
+// full, the oldest entry's large block, already mapped, serves the next
+// state, and no spare is prepared in its place; the small piece never takes
+// a large block while the budget has room for one of its own.
+TEST(UndoHistory, AFullHistoryReusesTheOldestEntrysLargeBlock) {
+    const std::size_t big = 2 * CUndoHistory::kSpareThreshold, small = 1000;
+    CUndoHistory h(3 * big + big / 2);
+    std::vector<const std::uint8_t*> large;
+    for (int i = 0; i < 4; ++i) {
+        CUndoEntry e;
+        for (std::size_t bytes : {small, big}) {
+            e.pieces.emplace_back();
+            ASSERT_TRUE(h.Acquire(bytes, e.pieces.back().block));
+            e.pieces.back().bytes = bytes;
+        }
+        EXPECT_LT(e.pieces[0].block.capacity, CUndoHistory::kSpareThreshold) << i;
+        large.push_back(e.pieces[1].block.data.get());
+        const std::size_t room = CUndoHistory::EntryBytes(e), largest = CUndoHistory::LargestPiece(e);
+        h.PushUndo(std::move(e));
+        h.Reserve(room, largest);
+        EXPECT_LE(h.HeldBytes(), h.Budget()) << i;
+    }
+    EXPECT_EQ(h.UndoLevels(), 2);
+    // The fourth state took the block the first one left (the spare, if one
+    // was prepared for the second, went to the third).
+    EXPECT_TRUE(large[3] == large[0] || large[3] == large[1]);
+}
+
 }  // namespace
 }  // namespace orvex
