@@ -136,9 +136,11 @@ void RemoveColumnLevels(const CMatrixRef& m, int first, int last) {
 
 void SubtractFixedLevel(const CMatrixRef& m, float level) {
     ForBlocks(m.rows, 256, [m, level](int begin, int end) {
-        for (int r = begin; r < end; ++r) SubtractLevel(m.Row(r), m.cols - 1, level);
+        for (int r = begin; r < end; ++r) SubtractFixedLevel(m.Row(r), m.cols, level);
     });
 }
+
+void SubtractFixedLevel(float* row, int cols, float level) { SubtractLevel(row, cols - 1, level); }
 
 void SubtractElementwise(float* values, const float* background, std::size_t n) {
     constexpr std::size_t kPiece = 1024;  // one page of floats

@@ -25,8 +25,10 @@ void RemoveRowLevels(const CMatrixRef& m, int first, int last);
 // becoming 0.
 void RemoveColumnLevels(const CMatrixRef& m, int first, int last);
 // A fixed level off every row's columns 0 .. cols - 2 (the last column
-// keeps its value), a result below 0 becoming 0.
+// keeps its value), a result below 0 becoming 0; the same for one row of
+// `cols` columns.
 void SubtractFixedLevel(const CMatrixRef& m, float level);
+void SubtractFixedLevel(float* row, int cols, float level);
 // values[i] -= background[i] for i < n, nothing limited.  Pieces of the
 // background whose bytes are all zero are passed over (subtracting +0
 // changes no value), so untouched storage stays unmapped.

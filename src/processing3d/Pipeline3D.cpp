@@ -2,6 +2,8 @@
 // spikes along both axes, compression, windows, smoothing, intensity
 // correction, contour display, the z factor and the summary in the log.
 #include "platform/Format.h"
+#include "platform/Workers.h"
+#include "processing2d/SmoothingKernels.h"
 #include "processing3d/Background3DKernels.h"
 #include "processing3d/ChannelKernels.h"
 #include "processing3d/Commands3D.h"
@@ -37,8 +39,16 @@ void RunPipeline3D(COrvexDoc& d, const C3Ddefault& s) {
     d.m_3DRegionStart = 0;
     d.m_3DRegionEnd = d.Cols3D() - 1;
 
-    SubtractFixedLevel(MatrixOf(d), static_cast<float>(s.m_background));
-    RemoveRowSpikes(MatrixOf(d), static_cast<float>(s.m_spikeRatio));
+    // The fixed level and the spikes along the rows in one pass: each row
+    // is done with both while it is in the cache.
+    const CMatrixRef m = MatrixOf(d);
+    const auto level = static_cast<float>(s.m_background), ratio = static_cast<float>(s.m_spikeRatio);
+    ForBlocks(m.rows, 256, [m, level, ratio](int first, int end) {
+        for (int r = first; r < end; ++r) {
+            SubtractFixedLevel(m.Row(r), m.cols, level);
+            RemoveSpikes(m.Row(r), 0, m.cols - 1, ratio);
+        }
+    });
     // Along the temperature axis each wavelength channel is treated as the
     // same test on the transposed spectrum would treat it, without
     // transposing (so a spectrum of more than 2048 points is treated too);
