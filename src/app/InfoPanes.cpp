@@ -3,7 +3,10 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QStringList>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 
 #include "DialogUnits.h"
 #include "ShellLayout.h"
@@ -21,6 +24,8 @@ QPlainTextEdit* ReadOnlyBox(QWidget* parent, int id) {
     auto* box = new QPlainTextEdit(parent);
     box->setObjectName(QStringLiteral("ctl%1").arg(id));
     box->setReadOnly(true);
+    // Texts are replaced and appended in place: no edit history grows.
+    box->setUndoRedoEnabled(false);
     box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     return box;
 }
@@ -42,12 +47,25 @@ CInfoPane::CInfoPane(QWidget* parent) : QWidget(parent) {
     resize(m_templateSize);
 }
 
-// A summary written again unchanged (as after every cursor key) is not laid
-// out again.
+// A summary written again is laid out again only where its lines changed
+// (a cursor key changes one or two of them): with as many lines as before,
+// each changed line is replaced where it stands.
 void CInfoPane::SetSummary(const QString& text) {
     if (text == m_summaryText) return;
+    const QStringList before = m_summaryText.split(QLatin1Char('\n'));
+    const QStringList after = text.split(QLatin1Char('\n'));
     m_summaryText = text;
-    m_summary->setPlainText(text);
+    QTextDocument* doc = m_summary->document();
+    if (before.size() != after.size() || doc->blockCount() != after.size()) {
+        m_summary->setPlainText(text);
+        return;
+    }
+    for (int i = 0; i < after.size(); ++i) {
+        if (before[i] == after[i]) continue;
+        QTextCursor line(doc->findBlockByNumber(i));
+        line.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        line.insertText(after[i]);
+    }
 }
 
 void CInfoPane::SetLog(const std::string& text) {

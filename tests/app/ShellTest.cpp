@@ -109,6 +109,32 @@ private slots:
         app.reset();
     }
 
+    // The summary replaces only its changed lines, and shows what a whole
+    // new text would; a text of other lines (or a CR, a line of its own in
+    // the box) is set whole.  The boxes keep no edit history.
+    void summaryShowsEachTextAsAWholeNewOneWould() {
+        CInfoPane* pane = Frame()->InfoPane();
+        const QStringList texts = {
+            QString::fromUtf8("一\n二\n三"),
+            QString::fromUtf8("一\n2\n三"),
+            QString::fromUtf8("1\n2\n3"),
+            QString::fromUtf8("1\n2"),
+            QString::fromUtf8("1\rx\n2"),
+            QString::fromUtf8("1\n2"),
+            QString(),
+            QString::fromUtf8("a\n\nb"),
+        };
+        for (const QString& t : texts) {
+            pane->SetSummary(t);
+            QPlainTextEdit whole;
+            whole.setPlainText(t);
+            QCOMPARE(pane->Summary()->toPlainText(), whole.toPlainText());
+            QCOMPARE(pane->Summary()->document()->blockCount(), whole.document()->blockCount());
+        }
+        QVERIFY(!pane->Summary()->document()->isUndoAvailable());
+        QVERIFY(!pane->Log()->document()->isUndoAvailable());
+    }
+
     void startUpOpensTheNamedFilesWithTheirNames() {
         COrvexDoc& doc = app->Doc();
         QCOMPARE(doc.m_2DFiles, 2);
