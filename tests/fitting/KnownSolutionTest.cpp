@@ -30,10 +30,8 @@ struct CKnownFit {
     CFormula formula;
     int free[100] = {};
     double paraMin[kFitParams] = {}, paraMax[kFitParams] = {};
-    double a[100] = {}, alpha[kLmMatrix * kLmMatrix] = {}, alphaSave[kLmMatrix * kLmMatrix] = {};
-    double work[kLmMatrix * kLmMatrix] = {}, betaVec[100] = {}, vec[100] = {}, da[100] = {}, aSave[100] = {};
-    double chisq = 0, ochisq = 0, alamda = -1;
-    int mfit = 0;
+    double a[100] = {};
+    CLmScratch lm;  // the engine's arrays
 
     CKnownFit(int m, int p, int k) : model(m), peaks(p), paraNum(k) {
         for (int j = 0; j < 100; ++j) free[j] = 1;
@@ -58,16 +56,16 @@ struct CKnownFit {
     double FitFrom(const std::vector<Row>& start, int steps = 2000) {
         for (int p = 0; p < peaks; ++p)
             for (int k = 0; k < paraNum; ++k) a[ParamIndex(p, k)] = start[p][k];
-        alamda = -1;
+        lm.alamda = -1;
         const CFitData data{x.data(), y.data(), sigma.data(), 0, static_cast<int>(x.size()) - 1};
         CFitModel m{peaks, paraNum, free, paraMin, paraMax, model, beta, nullptr};
         if (model == kUserFormula)
             m.formula = [this](const double* pa, int p, double xv) {
                 return EvaluateFormula(formula, pa + ParamIndex(p, 0), xv);
             };
-        CLmState s{a, alpha, alphaSave, work, betaVec, vec, da, aSave, chisq, ochisq, alamda, mfit};
-        for (int i = 0; i < steps && alamda < 1e12; ++i) LmStep(data, m, s);
-        return chisq;
+        CLmState s = lm.State(a);
+        for (int i = 0; i < steps && lm.alamda < 1e12; ++i) LmStep(data, m, s);
+        return lm.chisq;
     }
     void ExpectSolution(const std::vector<Row>& truth, double relative, const std::string& what) const {
         for (int p = 0; p < peaks; ++p)
