@@ -210,6 +210,24 @@ TEST_F(Tool, ARegionPastThePointsIsFittedOverThePoints) {
     EXPECT_NEAR(f["peaks"][0]["parameters"][2].get<double>(), 400, 0.01);
 }
 
+// The default l2 fit runs until a batch no longer lowers chi-square: at
+// least two batches of 230 steps, never one (the first has nothing to be
+// compared with), and it says why it stopped.
+TEST_F(Tool, AnL2FitRunsToItsConvergenceTest) {
+    const std::string curve = WriteCurve(dir, "l2.csv", 1, {{1.1, 11.5, 2e4}, {1.4, 13.8, 3e4}}, 2.0);
+    test::WriteAll(dir.File("init.txt"), std::string("min,0.5,5,1\nmax,3,30,1e9\n"
+                                                     "peak,1.0,10.5,1e4\npeak,1.5,15,5e4\n"));
+    const ToolRun r =
+        Exec({"fit", "--model", "1", "--heating-rate", "2", "--init", dir.File("init.txt"), "--json", curve});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const nlohmann::json f = nlohmann::json::parse(r.out)["files"][0];
+    EXPECT_GE(f["steps"].get<int>(), 460);
+    EXPECT_EQ(f["stop"], "chi-square no longer falls");
+    EXPECT_NEAR(f["peaks"][0]["E"].get<double>(), 1.1, 1e-4);
+    EXPECT_NEAR(f["peaks"][1]["E"].get<double>(), 1.4, 1e-4);
+    EXPECT_LT(f["FOM"].get<double>(), 1e-3);
+}
+
 // Peaks found on the curve: positions within a few points of the truth.
 TEST_F(Tool, AutomaticPeaksFindTheirPositions) {
     struct Case {

@@ -217,7 +217,12 @@ void RunToConvergence(COrvexDoc& doc, const CFitOptions& o, CCurveFit& fit) {
         CLmState s = doc.LmState();
         RunBatch(data, doc.FitModel(), s, batch, scratch, nullptr, nullptr);
         const double now = o.l1 ? AbsoluteResiduals(doc, r) : doc.m_chisq;
-        if (now < best - (o.l1 ? kConvergedL1 : kConverged) * std::fabs(best)) {
+        // Before the first l2 batch there is nothing to compare with (inf -
+        // inf would make every comparison false and end the fit after one
+        // batch): a finite result is then an improvement.
+        const bool improved =
+            std::isinf(best) ? std::isfinite(now) : now < best - (o.l1 ? kConvergedL1 : kConverged) * std::fabs(best);
+        if (improved) {
             stale = 0;
         } else {
             ++stale;
