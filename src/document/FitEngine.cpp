@@ -59,8 +59,12 @@ std::string COrvexDoc::FitRefusal() const {
 
 bool COrvexDoc::NeedsHeatRate() const { return UsesHeatingRate(m_fitFunc) && !(m_heatRate > 0); }
 
+// sigma = A^-n, with A below 1 taken as 1: a count of 0 in a glow curve's
+// tails (or a negative one after a background was subtracted) would give a
+// sigma of 0 (an infinite chi-square), an infinite one or not a number.
 double COrvexDoc::FitSigma(int i) const {
-    const double a = m_weightVar != 0 ? m_y[i] : m_x[i];
+    const double raw = m_weightVar != 0 ? m_y[i] : m_x[i];
+    const double a = raw < 1 ? 1.0 : raw;
     return static_cast<float>(std::pow(a, -static_cast<double>(m_weightExp)));
 }
 

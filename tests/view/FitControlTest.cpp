@@ -3,6 +3,7 @@
 // idle scheduler's walk over several curves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -168,7 +169,8 @@ TEST(FitControl, StartFitPreparesWeightsNormAndEngine) {
     ASSERT_TRUE(f.view.StartFit());
     double norm = 0;
     for (int i = 0; i < kMaxPoints; ++i) {
-        const double w = static_cast<float>(std::pow(static_cast<double>(d.m_y[i]), -0.5));
+        // A count below 1 (here the points past the curve's end) weighs as 1.
+        const double w = static_cast<float>(std::pow(std::max(static_cast<double>(d.m_y[i]), 1.0), -0.5));
         if (i >= 10 && i <= 19) norm += d.m_y[i] * d.m_y[i] / (w * w);
         ASSERT_EQ(d.m_weight[i], w) << i;
     }
@@ -177,6 +179,30 @@ TEST(FitControl, StartFitPreparesWeightsNormAndEngine) {
     EXPECT_EQ(d.m_mfit, 2);
     EXPECT_TRUE(d.UndoHistory().CanUndo());
     EXPECT_EQ(f.view.m_bFitCurrent, 1);
+}
+
+// Counts of 0, below 1 and below 0 weigh as a count of 1 whatever the
+// exponent: sigma is never 0, infinite or not a number, and the fit's
+// chi-square stays finite.
+TEST(FitControl, CountsBelowOneWeighAsOne) {
+    for (const float n : {-1.0f, -0.5f, 0.5f, 2.0f}) {
+        SCOPED_TRACE(n);
+        CViewFixture f;
+        FirstOrderCurve(f, 100, 1);
+        COrvexDoc& d = *f.doc;
+        d.m_y[0] = 0;
+        d.m_y[1] = 0.25f;
+        d.m_y[2] = -40;
+        d.m_y[3] = 1;
+        d.m_weightVar = 1;
+        d.m_weightExp = n;
+        d.m_2DStartPoint = 0;
+        ASSERT_TRUE(f.view.StartFit());
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(d.m_weight[i], 1.0) << i;
+        EXPECT_TRUE(std::isfinite(f.view.m_fitNorm));
+        ASSERT_TRUE(d.LmStep());
+        EXPECT_TRUE(std::isfinite(d.m_chisq));
+    }
 }
 
 TEST(FitControl, FinishFitStoresAndReportsTheResults) {
