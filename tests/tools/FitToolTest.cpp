@@ -68,6 +68,9 @@ TEST_F(Tool, FitArgumentsAreChecked) {
 TEST_F(Tool, FitFilesThatCannotBeFittedGiveStatus1) {
     test::WriteAll(dir.File("text.csv"), std::string("temperature,counts\n1,2\nthree,4\n"));
     WriteCurve(dir, "c.csv", 3, {{0, 100, 400, 10}}, 1);
+    test::WriteAll(dir.File("nan.csv"), std::string("temperature,counts\n390,5\n391,nan\n392,7\n393,6\n394,5\n"));
+    test::WriteAll(dir.File("inf.csv"), std::string("temperature,counts\n390,5\ninf,6\n392,7\n393,6\n394,5\n"));
+
     struct Case {
         std::vector<std::string> args;
         const char* message;
@@ -82,12 +85,24 @@ TEST_F(Tool, FitFilesThatCannotBeFittedGiveStatus1) {
         // A text curve has no heating rate: the kinetics models refuse it.
         {{"fit", "--auto", "1", dir.File("c.csv")}, "the curve has no heating rate of its own: give --heating-rate"},
         {{"fit", "--model", "1", "--auto", "1", dir.File("c.csv")}, "no heating rate"},
+        {{"fit", "--model", "3", "--auto", "1", dir.File("nan.csv")}, "point 2 of the curve is not a finite number"},
+        {{"fit", "--model", "3", "--auto", "1", dir.File("inf.csv")}, "point 2 of the curve is not a finite number"},
     };
     for (const Case& c : cases) {
         const ToolRun r = Exec(c.args);
         EXPECT_EQ(r.status, 1) << c.message;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     }
+    // With --json each curve says whether it was fitted; a failed one says
+    // why, and the others' results are still there.
+    const ToolRun r = Exec({"fit", "--model", "3", "--auto", "1", "--json", dir.File("nan.csv"), dir.File("c.csv")});
+    EXPECT_EQ(r.status, 1);
+    const nlohmann::json files = nlohmann::json::parse(r.out)["files"];
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files[0]["status"], "failed");
+    EXPECT_NE(files[0]["error"].get<std::string>().find("not a finite number"), std::string::npos);
+    EXPECT_EQ(files[1]["status"], "fitted");
+    EXPECT_LT(files[1]["FOM"].get<double>(), 0.01);
 }
 
 // Two first-order peaks from a start 3 % off, the second peak's energy

@@ -67,6 +67,7 @@ nlohmann::json Number(double v) { return std::isfinite(v) ? nlohmann::json(v) : 
 nlohmann::json Json(const CCurveFit& f) {
     nlohmann::json j;
     j["file"] = f.path;
+    j["status"] = f.error.empty() ? "fitted" : "failed";
     if (!f.error.empty()) {
         j["error"] = f.error;
         return j;

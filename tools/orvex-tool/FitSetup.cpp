@@ -175,7 +175,14 @@ bool SetUpFit(COrvexDoc& doc, const CFitOptions& o, const CInitPeaks* init, CCur
     SetWeightsAndLimits(doc, o, init);
     if (!SetStartPeaks(doc, o, init, fit.error) || !SetRegion(doc, o, fit.error)) return false;
     fit.error = doc.FitRefusal();
-    return fit.error.empty();
+    if (!fit.error.empty()) return false;
+    const CFitData d = doc.FitData();
+    for (int t = d.first; t <= d.last; ++t)
+        if (!std::isfinite(d.x[t]) || !std::isfinite(d.y[t])) {
+            fit.error = Format("point %d of the curve is not a finite number (%g, %g)", t + 1, d.x[t], d.y[t]);
+            return false;
+        }
+    return true;
 }
 
 // Sum |y - f| over the data region, each residual into r.
@@ -244,6 +251,15 @@ void RunToConvergence(COrvexDoc& doc, const CFitOptions& o, CCurveFit& fit) {
     fit.steps = batch.steps;
 }
 
+// Why a fit that ran gave no result: a chi-square or parameters that are
+// not finite numbers.
+std::string FitFailure(const COrvexDoc& doc, const CFitQuality& q) {
+    bool finite = std::isfinite(q.chisq);
+    for (int p = 0; p < doc.m_fitpeaknum; ++p)
+        for (int k = 0; k < doc.m_fitparanum; ++k) finite = finite && std::isfinite(doc.m_a[ParamIndex(p, k)]);
+    return finite ? std::string() : "the fit gave a chi-square or parameters that are not finite numbers";
+}
+
 }  // namespace
 
 void FitOne(const std::string& path, const CFitOptions& o, const CInitPeaks* init, CCurveFit& fit) {
@@ -257,6 +273,8 @@ void FitOne(const std::string& path, const CFitOptions& o, const CInitPeaks* ini
     // set, the peak results into the curve's slots.
     const double norm = doc->PrepareFit();
     fit.quality = ComputeFitQuality(doc->FitData(), doc->FitModel(), doc->m_a);
+    fit.error = FitFailure(*doc, fit.quality);
+    if (!fit.error.empty()) return;
     fit.r = 1.0 - fit.quality.chisq / norm;
     doc->m_fitR = fit.r;
     doc->StoreFitResults();
