@@ -57,12 +57,28 @@ TEST_F(Tool, FitArgumentsAreChecked) {
         {"fit", "-j", "0", c},
         {"fit", "--bogus", c},
         {"fit", "--auto"},
+        {"fit", "--max-steps", "1e20", c},  // beyond int: refused before any conversion
+        {"fit", "--max-steps", "nan", c},
+        {"fit", "--auto", "2.5", c},
+        {"fit", "--exponent", "nan", c},
+        {"fit", "--min", "1=inf", c},
+        {"fit", "--max", "2=nan", c},
+        {"fit", "--min", "1=5", "--max", "1=4", c},
+        {"fit", "--heating-rate", "-2", c},
+        {"fit", "--heating-rate", "inf", c},
     };
     for (const auto& args : bad) {
         const ToolRun r = Exec(args);
         EXPECT_EQ(r.status, 2) << args.back() << " " << r.err;
         EXPECT_NE(r.err.find("orvex-tool fit: "), std::string::npos);
     }
+    // The help: on standard output, exit status 0, nothing fitted.
+    const ToolRun help = Exec({"fit", "--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("orvex-tool fit"), std::string::npos);
+    EXPECT_EQ(help.err, "");
+    // --min equal to --max holds a parameter and is taken.
+    EXPECT_EQ(Exec({"fit", "--model", "3", "--auto", "1", "--min", "0=0", "--max", "0=0", c}).status, 0);
 }
 
 TEST_F(Tool, FitFilesThatCannotBeFittedGiveStatus1) {

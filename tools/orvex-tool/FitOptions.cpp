@@ -1,6 +1,8 @@
 #include "FitOptions.h"
 
 #include <cerrno>
+#include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -22,9 +24,11 @@ bool ToDouble(const std::string& text, double& v) {
     return !text.empty() && end != nullptr && *end == '\0' && errno != ERANGE;
 }
 
+// A whole number within int, checked before any conversion (1e20 or NaN
+// cast to int would be undefined).
 bool ToInt(const std::string& text, int& v) {
     double d;
-    if (!ToDouble(text, d) || d != static_cast<int>(d)) return false;
+    if (!ToDouble(text, d) || !(d >= INT_MIN && d <= INT_MAX) || d != std::trunc(d)) return false;
     v = static_cast<int>(d);
     return true;
 }
@@ -34,7 +38,9 @@ bool ToLimit(const std::string& text, std::map<int, double>& into) {
     const std::size_t eq = text.find('=');
     int k;
     double v;
-    if (eq == std::string::npos || !ToInt(text.substr(0, eq), k) || !ToDouble(text.substr(eq + 1), v)) return false;
+    if (eq == std::string::npos || !ToInt(text.substr(0, eq), k) || !ToDouble(text.substr(eq + 1), v) ||
+        !std::isfinite(v))
+        return false;
     if (k < 0 || k >= kMaxParams) return false;
     into[k] = v;
     return true;
@@ -87,7 +93,7 @@ bool ParseFitOptions(const std::vector<std::string>& args, CFitOptions& o, std::
             if (!value(v) || (v != "x" && v != "y")) return bad("x or y");
             o.weightVar = v == "y" ? 1 : 0;
         } else if (a == "--exponent") {
-            if (!value(v) || !ToDouble(v, o.exponent) || o.exponent < -3 || o.exponent > 3)
+            if (!value(v) || !ToDouble(v, o.exponent) || !(o.exponent >= -3 && o.exponent <= 3))
                 return bad("the exponent must lie between -3 and 3");
             o.exponentGiven = true;
         } else if (a == "--region") {
@@ -100,7 +106,7 @@ bool ParseFitOptions(const std::vector<std::string>& args, CFitOptions& o, std::
                 return bad("the heating rate must be a number from 0.001 to 100 (K/s)");
         } else if (a == "--min" || a == "--max") {
             if (!value(v) || !ToLimit(v, a == "--min" ? o.minOverride : o.maxOverride))
-                return bad("K=V with K a parameter number 0 to 9");
+                return bad("K=V with K a parameter number 0 to 9 and V a finite number");
         } else if (a == "--loss") {
             if (!value(v) || (v != "l1" && v != "l2")) return bad("l1 or l2");
             o.l1 = v == "l1";
@@ -110,6 +116,9 @@ bool ParseFitOptions(const std::vector<std::string>& args, CFitOptions& o, std::
             if (!value(o.paramsOut)) return false;
         } else if (a == "--data") {
             if (!value(o.dataDir)) return false;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+            return true;
         } else if (a == "--json") {
             o.json = true;
         } else if (a == "-j") {
@@ -119,6 +128,13 @@ bool ParseFitOptions(const std::vector<std::string>& args, CFitOptions& o, std::
             return false;
         } else {
             o.files.push_back(a);
+        }
+    }
+    for (const auto& [k, low] : o.minOverride) {
+        const auto high = o.maxOverride.find(k);
+        if (high != o.maxOverride.end() && low > high->second) {
+            error = Format("--min %d=%g lies above --max %d=%g", k, low, k, high->second);
+            return false;
         }
     }
     if (o.files.empty()) {

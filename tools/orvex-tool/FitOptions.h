@@ -22,11 +22,13 @@ struct CFitOptions {
     int maxSteps = 20000;
     std::string paramsOut, dataDir;
     bool json = false;
+    bool help = false;  // --help: the usage, nothing fitted
     int jobs = 1;
     std::vector<std::string> files;
 };
 
-// Parses the arguments after "fit"; false with the reason in error.
+// Parses the arguments after "fit"; false with the reason in error.  With
+// --help it stops there, help set.
 bool ParseFitOptions(const std::vector<std::string>& args, CFitOptions& o, std::string& error);
 
 // The start peaks of --init: one line "peak,a0,a1,..." per peak, and the

@@ -20,6 +20,7 @@ int ToolFit(const std::vector<std::string>& args, std::FILE* out, std::FILE* err
         std::fprintf(err, "orvex-tool fit: %s\n", error.c_str());
         return 2;
     }
+    if (o.help) return kFitHelp;
     CInitPeaks init;
     if (!o.initFile.empty() && !ReadInitFile(o.initFile, init, error)) {
         std::fprintf(err, "orvex-tool fit: %s\n", error.c_str());

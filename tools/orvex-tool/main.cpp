@@ -27,18 +27,21 @@ const char kUsage[] =
     "                            without either: the peaks stored in a .orx record\n"
     "         --model M          0 general order (default), 1 first order, 2 dose response,\n"
     "                            3 Gaussian, 4 the formula of --formula FILE\n"
-    "         --weight x|y --exponent N   weights W = A^N of A = X or Y (N from -3 to 3)\n"
+    "         --weight x|y --exponent N   weights W = A^N of A = X or Y (N from -3 to 3;\n"
+    "                            an A below 1 weighs as 1)\n"
     "         --region START END point indices of the data region\n"
     "         --heating-rate B   K/s, 0.001 to 100, for curves without a heating rate of their own\n"
     "                            (a record's own rate is used; the kinetics models 0 and 1 refuse\n"
     "                            a curve without one)\n"
-    "         --min K=V --max K=V  limits of parameter K\n"
+    "         --min K=V --max K=V  limits of parameter K (finite, min not above max)\n"
     "         --loss l2|l1       weighted least squares (default), or least absolute deviations\n"
     "         --max-steps N      at most N steps a curve (default 20000)\n"
     "         --params OUT.csv   the fit-parameter file of all curves\n"
     "         --data DIR         each curve's fit-data file, DIR/NAME_fitdata.csv\n"
     "         --json             the results as one JSON document\n"
+    "                            (each curve's \"status\": \"fitted\" or \"failed\" with its \"error\")\n"
     "         -j N               fit N files at a time\n"
+    "         --help             this text\n"
     "       orvex-tool process3d IN OUT [OPTIONS]\n"
     "                                    run the 3D data processing of the program on the\n"
     "                                    spectrum IN and write it as OUT (any format convert\n"
@@ -90,6 +93,10 @@ int main(int argc, char** argv) {
     }
     if (cmd == "fit") {
         const int status = orvex::ToolFit({args.begin() + 1, args.end()}, stdout, stderr);
+        if (status == orvex::kFitHelp) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
         if (status == 2) std::fputs(kUsage, stderr);
         return status;
     }
