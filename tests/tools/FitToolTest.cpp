@@ -259,6 +259,34 @@ TEST_F(Tool, AnL2FitRunsToItsConvergenceTest) {
     EXPECT_LT(f["FOM"].get<double>(), 1e-3);
 }
 
+// Peaks given hotter first are reported in order of temperature, in the
+// text and the JSON, each with its slot in the record's fit block.
+TEST_F(Tool, PeaksAreReportedInOrderOfTemperature) {
+    const std::string curve = WriteCurve(dir, "order.csv", 1, {{1.1, 11.5, 2e4}, {1.4, 13.8, 3e4}}, 2.0);
+    test::WriteAll(dir.File("init.txt"), std::string("min,0.5,5,1\nmax,3,30,1e9\n"
+                                                     "peak,1.4,13.8,3e4\npeak,1.1,11.5,2e4\n"));
+    const std::vector<std::string> args = {"fit",    "--model",           "1", "--heating-rate", "2",
+                                           "--init", dir.File("init.txt")};
+    std::vector<std::string> json = args;
+    json.insert(json.end(), {"--json", curve});
+    const ToolRun r = Exec(json);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const nlohmann::json peaks = nlohmann::json::parse(r.out)["files"][0]["peaks"];
+    ASSERT_EQ(peaks.size(), 2u);
+    EXPECT_LT(peaks[0]["Tm"].get<double>(), peaks[1]["Tm"].get<double>());
+    EXPECT_EQ(peaks[0]["slot"], 1);
+    EXPECT_NEAR(peaks[0]["E"].get<double>(), 1.1, 1e-4);
+    EXPECT_EQ(peaks[1]["slot"], 0);
+    std::vector<std::string> text = args;
+    text.push_back(curve);
+    const ToolRun t = Exec(text);
+    ASSERT_EQ(t.status, 0) << t.err;
+    const std::size_t first = t.out.find("peak 0: Tm "), second = t.out.find("peak 1: Tm ");
+    ASSERT_NE(first, std::string::npos);
+    ASSERT_NE(second, std::string::npos);
+    EXPECT_LT(std::stod(t.out.substr(first + 11)), std::stod(t.out.substr(second + 11)));
+}
+
 // Peaks found on the curve: positions within a few points of the truth.
 TEST_F(Tool, AutomaticPeaksFindTheirPositions) {
     struct Case {

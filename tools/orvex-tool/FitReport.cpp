@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "FitCurve.h"
 #include "document/FitDialogs.h"
@@ -33,6 +34,17 @@ CKinetics KineticsOf(const CCurveFit& f, int p) {
     return k;
 }
 
+// The peaks' slots in order of their temperature of maximum (a peak whose
+// position is not a number last); equal ones keep their slot order.
+std::vector<int> PeakOrder(const CCurveFit& f) {
+    std::vector<int> order(static_cast<std::size_t>(std::clamp(f.peaks, 0, kMaxPeaks)));
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+    std::stable_sort(order.begin(), order.end(), [&f](int a, int b) {
+        return f.pos[a] < f.pos[b] || (!std::isnan(f.pos[a]) && std::isnan(f.pos[b]));
+    });
+    return order;
+}
+
 }  // namespace
 
 void PrintText(const CCurveFit& f, std::FILE* out) {
@@ -40,8 +52,10 @@ void PrintText(const CCurveFit& f, std::FILE* out) {
     std::fprintf(out, "model %d (%s), %d peaks, points %d..%d of %d, heating rate %g K/s\n", f.model,
                  FitModelNames()[static_cast<std::size_t>(std::clamp(f.model, 0, 4))].c_str(), f.peaks, f.first, f.last,
                  f.points, f.heatingRate);
-    for (int p = 0; p < f.peaks; ++p) {
-        std::fprintf(out, "peak %d: Tm %.6g K  Im %.6g  area %.6g", p, f.pos[p], f.height[p], f.area[p]);
+    const std::vector<int> order = PeakOrder(f);
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const int p = order[i];
+        std::fprintf(out, "peak %zu: Tm %.6g K  Im %.6g  area %.6g", i, f.pos[p], f.height[p], f.area[p]);
         const CKinetics k = KineticsOf(f, p);
         if (k.has) {
             std::fprintf(out, "  E %.6g +- %.2g eV  s %.6g +- %.2g 1/s  b %.6g +- %.2g\n", k.e, k.ue, k.s, k.us, k.b,
@@ -76,8 +90,9 @@ nlohmann::json Json(const CCurveFit& f) {
     j["heatingRate"] = Number(f.heatingRate);
     j["region"] = {f.first, f.last};
     j["peaks"] = nlohmann::json::array();
-    for (int p = 0; p < f.peaks; ++p) {
+    for (const int p : PeakOrder(f)) {
         nlohmann::json peak;
+        peak["slot"] = p;  // its place in the record's fit block
         peak["Tm"] = Number(f.pos[p]);
         peak["Im"] = Number(f.height[p]);
         peak["area"] = Number(f.area[p]);
