@@ -259,6 +259,40 @@ TEST_F(Tool, AnL2FitRunsToItsConvergenceTest) {
     EXPECT_LT(f["FOM"].get<double>(), 1e-3);
 }
 
+// The outputs of many curves: fit-data files of distinct names (only the
+// last extension goes, a name met again gets _2), no parameter file when no
+// curve was fitted, and JSON for a file name that is not UTF-8.
+TEST_F(Tool, OutputsOfManyCurvesKeepApart) {
+    std::filesystem::create_directories(dir.File("a"));
+    std::filesystem::create_directories(dir.File("b"));
+    std::filesystem::create_directory(dir.File("data"));
+    const std::vector<std::vector<double>> peak = {{0, 100, 400, 10}};
+    const std::vector<std::string> curves = {
+        WriteCurve(dir, "s.1.csv", 3, peak, 1), WriteCurve(dir, "s.2.csv", 3, peak, 1),
+        WriteCurve(dir, "a/s.csv", 3, peak, 1), WriteCurve(dir, "b/s.csv", 3, peak, 1)};
+    std::vector<std::string> args = {"fit", "--model", "3", "--auto", "1", "--data", dir.File("data")};
+    args.insert(args.end(), curves.begin(), curves.end());
+    ASSERT_EQ(Exec(args).status, 0);
+    for (const char* name : {"s.1_fitdata.csv", "s.2_fitdata.csv", "s_fitdata.csv", "s_2_fitdata.csv"})
+        EXPECT_TRUE(std::filesystem::exists(dir.File(std::string("data/") + name))) << name;
+
+    test::WriteAll(dir.File("bad.csv"), std::string("temperature,counts\n1,2\nthree,4\n"));
+    const ToolRun none = Exec({"fit", "--auto", "1", "--params", dir.File("p.csv"), dir.File("bad.csv")});
+    EXPECT_EQ(none.status, 1);
+    EXPECT_FALSE(std::filesystem::exists(dir.File("p.csv")));
+    EXPECT_NE(none.err.find("not written: no curve was fitted"), std::string::npos) << none.err;
+
+    const std::string latin1 = dir.File("gl\xFChkurve.csv");  // "glühkurve" in Latin-1
+    std::filesystem::copy_file(curves[0], latin1);
+    const ToolRun j = Exec({"fit", "--model", "3", "--auto", "1", "--json", latin1});
+    ASSERT_EQ(j.status, 0) << j.err;
+    const nlohmann::json f = nlohmann::json::parse(j.out)["files"][0];
+    EXPECT_EQ(f["status"], "fitted");
+    std::string bytes;
+    for (const auto& b : f["fileBytes"]) bytes.push_back(static_cast<char>(b.get<int>()));
+    EXPECT_EQ(bytes, latin1);
+}
+
 // Peaks given hotter first are reported in order of temperature, in the
 // text and the JSON, each with its slot in the record's fit block.
 TEST_F(Tool, PeaksAreReportedInOrderOfTemperature) {

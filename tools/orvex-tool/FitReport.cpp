@@ -76,11 +76,22 @@ namespace {
 // NaN and infinities have no JSON number: null.
 nlohmann::json Number(double v) { return std::isfinite(v) ? nlohmann::json(v) : nlohmann::json(nullptr); }
 
+bool IsUtf8(const std::string& s) {
+    try {
+        static_cast<void>(nlohmann::json(s).dump());
+        return true;
+    } catch (const nlohmann::json::type_error&) {
+        return false;
+    }
+}
+
 }  // namespace
 
 nlohmann::json Json(const CCurveFit& f) {
     nlohmann::json j;
-    j["file"] = f.path;
+    j["file"] = f.path;   // written with U+FFFD for bytes that are not UTF-8 ...
+    if (!IsUtf8(f.path))  // ... and then also byte for byte
+        for (const char c : f.path) j["fileBytes"].push_back(static_cast<unsigned char>(c));
     j["status"] = f.error.empty() ? "fitted" : "failed";
     if (!f.error.empty()) {
         j["error"] = f.error;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <set>
 #include <nlohmann/json.hpp>
 #include <vector>
 
@@ -48,7 +49,9 @@ int ToolFit(const std::vector<std::string>& args, std::FILE* out, std::FILE* err
         }
         if (o.json) all["files"].push_back(Json(f));
     }
-    if (o.json) std::fprintf(out, "%s\n", all.dump(2).c_str());
+    // A file name (or a message quoting one) that is not UTF-8 is written
+    // with replacement characters, never an abort after the fits.
+    if (o.json) std::fprintf(out, "%s\n", all.dump(2, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
 
     if (!o.paramsOut.empty()) {
         std::vector<CFitResultRow> rows;
@@ -59,15 +62,25 @@ int ToolFit(const std::vector<std::string>& args, std::FILE* out, std::FILE* err
                 peaks = std::max(peaks, f.peaks);
                 params = std::max(params, f.params);
             }
-        if (!WriteGbkFile(o.paramsOut, FitParameterText(rows, peaks, params), err)) status = 1;
+        if (rows.empty()) {
+            std::fprintf(err, "orvex-tool fit: %s: not written: no curve was fitted\n", o.paramsOut.c_str());
+        } else if (!WriteGbkFile(o.paramsOut, FitParameterText(rows, peaks, params), err)) {
+            status = 1;
+        }
     }
-    if (!o.dataDir.empty())
-        for (const CCurveFit& f : fits)
-            if (f.error.empty()) {
-                const std::string name = FileNamePart(f.path);
-                const std::string target = o.dataDir + "/" + name.substr(0, name.find('.')) + "_fitdata.csv";
-                if (!WriteGbkFile(target, f.dataText, err)) status = 1;
-            }
+    if (!o.dataDir.empty()) {
+        // NAME_fitdata.csv from the file name without its last extension;
+        // a name met again gets _2, _3, ... so that no file overwrites another.
+        std::set<std::string> taken;
+        for (const CCurveFit& f : fits) {
+            if (!f.error.empty()) continue;
+            const std::string name = FileNamePart(f.path);
+            const std::string base = name.substr(0, name.rfind('.'));
+            std::string unique = base;
+            for (int n = 2; !taken.insert(unique).second; ++n) unique = base + "_" + std::to_string(n);
+            if (!WriteGbkFile(o.dataDir + "/" + unique + "_fitdata.csv", f.dataText, err)) status = 1;
+        }
+    }
     return status;
 }
 
