@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -86,6 +87,9 @@ TEST_F(Tool, FitFilesThatCannotBeFittedGiveStatus1) {
     WriteCurve(dir, "c.csv", 3, {{0, 100, 400, 10}}, 1);
     test::WriteAll(dir.File("nan.csv"), std::string("temperature,counts\n390,5\n391,nan\n392,7\n393,6\n394,5\n"));
     test::WriteAll(dir.File("inf.csv"), std::string("temperature,counts\n390,5\ninf,6\n392,7\n393,6\n394,5\n"));
+    test::WriteAll(dir.File("huge.csv"), std::string("temperature,counts\n390,5\n391,6\n392,1e39\n393,6\n"));
+    test::WriteAll(dir.File("cold.csv"), std::string("temperature,counts\n0,5\n391,6\n392,7\n393,6\n"));
+    test::WriteAll(dir.File("flat.csv"), std::string("400,5\n400,6\n400,7\n"));
 
     struct Case {
         std::vector<std::string> args;
@@ -101,8 +105,14 @@ TEST_F(Tool, FitFilesThatCannotBeFittedGiveStatus1) {
         // A text curve has no heating rate: the kinetics models refuse it.
         {{"fit", "--auto", "1", dir.File("c.csv")}, "the curve has no heating rate of its own: give --heating-rate"},
         {{"fit", "--model", "1", "--auto", "1", dir.File("c.csv")}, "no heating rate"},
-        {{"fit", "--model", "3", "--auto", "1", dir.File("nan.csv")}, "point 2 of the curve is not a finite number"},
-        {{"fit", "--model", "3", "--auto", "1", dir.File("inf.csv")}, "point 2 of the curve is not a finite number"},
+        {{"fit", "--model", "3", "--auto", "1", dir.File("nan.csv")},
+         "line 3 holds a value that is not a finite number"},
+        {{"fit", "--model", "3", "--auto", "1", dir.File("inf.csv")},
+         "line 3 holds a value that is not a finite number"},
+        {{"fit", "--model", "3", "--auto", "1", dir.File("huge.csv")},
+         "line 4 holds a value that is not a finite number"},
+        {{"fit", "--model", "3", "--auto", "1", dir.File("cold.csv")}, "line 2: a temperature of 0 K"},
+        {{"fit", "--model", "3", "--auto", "1", dir.File("flat.csv")}, "every temperature is 400 K"},
     };
     for (const Case& c : cases) {
         const ToolRun r = Exec(c.args);
@@ -117,6 +127,21 @@ TEST_F(Tool, FitFilesThatCannotBeFittedGiveStatus1) {
     ASSERT_EQ(files.size(), 2u);
     EXPECT_EQ(files[0]["status"], "failed");
     EXPECT_NE(files[0]["error"].get<std::string>().find("not a finite number"), std::string::npos);
+    // A record's counts are checked over the fit region.
+    test::CFakeUi ui;
+    auto doc = std::make_unique<COrvexDoc>(ui);
+    doc->m_points = 5;
+    for (int i = 0; i < 5; ++i) {
+        doc->m_x[i] = 390.0f + static_cast<float>(i);
+        doc->m_y[i] = 5;
+    }
+    doc->m_y[3] = std::numeric_limits<float>::quiet_NaN();
+    doc->m_2DEndPoint = 4;
+    doc->m_2DFiles = 1;
+    ASSERT_EQ(doc->OnSaveDocument(dir.File("nan.orx")), 1);
+    const ToolRun rec = Exec({"fit", "--model", "3", "--auto", "1", dir.File("nan.orx")});
+    EXPECT_EQ(rec.status, 1);
+    EXPECT_NE(rec.err.find("point 4 of the curve is not a finite number"), std::string::npos) << rec.err;
     EXPECT_EQ(files[1]["status"], "fitted");
     EXPECT_LT(files[1]["FOM"].get<double>(), 0.01);
 }
@@ -257,6 +282,39 @@ TEST_F(Tool, AnL2FitRunsToItsConvergenceTest) {
     EXPECT_NEAR(f["peaks"][0]["E"].get<double>(), 1.1, 1e-4);
     EXPECT_NEAR(f["peaks"][1]["E"].get<double>(), 1.4, 1e-4);
     EXPECT_LT(f["FOM"].get<double>(), 1e-3);
+}
+
+// A text curve written from the hot end is turned round (and the tool says
+// so): it is fitted as the same curve read the other way; a single falling
+// step of thermocouple jitter stays as measured.
+TEST_F(Tool, TemperatureOrderOfATextCurve) {
+    const std::string rising = WriteCurve(dir, "rising.csv", 3, {{0, 100, 400, 10}}, 1);
+    std::ifstream in(rising);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    std::string falling = lines[0] + "\n";
+    for (std::size_t i = lines.size() - 1; i >= 1; --i) falling += lines[i] + "\n";
+    test::WriteAll(dir.File("falling.csv"), falling);
+    std::string jitter = lines[0] + "\n";
+    for (std::size_t i = 1; i < lines.size(); ++i)
+        jitter += (i == 50 ? lines[51] : i == 51 ? lines[50] : lines[i]) + "\n";
+    test::WriteAll(dir.File("jitter.csv"), jitter);
+    const std::vector<std::string> args = {"fit", "--model", "3", "--auto", "1", "--json"};
+    auto fit = [&](const std::string& file) {
+        std::vector<std::string> a = args;
+        a.push_back(file);
+        return Exec(a);
+    };
+    const ToolRun up = fit(rising), down = fit(dir.File("falling.csv")), jit = fit(dir.File("jitter.csv"));
+    ASSERT_EQ(up.status, 0) << up.err;
+    ASSERT_EQ(down.status, 0) << down.err;
+    ASSERT_EQ(jit.status, 0) << jit.err;
+    EXPECT_NE(down.err.find("the curve is turned round"), std::string::npos) << down.err;
+    EXPECT_EQ(jit.err.find("turned round"), std::string::npos) << jit.err;
+    const nlohmann::json a = nlohmann::json::parse(up.out)["files"][0], b = nlohmann::json::parse(down.out)["files"][0];
+    EXPECT_EQ(a["peaks"][0]["Tm"], b["peaks"][0]["Tm"]);
+    EXPECT_EQ(a["FOM"], b["FOM"]);
+    EXPECT_EQ(nlohmann::json::parse(jit.out)["files"][0]["status"], "fitted");
 }
 
 // The outputs of many curves: fit-data files of distinct names (only the

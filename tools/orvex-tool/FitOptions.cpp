@@ -1,5 +1,6 @@
 #include "FitOptions.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -199,7 +200,9 @@ bool ReadInitFile(const std::string& path, CInitPeaks& init, std::string& error)
     return true;
 }
 
-bool ReadTwoColumnText(const std::string& path, std::vector<float>& x, std::vector<float>& y, std::string& error) {
+bool ReadTwoColumnText(const std::string& path, std::vector<float>& x, std::vector<float>& y, bool& reversed,
+                       std::string& error) {
+    reversed = false;
     std::ifstream in(path);
     if (!in) {
         error = "cannot be read";
@@ -223,12 +226,33 @@ bool ReadTwoColumnText(const std::string& path, std::vector<float>& x, std::vect
             error = "more than 8192 points";
             return false;
         }
-        x.push_back(static_cast<float>(t));
-        y.push_back(static_cast<float>(c));
+        const auto tf = static_cast<float>(t), cf = static_cast<float>(c);
+        if (!std::isfinite(tf) || !std::isfinite(cf)) {
+            error = Format("line %d holds a value that is not a finite number (in single precision)", number);
+            return false;
+        }
+        if (!(tf > 0)) {
+            error = Format("line %d: a temperature of %g K (temperatures are in kelvin, above 0)", number, t);
+            return false;
+        }
+        x.push_back(tf);
+        y.push_back(cf);
     }
     if (x.empty()) {
         error = "no points";
         return false;
+    }
+    if (x.size() > 1 && std::all_of(x.begin(), x.end(), [&x](float v) { return v == x.front(); })) {
+        error = Format("every temperature is %g K: no glow curve", static_cast<double>(x.front()));
+        return false;
+    }
+    // A curve written while cooling, or from the hot end, falls as a whole:
+    // it is turned round.  A few falling steps (a thermocouple's jitter)
+    // stay as measured.
+    reversed = x.back() < x.front();
+    if (reversed) {
+        std::reverse(x.begin(), x.end());
+        std::reverse(y.begin(), y.end());
     }
     return true;
 }

@@ -28,8 +28,9 @@ bool IsRecordOrPrn(const std::string& path) {
     return ext == "orx" || ext == "prn";
 }
 
-// Reads the curve into the working copy of slot 0.
-bool ReadCurve(COrvexDoc& doc, CBatchUi& ui, const std::string& path, std::string& error) {
+// Reads the curve into the working copy of slot 0; what was done to it
+// goes into note.
+bool ReadCurve(COrvexDoc& doc, CBatchUi& ui, const std::string& path, std::string& error, std::string& note) {
     if (IsRecordOrPrn(path)) {
         const int before = ui.MessageCount();
         ui.QueueOpenPaths({path});
@@ -44,7 +45,9 @@ bool ReadCurve(COrvexDoc& doc, CBatchUi& ui, const std::string& path, std::strin
         return true;
     }
     std::vector<float> x, y;
-    if (!ReadTwoColumnText(path, x, y, error)) return false;
+    bool reversed = false;
+    if (!ReadTwoColumnText(path, x, y, reversed, error)) return false;
+    if (reversed) note = "the temperatures fall from the first line to the last: the curve is turned round";
     doc.m_points = static_cast<int>(x.size());
     std::copy(x.begin(), x.end(), doc.m_x);
     std::copy(y.begin(), y.end(), doc.m_y);
@@ -267,7 +270,7 @@ void FitOne(const std::string& path, const CFitOptions& o, const CInitPeaks* ini
     fit.path = path;
     CBatchUi ui(nullptr);
     auto doc = std::make_unique<COrvexDoc>(ui);
-    if (!ReadCurve(*doc, ui, path, fit.error) || !SetUpFit(*doc, o, init, fit)) return;
+    if (!ReadCurve(*doc, ui, path, fit.error, fit.note) || !SetUpFit(*doc, o, init, fit)) return;
     RunToConvergence(*doc, o, fit);
     // As the fit ends in the window: the quality with the weights the user
     // set, the peak results into the curve's slots.
