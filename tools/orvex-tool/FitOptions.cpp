@@ -62,6 +62,23 @@ std::vector<std::string> Fields(const std::string& line) {
     return out;
 }
 
+// What the options say together.
+bool CheckTogether(const CFitOptions& o, std::string& error) {
+    for (const auto& [k, low] : o.minOverride) {
+        const auto high = o.maxOverride.find(k);
+        if (high != o.maxOverride.end() && low > high->second) {
+            error = Format("--min %d=%g lies above --max %d=%g", k, low, k, high->second);
+            return false;
+        }
+    }
+    const char* refusal = o.files.empty()                                ? "fit needs at least one file"
+                          : !o.initFile.empty() && o.autoPeaks > 0       ? "--init and --auto exclude each other"
+                          : o.model == kUserFormula && o.formula.empty() ? "--model 4 needs --formula FILE"
+                                                                         : nullptr;
+    if (refusal != nullptr) error = refusal;
+    return refusal == nullptr;
+}
+
 }  // namespace
 
 bool ParseFitOptions(const std::vector<std::string>& args, CFitOptions& o, std::string& error) {
@@ -131,26 +148,7 @@ bool ParseFitOptions(const std::vector<std::string>& args, CFitOptions& o, std::
             o.files.push_back(a);
         }
     }
-    for (const auto& [k, low] : o.minOverride) {
-        const auto high = o.maxOverride.find(k);
-        if (high != o.maxOverride.end() && low > high->second) {
-            error = Format("--min %d=%g lies above --max %d=%g", k, low, k, high->second);
-            return false;
-        }
-    }
-    if (o.files.empty()) {
-        error = "fit needs at least one file";
-        return false;
-    }
-    if (!o.initFile.empty() && o.autoPeaks > 0) {
-        error = "--init and --auto exclude each other";
-        return false;
-    }
-    if (o.model == kUserFormula && o.formula.empty()) {
-        error = "--model 4 needs --formula FILE";
-        return false;
-    }
-    return true;
+    return CheckTogether(o, error);
 }
 
 bool ReadInitFile(const std::string& path, CInitPeaks& init, std::string& error) {
