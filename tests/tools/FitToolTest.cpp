@@ -90,6 +90,9 @@ TEST_F(Tool, FitFilesThatCannotBeFittedGiveStatus1) {
     test::WriteAll(dir.File("huge.csv"), std::string("temperature,counts\n390,5\n391,6\n392,1e39\n393,6\n"));
     test::WriteAll(dir.File("cold.csv"), std::string("temperature,counts\n0,5\n391,6\n392,7\n393,6\n"));
     test::WriteAll(dir.File("flat.csv"), std::string("400,5\n400,6\n400,7\n"));
+    test::WriteAll(dir.File("nan-start.txt"), std::string("# a start value that is no number\npeak,0,100,nan,10\n"));
+    test::WriteAll(dir.File("inf-limit.txt"), std::string("min,-inf,0,300,1\npeak,0,100,400,10\n"));
+    test::WriteAll(dir.File("big-lock.txt"), std::string("peak,0,100,400,10\nlock,1e20,0,0,0\n"));
 
     struct Case {
         std::vector<std::string> args;
@@ -99,6 +102,12 @@ TEST_F(Tool, FitFilesThatCannotBeFittedGiveStatus1) {
         {{"fit", "--auto", "1", dir.File("text.csv")}, "line 3 is not two numbers"},
         {{"fit", "--heating-rate", "1", dir.File("c.csv")}, "no start peaks"},
         {{"fit", "--init", dir.File("missing.txt"), dir.File("c.csv")}, "cannot be read"},
+        {{"fit", "--model", "3", "--init", dir.File("nan-start.txt"), dir.File("c.csv")},
+         "nan-start.txt:2: \"nan\" is not a finite number"},
+        {{"fit", "--model", "3", "--init", dir.File("inf-limit.txt"), dir.File("c.csv")},
+         "inf-limit.txt:1: \"-inf\" is not a finite number"},
+        {{"fit", "--model", "3", "--init", dir.File("big-lock.txt"), dir.File("c.csv")},
+         "big-lock.txt:2: a lock is 0 or 1"},
         {{"fit", "--model", "2", "--auto", "1", dir.File("c.csv")}, "--auto needs a peak model"},
         {{"fit", "--heating-rate", "1", "--auto", "1", "--region", "10", "400", dir.File("c.csv")},
          "--region: the curve has 250 points"},

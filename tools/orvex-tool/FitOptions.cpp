@@ -164,8 +164,8 @@ bool ReadInitFile(const std::string& path, CInitPeaks& init, std::string& error)
         std::vector<double> values;
         for (std::size_t i = 1; i < f.size(); ++i) {
             double v;
-            if (!ToDouble(f[i], v)) {
-                error = Format("%s:%d: \"%s\" is not a number", path.c_str(), number, f[i].c_str());
+            if (!ToDouble(f[i], v) || !std::isfinite(v)) {
+                error = Format("%s:%d: \"%s\" is not a finite number", path.c_str(), number, f[i].c_str());
                 return false;
             }
             values.push_back(v);
@@ -184,6 +184,10 @@ bool ReadInitFile(const std::string& path, CInitPeaks& init, std::string& error)
         } else if (f[0] == "min" || f[0] == "max") {
             (f[0] == "min" ? init.min : init.max) = values;
         } else if (f[0] == "lock") {
+            if (std::any_of(values.begin(), values.end(), [](double v) { return v != 0 && v != 1; })) {
+                error = Format("%s:%d: a lock is 0 or 1", path.c_str(), number);
+                return false;
+            }
             std::vector<int> flags(values.begin(), values.end());
             (init.peaks.empty() ? init.allLocks : init.locks.back()) = flags;
         } else {
