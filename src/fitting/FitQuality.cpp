@@ -61,4 +61,9 @@ CFitQuality ComputeFitQuality(const CFitData& data, const CFitModel& model, doub
     return q;
 }
 
+bool AtLimit(const CFitModel& model, const double* a, int p, int k) {
+    const double v = a[ParamIndex(p, k)];
+    return v <= model.paraMin[k] || v >= model.paraMax[k];
+}
+
 }  // namespace orvex

@@ -27,4 +27,8 @@ struct CFitQuality {
 // a is read only (the derivatives put every parameter back as it was).
 CFitQuality ComputeFitQuality(const CFitData& data, const CFitModel& model, double* a);
 
+// Whether parameter k of peak p ended at one of its limits (the engine
+// holds a step there): its uncertainty is not that of a free parameter.
+bool AtLimit(const CFitModel& model, const double* a, int p, int k);
+
 }  // namespace orvex

@@ -89,9 +89,13 @@ std::string FitQualityReport(COrvexDoc& d, int steps) {
         for (int k = 0; k < model.paraNum; ++k) {
             const int j = FreeIndex(p, k, model.paraNum);
             if (model.free[j] == 0) continue;
-            // One that cannot be told from the curve is said to be so.
-            line += std::isfinite(q.uncertainty[j]) ? Format("\tParameter %d: ±%g", k, q.uncertainty[j])
-                                                    : Format("\tParameter %d: ±无法确定", k);
+            // One held at a limit, and one that cannot be told from the
+            // curve, are said to be so.
+            if (AtLimit(model, d.m_a, p, k))
+                line += Format("\tParameter %d: at limit", k);
+            else
+                line += std::isfinite(q.uncertainty[j]) ? Format("\tParameter %d: ±%g", k, q.uncertainty[j])
+                                                        : Format("\tParameter %d: ±无法确定", k);
         }
         if (!line.empty()) text += Format("第 %d 峰不确定度:", p) + line + "\r\n";
     }

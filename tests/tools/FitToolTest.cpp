@@ -360,6 +360,28 @@ TEST_F(Tool, OutputsOfManyCurvesKeepApart) {
     EXPECT_EQ(bytes, latin1);
 }
 
+// A parameter that ends at a limit is said to be there, in the text and
+// the JSON; the others are not.
+TEST_F(Tool, AParameterHeldAtALimitIsMarked) {
+    const std::string curve = WriteCurve(dir, "limit.csv", 3, {{0, 100, 400, 10}}, 1);
+    test::WriteAll(dir.File("init.txt"), std::string("min,-1e9,0,300,1\nmax,1e9,1e9,395,100\n"
+                                                     "peak,0,90,390,9\n"));
+    const std::vector<std::string> args = {"fit", "--model", "3", "--init", dir.File("init.txt")};
+    std::vector<std::string> json = args;
+    json.insert(json.end(), {"--json", curve});
+    const ToolRun r = Exec(json);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const nlohmann::json peak = nlohmann::json::parse(r.out)["files"][0]["peaks"][0];
+    EXPECT_EQ(peak["parameters"][2].get<double>(), 395.0);  // the centre, held below the truth
+    EXPECT_EQ(peak["atLimit"], nlohmann::json::parse("[false, false, true, false]"));
+    std::vector<std::string> text = args;
+    text.push_back(curve);
+    const ToolRun t = Exec(text);
+    ASSERT_EQ(t.status, 0) << t.err;
+    EXPECT_NE(t.out.find("a2 395 (at limit)"), std::string::npos) << t.out;
+    EXPECT_EQ(t.out.find("(at limit)"), t.out.rfind("(at limit)"));  // that one only
+}
+
 // Peaks given hotter first are reported in order of temperature, in the
 // text and the JSON, each with its slot in the record's fit block.
 TEST_F(Tool, PeaksAreReportedInOrderOfTemperature) {

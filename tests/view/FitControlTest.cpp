@@ -205,6 +205,19 @@ TEST(FitControl, CountsBelowOneWeighAsOne) {
     }
 }
 
+// The window's report says "at limit" for a free parameter held at one of
+// its limits, and gives the others their uncertainty.
+TEST(FitControl, TheReportSaysWhichParameterIsAtALimit) {
+    CViewFixture f;
+    FirstOrderCurve(f, 100, 1);
+    COrvexDoc& d = *f.doc;
+    d.m_paraMax[0] = d.m_a[ParamIndex(0, 0)];  // E exactly at its upper limit
+    const std::string text = FitQualityReport(d, 0);
+    EXPECT_NE(text.find("Parameter 0: at limit"), std::string::npos) << text;
+    EXPECT_NE(text.find("Parameter 1: ±"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Parameter 1: at limit"), std::string::npos) << text;
+}
+
 TEST(FitControl, FinishFitStoresAndReportsTheResults) {
     CViewFixture f;
     FirstOrderCurve(f, 200, 2);

@@ -22,6 +22,7 @@ struct CCurveFit {
     double heatingRate = 0;
     double a[kMaxPeaks * kMaxParams] = {};
     int free[kMaxPeaks * kMaxParams] = {};
+    bool atLimit[kMaxPeaks * kMaxParams] = {};  // by p K + k: ended at one of its limits
     CFitQuality quality;
     double r = 0;
     double pos[kMaxPeaks] = {}, height[kMaxPeaks] = {}, area[kMaxPeaks] = {};

@@ -6,6 +6,7 @@
 #include "document/FitDialogs.h"
 #include "fitting/FitLayout.h"
 #include "fitting/PeakModels.h"
+#include "platform/Format.h"
 #include "platform/SafeFile.h"
 #include "platform/TextEncoding.h"
 
@@ -57,13 +58,18 @@ void PrintText(const CCurveFit& f, std::FILE* out) {
         const int p = order[i];
         std::fprintf(out, "peak %zu: Tm %.6g K  Im %.6g  area %.6g", i, f.pos[p], f.height[p], f.area[p]);
         const CKinetics k = KineticsOf(f, p);
+        // "+- u", or "(at limit)" for a parameter held at one of its limits.
+        auto pm = [&f, p](int j, double u) {
+            return f.atLimit[FreeIndex(p, j, f.params)] ? std::string(" (at limit)") : Format(" +- %.2g", u);
+        };
         if (k.has) {
-            std::fprintf(out, "  E %.6g +- %.2g eV  s %.6g +- %.2g 1/s  b %.6g +- %.2g\n", k.e, k.ue, k.s, k.us, k.b,
-                         k.ub);
+            const std::string ub = f.model == kGeneralOrder ? pm(3, k.ub) : Format(" +- %.2g", k.ub);  // b = 1
+            std::fprintf(out, "  E %.6g%s eV  s %.6g%s 1/s  b %.6g%s\n", k.e, pm(0, k.ue).c_str(), k.s,
+                         pm(1, k.us).c_str(), k.b, ub.c_str());
         } else {
             for (int j = 0; j < f.params; ++j)
-                std::fprintf(out, "  a%d %.6g +- %.2g", j, f.a[ParamIndex(p, j)],
-                             f.quality.uncertainty[FreeIndex(p, j, f.params)]);
+                std::fprintf(out, "  a%d %.6g%s", j, f.a[ParamIndex(p, j)],
+                             pm(j, f.quality.uncertainty[FreeIndex(p, j, f.params)]).c_str());
             std::fprintf(out, "\n");
         }
     }
@@ -120,6 +126,7 @@ nlohmann::json Json(const CCurveFit& f) {
             peak["parameters"].push_back(Number(f.a[ParamIndex(p, q)]));
             peak["uncertainties"].push_back(Number(f.quality.uncertainty[FreeIndex(p, q, f.params)]));
             peak["locked"].push_back(f.free[FreeIndex(p, q, f.params)] == 0);
+            peak["atLimit"].push_back(f.atLimit[FreeIndex(p, q, f.params)]);
         }
         j["peaks"].push_back(peak);
     }

@@ -290,6 +290,11 @@ void FitOne(const std::string& path, const CFitOptions& o, const CInitPeaks* ini
     fit.heatingRate = doc->m_heatRate;
     std::copy(doc->m_a, doc->m_a + kMaxPeaks * kMaxParams, fit.a);
     std::copy(doc->m_ia, doc->m_ia + kMaxPeaks * kMaxParams, fit.free);
+    const CFitModel model = doc->FitModel();
+    for (int p = 0; p < model.peaks; ++p)
+        for (int k = 0; k < model.paraNum; ++k)
+            fit.atLimit[FreeIndex(p, k, model.paraNum)] =
+                model.free[FreeIndex(p, k, model.paraNum)] != 0 && AtLimit(model, doc->m_a, p, k);
     std::copy(doc->m_peakPos, doc->m_peakPos + kMaxPeaks, fit.pos);
     std::copy(doc->m_peakHeight, doc->m_peakHeight + kMaxPeaks, fit.height);
     std::copy(doc->m_peakArea, doc->m_peakArea + kMaxPeaks, fit.area);
