@@ -154,8 +154,13 @@ public:
     std::string BuildFileInfo(int index);
     void ShowDataSummary();
     void UpdateTitle();
-    // Kind 1: status line and status bar texts; any other kind: message log.
+    // Kind 1: status line and status bar texts; any other kind: message log,
+    // which keeps its newest kMessageLogKeep bytes once it has grown past
+    // kMessageLogLimit (the older lines give way to one line saying so), so
+    // that a fit left running does not fill the memory with reports.
     void RefreshInfoPane(int kind);
+    static constexpr std::size_t kMessageLogLimit = std::size_t{1} << 20, kMessageLogKeep = 768u << 10;
+    static constexpr const char* kMessageLogCut = "……较早的信息已删去，只保留最新的部分。\r\n";
     // Fits the information pane's boxes to its size (at every full redraw).
     void LayoutInfoPane();
 

@@ -2,11 +2,13 @@
 // fitted curves.
 #include <limits>
 #include <cmath>
+#include <cstring>
 #include <climits>
 #include <gtest/gtest.h>
 
 #include "DocTestUtil.h"
 #include "document/HeaderLayout.h"
+#include "platform/Format.h"
 
 namespace orvex {
 namespace {
@@ -124,6 +126,34 @@ TEST_F(DocumentModel, CommitCurveWritesOnlyThePointsInUse) {
     doc->CommitCurve();
     EXPECT_EQ(ui.errorSounds, 1);
     EXPECT_EQ(doc->m_2DPoints[0], 300);
+}
+
+// The message log keeps its newest part once it has grown past 1 MiB: cut
+// at a line's start, the first line saying so, the newest line kept whole;
+// a log under the limit is left as it is.
+TEST_F(DocumentModel, TheMessageLogKeepsItsNewestPart) {
+    doc->m_strInfo.clear();
+    int n = 0;
+    while (doc->m_strInfo.size() <= COrvexDoc::kMessageLogLimit - 40)
+        doc->m_strInfo += Format("R=%d 拟合报告一行\r\n", n++);
+    const std::string under = doc->m_strInfo;
+    doc->RefreshInfoPane(0);
+    EXPECT_EQ(doc->m_strInfo, under);
+    for (int i = 0; i < 10; ++i) doc->m_strInfo += Format("R=%d 拟合报告一行\r\n", n++);
+    const std::string last = Format("R=%d 拟合报告一行\r\n", n - 1);
+    doc->RefreshInfoPane(0);
+    EXPECT_LE(doc->m_strInfo.size(), COrvexDoc::kMessageLogKeep + std::strlen(COrvexDoc::kMessageLogCut));
+    EXPECT_EQ(doc->m_strInfo.rfind(COrvexDoc::kMessageLogCut, 0), 0u);
+    const std::size_t after = std::strlen(COrvexDoc::kMessageLogCut);
+    EXPECT_EQ(doc->m_strInfo.compare(after, 2, "R="), 0);  // a whole line follows
+    EXPECT_EQ(doc->m_strInfo.compare(doc->m_strInfo.size() - last.size(), last.size(), last), 0);
+    // One long line without breaks is cut between characters.
+    doc->m_strInfo.clear();
+    while (doc->m_strInfo.size() <= COrvexDoc::kMessageLogLimit) doc->m_strInfo += "拟合";
+    doc->RefreshInfoPane(0);
+    const std::string rest = doc->m_strInfo.substr(after);
+    EXPECT_EQ(rest.size() % 3, 0u);
+    EXPECT_EQ(rest.compare(0, 3, "拟"), 0);
 }
 
 TEST_F(DocumentModel, RangesAreTruncatedTowardZero) {
