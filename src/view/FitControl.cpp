@@ -69,6 +69,17 @@ void COrvexView::FinishFit() {  // 32891
     // A curve that cannot be fitted (a walk's visit that was left out) has
     // no results to store.
     if (!d.FitRefusal().empty()) return;
+    // A fit that ended with a chi-square or parameters that are not finite
+    // numbers gave no result: the log says so and nothing is stored (Undo
+    // brings the start back).
+    bool finite = std::isfinite(d.m_chisq);
+    for (int p = 0; p < d.m_fitpeaknum; ++p)
+        for (int k = 0; k < d.m_fitparanum; ++k) finite = finite && std::isfinite(d.m_a[ParamIndex(p, k)]);
+    if (!finite) {
+        d.m_strInfo += "拟合失败：卡方或拟合参数不是有限的数，结果未保存。\r\n";
+        d.RefreshInfoPane(0);
+        return;
+    }
     d.StoreFitResults();
     for (int p = 0; p < d.m_fitpeaknum; ++p) {
         d.m_strInfo += Format("第 %d 峰位:  %g\t", p, d.m_peakPos[p]);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "PlacePeaks.h"
@@ -244,6 +245,31 @@ TEST(FitControl, FinishFitStoresAndReportsTheResults) {
     // The peak lines come before the quality lines.
     EXPECT_LT(log.find("第 1 峰位"), log.find("FOM="));
     EXPECT_EQ(f.ui.messageLog, log);
+}
+
+// A fit that ends with a parameter or chi-square that is not a finite
+// number stores nothing and says so in the log (no start values or NaN
+// reported as results).
+TEST(FitControl, AFitEndingWithNumbersThatAreNotFiniteIsAFailure) {
+    for (int which = 0; which < 2; ++which) {
+        SCOPED_TRACE(which == 0 ? "a parameter" : "chi-square");
+        CViewFixture f;
+        FirstOrderCurve(f, 200, 2);
+        COrvexDoc& d = *f.doc;
+        ASSERT_TRUE(f.view.StartFit());
+        f.view.RunFitBatch();
+        const int c = d.m_2DPrevCurve;
+        const float before = d.m_2DFitPara[c][0][0];
+        if (which == 0)
+            d.m_a[ParamIndex(1, 2)] = std::numeric_limits<double>::quiet_NaN();
+        else
+            d.m_chisq = std::numeric_limits<double>::infinity();
+        f.view.FinishFit();
+        EXPECT_EQ(f.view.m_bFitCurrent, 0);
+        EXPECT_NE(d.m_strInfo.find("拟合失败：卡方或拟合参数不是有限的数，结果未保存。"), std::string::npos);
+        EXPECT_EQ(d.m_strInfo.find("FOM="), std::string::npos);
+        EXPECT_EQ(d.m_2DFitPara[c][0][0], before);
+    }
 }
 
 TEST(FitControl, ZeroCountsGiveANonFiniteR) {
