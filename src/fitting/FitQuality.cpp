@@ -66,4 +66,11 @@ bool AtLimit(const CFitModel& model, const double* a, int p, int k) {
     return v <= model.paraMin[k] || v >= model.paraMax[k];
 }
 
+bool FiniteFit(const CFitModel& model, const double* a, double chisq) {
+    bool finite = std::isfinite(chisq);
+    for (int p = 0; p < model.peaks; ++p)
+        for (int k = 0; k < model.paraNum; ++k) finite = finite && std::isfinite(a[ParamIndex(p, k)]);
+    return finite;
+}
+
 }  // namespace orvex

@@ -31,4 +31,8 @@ CFitQuality ComputeFitQuality(const CFitData& data, const CFitModel& model, doub
 // holds a step there): its uncertainty is not that of a free parameter.
 bool AtLimit(const CFitModel& model, const double* a, int p, int k);
 
+// Whether chi-square and every parameter of the model's peaks are finite
+// numbers: a fit that ends otherwise gave no result.
+bool FiniteFit(const CFitModel& model, const double* a, double chisq);
+
 }  // namespace orvex

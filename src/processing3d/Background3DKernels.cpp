@@ -48,15 +48,10 @@ void SubtractLevels(float* __restrict row, const float* __restrict level, int n)
     }
 }
 
-// In four running sums, so that an addition need not wait for the one
-// before it.
 double KeySum(const std::uint32_t* keys, int from, int to) {
-    double sum[4] = {};
-    int i = from;
-    for (; i + 4 <= to; i += 4)
-        for (int l = 0; l < 4; ++l) sum[l] += static_cast<double>(KeyValue(keys[i + l]));
-    for (; i < to; ++i) sum[0] += static_cast<double>(KeyValue(keys[i]));
-    return (sum[0] + sum[1]) + (sum[2] + sum[3]);
+    double sum = 0;
+    for (int i = from; i < to; ++i) sum += static_cast<double>(KeyValue(keys[i]));
+    return sum;
 }
 
 std::uint32_t MedianOf3(std::uint32_t a, std::uint32_t b, std::uint32_t c) {

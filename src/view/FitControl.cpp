@@ -72,10 +72,7 @@ void COrvexView::FinishFit() {  // 32891
     // A fit that ended with a chi-square or parameters that are not finite
     // numbers gave no result: the log says so and nothing is stored (Undo
     // brings the start back).
-    bool finite = std::isfinite(d.m_chisq);
-    for (int p = 0; p < d.m_fitpeaknum; ++p)
-        for (int k = 0; k < d.m_fitparanum; ++k) finite = finite && std::isfinite(d.m_a[ParamIndex(p, k)]);
-    if (!finite) {
+    if (!FiniteFit(d.FitModel(), d.m_a, d.m_chisq)) {
         d.m_strInfo += "拟合失败：卡方或拟合参数不是有限的数，结果未保存。\r\n";
         d.RefreshInfoPane(0);
         return;

@@ -254,15 +254,6 @@ void RunToConvergence(COrvexDoc& doc, const CFitOptions& o, CCurveFit& fit) {
     fit.steps = batch.steps;
 }
 
-// Why a fit that ran gave no result: a chi-square or parameters that are
-// not finite numbers.
-std::string FitFailure(const COrvexDoc& doc, const CFitQuality& q) {
-    bool finite = std::isfinite(q.chisq);
-    for (int p = 0; p < doc.m_fitpeaknum; ++p)
-        for (int k = 0; k < doc.m_fitparanum; ++k) finite = finite && std::isfinite(doc.m_a[ParamIndex(p, k)]);
-    return finite ? std::string() : "the fit gave a chi-square or parameters that are not finite numbers";
-}
-
 }  // namespace
 
 void FitOne(const std::string& path, const CFitOptions& o, const CInitPeaks* init, CCurveFit& fit) {
@@ -275,9 +266,12 @@ void FitOne(const std::string& path, const CFitOptions& o, const CInitPeaks* ini
     // As the fit ends in the window: the quality with the weights the user
     // set, the peak results into the curve's slots.
     const double norm = doc->PrepareFit();
-    fit.quality = ComputeFitQuality(doc->FitData(), doc->FitModel(), doc->m_a);
-    fit.error = FitFailure(*doc, fit.quality);
-    if (!fit.error.empty()) return;
+    const CFitModel model = doc->FitModel();
+    fit.quality = ComputeFitQuality(doc->FitData(), model, doc->m_a);
+    if (!FiniteFit(model, doc->m_a, fit.quality.chisq)) {
+        fit.error = "the fit gave a chi-square or parameters that are not finite numbers";
+        return;
+    }
     fit.r = 1.0 - fit.quality.chisq / norm;
     doc->m_fitR = fit.r;
     doc->StoreFitResults();
@@ -290,7 +284,6 @@ void FitOne(const std::string& path, const CFitOptions& o, const CInitPeaks* ini
     fit.heatingRate = doc->m_heatRate;
     std::copy(doc->m_a, doc->m_a + kMaxPeaks * kMaxParams, fit.a);
     std::copy(doc->m_ia, doc->m_ia + kMaxPeaks * kMaxParams, fit.free);
-    const CFitModel model = doc->FitModel();
     for (int p = 0; p < model.peaks; ++p)
         for (int k = 0; k < model.paraNum; ++k)
             fit.atLimit[FreeIndex(p, k, model.paraNum)] =
