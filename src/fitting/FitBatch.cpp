@@ -1,5 +1,7 @@
 #include "fitting/FitBatch.h"
 
+#include <cmath>
+
 namespace orvex {
 
 namespace {
@@ -15,12 +17,18 @@ void Step(const CFitData& data, const CFitModel& model, CLmState& s, CFitBatch& 
     ForEachParameter(model, [&](int i, int) { b.prev[i] = s.a[i]; });
     LmStep(data, model, s);  // with nothing free it leaves everything as it is
     ++b.steps;
+    bool moved = false;
     ForEachParameter(model, [&](int i, int) {
         if (s.a[i] < b.prev[i])
             b.trend[i] -= 1;
         else if (s.a[i] > b.prev[i])
             b.trend[i] += 1;
+        moved = moved || s.a[i] != b.prev[i];
     });
+    if (moved)
+        ++b.accepted;
+    else if (!std::isfinite(s.trial))
+        ++b.notFinite;
 }
 
 // The check's first piece: chi2 here, then the extrapolated point.

@@ -35,10 +35,17 @@ struct CFitBatch {
     BatchPiece next = BatchPiece::Step;
     bool ok = true;
     int steps = 0;  // steps made since the fit started (kept across batches)
+    // Of those: steps that moved a parameter, and steps that did not because
+    // chi-square at their trial point was not a finite number.
+    int accepted = 0, notFinite = 0;
     int trend[kFitPeaks * kParamStride] = {};
     double anchor[kFitPeaks * kParamStride] = {};
     double prev[kFitPeaks * kParamStride] = {};
 };
+
+// Whether every step of the fit so far was rejected because its trial point
+// was not finite: the parameters are still the start values, not a result.
+inline bool EveryStepRejected(const CFitBatch& b) { return b.steps > 0 && b.accepted == 0 && b.notFinite > 0; }
 
 // Runs the batch (beginning it when none is running) until it ends, then
 // returns true; or until moreTime(next piece) answers false between two

@@ -250,6 +250,7 @@ bool LmStep(const CFitData& data, const CFitModel& model, CLmState& s) {
         // gradient as a step): more damping, and the next call tries again
         // from the same point.
         s.alamda *= 10.0;
+        s.trial = s.chisq;
         return true;
     }
     for (int j = 0, i = 0; j < n; ++j) {
@@ -264,6 +265,7 @@ bool LmStep(const CFitData& data, const CFitModel& model, CLmState& s) {
             entry = model.paraMin[k];
     }
     ComputeCurvature(data, model, s, s.da);
+    s.trial = s.chisq;
     if (s.chisq < s.ochisq) {
         s.alamda *= 0.1;
         s.ochisq = s.chisq;

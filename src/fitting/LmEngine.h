@@ -56,8 +56,9 @@ struct CLmState {
     double *beta, *vec, *da, *aSave;
     double& chisq;
     double& ochisq;
-    double& alamda;  // below -0.5: the next step starts a fit
-    int& mfit;       // free parameters, recounted from the flags at every step
+    double& alamda;    // below -0.5: the next step starts a fit
+    int& mfit;         // free parameters, recounted from the flags at every step
+    double trial = 0;  // chi-square at the last step's trial point, kept or not
 };
 
 // The engine's matrices and vectors owned in one place, for a fit on a

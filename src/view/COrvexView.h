@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "fitting/FitBatch.h"
+#include "fitting/FitConvergence.h"
 #include "platform/Surface.h"
 #include "view/ViewWindow.h"
 
@@ -98,6 +99,9 @@ public:
     void RunFitBatch();
     bool RunFitBatchSlice(const std::function<bool(BatchPiece)>& moreTime);
     void FinishFit();  // 32891
+    // After a whole batch of the current curve's fit: ends the fit (with the
+    // final report) when it has converged, and says so; true then.
+    bool EndFitIfConverged();
 
     // The fit dialog bar: its texts from the fit state (every full redraw),
     // and the handlers of its controls.  Each does nothing while 3D data or
@@ -133,6 +137,7 @@ public:
     int m_bFitMany = 0, m_bFitCurrent = 0;
     double m_fitNorm = 0;
     CFitBatch m_fitBatch;
+    CFitConvergence m_fitConvergence;
     // The 3D pipeline's settings, kept from one run of it to the next.
     bool m_bFirstRedraw = true;
     // While a key is handled, the cursor drawings leave the data summary to

@@ -23,6 +23,7 @@ bool COrvexView::StartFit() {  // 32875
     if (m_bFitMany == 0) d.TakeUndoSnapshot(32875, d.CurveScope());
     m_fitNorm = d.PrepareFit();
     m_fitBatch = CFitBatch{};
+    m_fitConvergence = CFitConvergence{};
     m_bFitCurrent = 1;
     return true;
 }
@@ -60,6 +61,19 @@ bool COrvexView::RunFitBatchSlice(const std::function<bool(BatchPiece)>& moreTim
 
 void COrvexView::RunFitBatch() { RunFitBatchSlice(nullptr); }
 
+bool COrvexView::EndFitIfConverged() {
+    if (m_fitConvergence.AfterBatch(m_doc.m_chisq)) {
+        m_doc.m_strInfo += Format("拟合已收敛：一批 %d 步使卡方下降不到其 %g，拟合自动结束。\r\n", kBatchSteps,
+                                  m_fitConvergence.tolerance);
+        FinishFit();
+        return true;
+    }
+    // A damping that no longer moves anything: the next batch starts the
+    // engine again, as orvex-tool does.
+    if (m_doc.m_alamda > kStuckLambda) m_doc.m_alamda = -1;
+    return false;
+}
+
 void COrvexView::FinishFit() {  // 32891
     COrvexDoc& d = m_doc;
     m_bFitMany = 0;
@@ -74,6 +88,13 @@ void COrvexView::FinishFit() {  // 32891
     // brings the start back).
     if (!FiniteFit(d.FitModel(), d.m_a, d.m_chisq)) {
         d.m_strInfo += "拟合失败：卡方或拟合参数不是有限的数，结果未保存。\r\n";
+        d.RefreshInfoPane(0);
+        return;
+    }
+    // Nor did one whose every step was rejected at a trial point that is not
+    // finite: the parameters are still the start values.
+    if (EveryStepRejected(m_fitBatch)) {
+        d.m_strInfo += "拟合失败：每一步都被拒绝（模型在初值附近不是有限的数），参数仍是初值，结果未保存。\r\n";
         d.RefreshInfoPane(0);
         return;
     }

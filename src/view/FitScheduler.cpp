@@ -86,6 +86,7 @@ int RunFitScheduler(COrvexDoc& doc, COrvexView& view, CFitWalk& w, CIdleBudget& 
     if (view.m_bFitCurrent != 0) {
         budget.BeginCall(view.m_fitBatch.next);
         if (!view.RunFitBatchSlice(std::ref(budget))) return 1;
+        view.EndFitIfConverged();
         w.m_fitWalkCurve = doc.m_2DPrevCurve;
         w.m_fitWalkVisits = 0;
         return 1;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "fitting/FitBatch.h"
+#include "fitting/FitConvergence.h"
 #include "fitting/FitQuality.h"
 #include "fitting/PeakModels.h"
 
@@ -98,6 +99,73 @@ TEST(FitBatch, ExtrapolationThatRaisesChiSquareOrLeavesTheLimitsIsUndone) {
         EXPECT_EQ(f.a[3], 20.0);  // the other parameter goes back too
         EXPECT_EQ(b.trend[2], 0);
         EXPECT_FALSE(b.ok);
+    }
+}
+
+// The batch counts the steps that moved a parameter and those rejected at
+// a trial point that is not finite; only the second kind alone is a fit
+// whose every step was rejected (a start at the minimum is not).
+TEST(FitBatch, StepsThatMovedAndTrialsThatWereNotFinite) {
+    struct Case {
+        const char* what;
+        bool nanOffStart;
+        double centre;
+        int accepted;  // steps that moved: 1 some, 0 none, -1 either
+        bool rejected;
+    } cases[] = {
+        {"a start off the minimum", false, 390, 1, false},
+        {"a start at the minimum (rounding may still move it)", false, 400, -1, false},
+        {"a model finite only at the start", true, 390, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CGaussianProblem f;
+        f.a[2] = c.centre;
+        CFitModel m = f.Model();
+        if (c.nanOffStart) {
+            m.model = kUserFormula;
+            m.formula = [&c](const double* a, int, double x) {
+                return a[2] == c.centre ? PeakModelValue(3, a, 1, x) : std::nan("");
+            };
+        }
+        CFitBatch b;
+        CLmState s = f.State();
+        RunBatch(f.Data(), m, s, b, f.scratch, nullptr, nullptr);
+        EXPECT_EQ(b.steps, kBatchSteps);
+        if (c.accepted >= 0) {
+            EXPECT_EQ(b.accepted > 0, c.accepted == 1);
+        }
+        EXPECT_EQ(EveryStepRejected(b), c.rejected);
+        if (c.rejected) {
+            EXPECT_EQ(f.a[2], c.centre);
+        }
+    }
+}
+
+// The convergence rule over whole batches: stale batches in a row, a
+// measure of 0, and a first measure that is not finite.
+TEST(FitConvergence, StaleBatchesZeroAndNonFiniteMeasures) {
+    struct Case {
+        const char* what;
+        double tolerance;
+        int patience;
+        std::vector<double> measures;
+        int endsAfter;  // batches until converged, 0: not within them
+    } cases[] = {
+        {"l2: one batch that no longer falls", 1e-10, 1, {100, 50, 50 - 1e-10}, 3},
+        {"l2: still falling", 1e-10, 1, {100, 50, 49.9}, 0},
+        {"l1: three stale batches in a row", 1e-6, 3, {100, 100, 99.99999999, 90, 90, 90, 90}, 7},
+        {"a measure of 0 ends at once", 1e-10, 3, {100, 0}, 2},
+        {"a first measure that is not a number", 1e-10, 1, {std::nan("")}, 1},
+        {"a first measure that is infinite", 1e-10, 1, {HUGE_VAL, 5}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CFitConvergence conv{c.tolerance, c.patience};
+        int ended = 0;
+        for (std::size_t i = 0; i < c.measures.size() && ended == 0; ++i)
+            if (conv.AfterBatch(c.measures[i])) ended = static_cast<int>(i) + 1;
+        EXPECT_EQ(ended, c.endsAfter);
     }
 }
 

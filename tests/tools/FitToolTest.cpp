@@ -93,6 +93,11 @@ TEST_F(Tool, FitFilesThatCannotBeFittedGiveStatus1) {
     test::WriteAll(dir.File("nan-start.txt"), std::string("# a start value that is no number\npeak,0,100,nan,10\n"));
     test::WriteAll(dir.File("inf-limit.txt"), std::string("min,-inf,0,300,1\npeak,0,100,400,10\n"));
     test::WriteAll(dir.File("big-lock.txt"), std::string("peak,0,100,400,10\nlock,1e20,0,0,0\n"));
+    // A formula that is a finite number only where A0 is exactly 1
+    // (sqrt(-(A0 - 1)^2)): every trial point of the fit is not.
+    test::WriteAll(dir.File("edge.txt"), std::string("A0,0,1,2\nA1,0,1,2\nF0=A0-1\nF1=F0*F0\nF2=F1*-1\n"
+                                                     "F3=sqrt(F2)\nF4=X*A1\nY=F3+F4\n"));
+    test::WriteAll(dir.File("edge-start.txt"), std::string("peak,1,1.5\n"));
 
     struct Case {
         std::vector<std::string> args;
@@ -122,6 +127,9 @@ TEST_F(Tool, FitFilesThatCannotBeFittedGiveStatus1) {
          "line 4 holds a value that is not a finite number"},
         {{"fit", "--model", "3", "--auto", "1", dir.File("cold.csv")}, "line 2: a temperature of 0 K"},
         {{"fit", "--model", "3", "--auto", "1", dir.File("flat.csv")}, "every temperature is 400 K"},
+        {{"fit", "--model", "4", "--formula", dir.File("edge.txt"), "--init", dir.File("edge-start.txt"),
+          dir.File("c.csv")},
+         "every step of the fit was rejected"},
     };
     for (const Case& c : cases) {
         const ToolRun r = Exec(c.args);

@@ -272,6 +272,52 @@ TEST(FitControl, AFitEndingWithNumbersThatAreNotFiniteIsAFailure) {
     }
 }
 
+// The fit of the current curve, run by the idle scheduler, ends by itself
+// with the final report once a whole batch no longer lowers chi-square, and
+// the log says why; the same rule holds when chi-square is not a number.
+TEST(FitControl, TheCurrentFitEndsByItselfWhenConverged) {
+    for (const bool broken : {false, true}) {
+        SCOPED_TRACE(broken ? "chi-square NaN" : "a good curve");
+        CViewFixture f;
+        FirstOrderCurve(f, 200, 2);
+        COrvexDoc& d = *f.doc;
+        if (broken) d.m_y[50] = std::numeric_limits<float>::quiet_NaN();
+        ASSERT_TRUE(f.view.StartFit());
+        CFitWalk walk;
+        int calls = 0;
+        for (CIdleBudget budget(1e9); calls < 200 && RunFitScheduler(d, f.view, walk, budget) != 0; ++calls) {
+        }
+        ASSERT_LT(calls, 200);
+        EXPECT_EQ(f.view.m_bFitCurrent, 0);
+        EXPECT_EQ(f.view.m_fitBatch.steps % kBatchSteps, 0);
+        EXPECT_GE(f.view.m_fitBatch.steps, broken ? kBatchSteps : 2 * kBatchSteps);
+        EXPECT_EQ(Count(d.m_strInfo, "拟合已收敛：一批 230 步使卡方下降不到其 1e-10，拟合自动结束。"), 1);
+        EXPECT_EQ(Count(d.m_strInfo, "FOM="), broken ? 0 : 1);
+        if (!broken) {
+            EXPECT_GT(d.m_fitR, 1 - 1e-9);
+            EXPECT_LT(d.m_strInfo.find("拟合已收敛"), d.m_strInfo.find("第 0 峰位"));
+        }
+    }
+}
+
+// A fit whose every step was rejected at a trial point that is not finite
+// keeps the start values: that is said, and nothing is stored.
+TEST(FitControl, AFitWhoseEveryStepWasRejectedIsAFailure) {
+    CViewFixture f;
+    FirstOrderCurve(f, 200, 2);
+    COrvexDoc& d = *f.doc;
+    ASSERT_TRUE(f.view.StartFit());
+    const int c = d.m_2DPrevCurve;
+    const float before = d.m_2DFitPara[c][0][0];
+    f.view.m_fitBatch.steps = 230;
+    f.view.m_fitBatch.notFinite = 230;
+    f.view.FinishFit();
+    EXPECT_NE(d.m_strInfo.find("拟合失败：每一步都被拒绝（模型在初值附近不是有限的数），参数仍是初值，结果未保存。"),
+              std::string::npos);
+    EXPECT_EQ(d.m_strInfo.find("FOM="), std::string::npos);
+    EXPECT_EQ(d.m_2DFitPara[c][0][0], before);
+}
+
 TEST(FitControl, ZeroCountsGiveANonFiniteR) {
     CViewFixture f;
     f.AddCurve(50, [](int) { return 0.0; });

@@ -9,6 +9,7 @@
 #include "document/COrvexDoc.h"
 #include "document/FitDialogs.h"
 #include "fitting/FitBatch.h"
+#include "fitting/FitConvergence.h"
 #include "fitting/PeakModels.h"
 #include "platform/BatchUi.h"
 #include "platform/Format.h"
@@ -18,9 +19,7 @@ namespace orvex {
 
 namespace {
 
-constexpr double kConverged = 1e-10;   // relative change of chi-square over a batch
-constexpr double kConvergedL1 = 1e-6;  // ... of sum |y - f| (reweighting moves it a little)
-constexpr double kStuckLambda = 1e12;
+constexpr double kConvergedL1 = 1e-6;  // relative change of sum |y - f| (reweighting moves it a little)
 
 bool IsRecordOrPrn(const std::string& path) {
     std::string ext = Extension(path);
@@ -200,13 +199,15 @@ double AbsoluteResiduals(COrvexDoc& doc, std::vector<double>& r) {
     return sum;
 }
 
-// Batches of the engine until the fit has converged.  l2: a batch lowered
-// chi-square by less than 1e-10 of itself (a lambda that ran past 1e12,
-// where no step is taken any more, is started again first).  l1: chi-square
+// Batches of the engine until the fit has converged (FitConvergence.h).  l2:
+// a batch lowered chi-square by less than 1e-10 of itself (a lambda that ran
+// past 1e12, where no step is taken any more, is started again first).  l1: chi-square
 // with sigma_t^2 = max(|r_t|, eps) is sum |r_t|; the weights follow the
 // residuals after every batch, and the fit ends when sum |y - f| has not
 // improved by 1e-6 of itself for three batches; the best point is kept.
-void RunToConvergence(COrvexDoc& doc, const CFitOptions& o, CCurveFit& fit) {
+// False, with the reason, when every step was rejected at a trial point that
+// is not finite.
+bool RunToConvergence(COrvexDoc& doc, const CFitOptions& o, CCurveFit& fit) {
     doc.PrepareFit();
     CFitBatch batch;
     double scratch[kMaxPeaks * kMaxParams];
@@ -215,10 +216,14 @@ void RunToConvergence(COrvexDoc& doc, const CFitOptions& o, CCurveFit& fit) {
     double eps = 0;
     for (int t = data.first; t <= data.last; ++t) eps = std::max(eps, std::fabs(static_cast<double>(doc.m_y[t])));
     eps = std::max(eps * 1e-9, 1e-300);
-    double best = o.l1 ? AbsoluteResiduals(doc, r) : HUGE_VAL;
+    CFitConvergence converged;
+    if (o.l1) {
+        converged.tolerance = kConvergedL1;
+        converged.patience = 3;
+        converged.best = AbsoluteResiduals(doc, r);
+    }
     double bestA[kMaxPeaks * kMaxParams];
     std::copy(doc.m_a, doc.m_a + kMaxPeaks * kMaxParams, bestA);
-    int stale = 0;
     for (;;) {
         if (o.l1)
             for (int t = data.first; t <= data.last; ++t)
@@ -227,21 +232,8 @@ void RunToConvergence(COrvexDoc& doc, const CFitOptions& o, CCurveFit& fit) {
         CLmState s = doc.LmState();
         RunBatch(data, doc.FitModel(), s, batch, scratch, nullptr, nullptr);
         const double now = o.l1 ? AbsoluteResiduals(doc, r) : doc.m_chisq;
-        // Before the first l2 batch there is nothing to compare with (inf -
-        // inf would make every comparison false and end the fit after one
-        // batch): a finite result is then an improvement.
-        const bool improved =
-            std::isinf(best) ? std::isfinite(now) : now < best - (o.l1 ? kConvergedL1 : kConverged) * std::fabs(best);
-        if (improved) {
-            stale = 0;
-        } else {
-            ++stale;
-        }
-        if (now < best) {
-            best = now;
-            std::copy(doc.m_a, doc.m_a + kMaxPeaks * kMaxParams, bestA);
-        }
-        if (stale >= (o.l1 ? 3 : 1) || now == 0) {
+        if (now < converged.best) std::copy(doc.m_a, doc.m_a + kMaxPeaks * kMaxParams, bestA);
+        if (converged.AfterBatch(now)) {
             fit.stop = o.l1 ? "sum |y - f| no longer falls" : "chi-square no longer falls";
             break;
         }
@@ -252,6 +244,9 @@ void RunToConvergence(COrvexDoc& doc, const CFitOptions& o, CCurveFit& fit) {
     }
     std::copy(bestA, bestA + kMaxPeaks * kMaxParams, doc.m_a);
     fit.steps = batch.steps;
+    if (!EveryStepRejected(batch)) return true;
+    fit.error = "every step of the fit was rejected: the model is not a finite number near the start values";
+    return false;
 }
 
 }  // namespace
@@ -262,7 +257,7 @@ void FitOne(const std::string& path, const CFitOptions& o, const CInitPeaks* ini
     CBatchUi ui(nullptr);
     auto doc = std::make_unique<COrvexDoc>(ui);
     if (!ReadCurve(*doc, ui, path, fit.error, fit.note) || !SetUpFit(*doc, o, init, fit)) return;
-    RunToConvergence(*doc, o, fit);
+    if (!RunToConvergence(*doc, o, fit)) return;
     // As the fit ends in the window: the quality with the weights the user
     // set, the peak results into the curve's slots.
     const double norm = doc->PrepareFit();
