@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "document/COrvexDoc.h"
+#include "document/FitDialogs.h"
 #include "platform/Format.h"
 
 namespace orvex {
@@ -35,9 +36,12 @@ void COrvexDoc::ShowDataSummary() {
         s += Format("X：%d-%d，Y：%d-%d\r\n", m_2DViewXMin, m_2DViewXMax, m_2DViewYMin, m_2DViewYMax);
         if (m_fitpeaknum != 0) {
             s += Format("拟合方程选择：%d,参数%d个，峰%d个，\r\n", m_fitFunc, m_fitparanum, m_fitpeaknum);
-            s += Format(
-                m_weightVar != 0 ? "采用Y作为权重因子的变量，指数为%g\r\n" : "采用X作为权重因子的变量，指数为%g\r\n",
-                m_weightExp);
+            if (m_weightVar == kPoissonWeights)
+                s += "采用泊松最大似然拟合，方差为模型值\r\n";
+            else
+                s += Format(m_weightVar != 0 ? "采用Y作为权重因子的变量，指数为%g\r\n"
+                                             : "采用X作为权重因子的变量，指数为%g\r\n",
+                            m_weightExp);
         }
     }
     m_ui.SetDataSummary(s);

@@ -19,9 +19,15 @@ const std::vector<std::string>& FitModelNames();
 // Radio group 1064 bound to choice.
 DialogForm FitFunctionForm(int& choice);
 
+// The fit's weighting (the document's m_weightVar): W = A^n of A = X (0) or
+// Y (1), or the Poisson maximum likelihood (2), whose variances are the
+// model's values (PoissonLoss.h).
+inline constexpr int kPoissonWeights = 2;
+
 struct CWeight {
     int m_weightVar;    // 0: A is X, 1: A is Y
     float m_weightExp;  // n, -3..3
+    int m_poisson;      // "泊松最大似然": non-zero for the Poisson loss
 };
 DialogForm WeightForm(CWeight& w);
 

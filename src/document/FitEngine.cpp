@@ -16,7 +16,7 @@ static_assert(kLmSize == kLmMatrix, "the document's matrices are the engine's");
 CFitData COrvexDoc::FitData() const {
     // Only the curve's own points; the region itself is not changed.
     const CRange r = Region2D();
-    return {m_x, m_y, m_weight, r.first, r.last};
+    return {m_x, m_y, m_weight, r.first, r.last, m_weightVar == kPoissonWeights};
 }
 
 CFitModel COrvexDoc::FitModel() const {
@@ -62,7 +62,10 @@ bool COrvexDoc::NeedsHeatRate() const { return UsesHeatingRate(m_fitFunc) && !(m
 // sigma = A^-n, with A below 1 taken as 1: a count of 0 in a glow curve's
 // tails (or a negative one after a background was subtracted) would give a
 // sigma of 0 (an infinite chi-square), an infinite one or not a number.
+// The Poisson loss takes its variances from the model as it fits; this
+// sigma = sqrt(max(y, 1)) serves only the norm of R.
 double COrvexDoc::FitSigma(int i) const {
+    if (m_weightVar == kPoissonWeights) return std::sqrt(std::max(static_cast<double>(m_y[i]), 1.0));
     const double raw = m_weightVar != 0 ? m_y[i] : m_x[i];
     const double a = raw < 1 ? 1.0 : raw;
     return static_cast<float>(std::pow(a, -static_cast<double>(m_weightExp)));

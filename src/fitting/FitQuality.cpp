@@ -9,7 +9,7 @@
 
 namespace orvex {
 
-CFitQuality ComputeFitQuality(const CFitData& data, const CFitModel& model, double* a) {
+CFitQuality ComputeFitQuality(const CFitData& data, const CFitModel& model, double* a, UncertaintyScale scale) {
     CFitQuality q;
     const double nan = std::numeric_limits<double>::quiet_NaN();
     CLmScratch scratch;
@@ -55,7 +55,8 @@ CFitQuality ComputeFitQuality(const CFitData& data, const CFitModel& model, doub
     }
     for (int i = 0, j = 0; j < model.peaks * model.paraNum && i < mfit; ++j) {
         if (model.free[j] == 0) continue;
-        q.uncertainty[j] = std::sqrt(inverseDiagonal[i] * q.reducedChisq);
+        q.uncertainty[j] =
+            std::sqrt(inverseDiagonal[i] * (scale == UncertaintyScale::Residuals ? q.reducedChisq : 1.0));
         ++i;
     }
     return q;

@@ -25,7 +25,11 @@ struct CFitQuality {
 };
 
 // a is read only (the derivatives put every parameter back as it was).
-CFitQuality ComputeFitQuality(const CFitData& data, const CFitModel& model, double* a);
+// Unscaled: u(a_i) = sqrt(C_ii), for sigma that are the data's own standard
+// deviations (the Poisson loss), rather than a scale from the residuals.
+enum class UncertaintyScale { Residuals, Unscaled };
+CFitQuality ComputeFitQuality(const CFitData& data, const CFitModel& model, double* a,
+                              UncertaintyScale scale = UncertaintyScale::Residuals);
 
 // Whether parameter k of peak p ended at one of its limits (the engine
 // holds a step there): its uncertainty is not that of a free parameter.

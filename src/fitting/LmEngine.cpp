@@ -1,10 +1,12 @@
 #include "fitting/LmEngine.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "fitting/KineticsTerms.h"
 #include "fitting/LinearSystem.h"
 #include "fitting/PeakModels.h"
+#include "fitting/PoissonLoss.h"
 #include "platform/VectorState.h"
 
 namespace orvex {
@@ -206,8 +208,17 @@ void ComputeCurvature(const CFitData& data, const CFitModel& model, CLmState& s,
     for (int t = data.first; t <= data.last; ++t) {
         double ymod;
         derivatives.At(data.x[t], ymod, dyda.data());
-        const double w = 1.0 / (data.sigma[t] * data.sigma[t]);
-        const double dy = data.y[t] - ymod;
+        double w, dy, term;
+        if (data.poisson) {
+            const double f = std::max(ymod, kPoissonFloor);
+            w = 1.0 / f;
+            dy = data.y[t] - f;
+            term = PoissonDevianceTerm(data.y[t], f);
+        } else {
+            w = 1.0 / (data.sigma[t] * data.sigma[t]);
+            dy = data.y[t] - ymod;
+            term = dy * dy * w;
+        }
         for (int i = 0; i < mfit; ++i)
             dfree[static_cast<std::size_t>(i)] = dyda[static_cast<std::size_t>(freeIndex[i])];
         const double* d = dfree.data();
@@ -217,7 +228,7 @@ void ComputeCurvature(const CFitData& data, const CFitModel& model, CLmState& s,
             for (int m = 0; m <= i; ++m) row[m] += wt * d[m];
             g[i] += dy * wt;
         }
-        s.chisq += dy * dy * w;
+        s.chisq += term;
     }
     for (int i = 1; i < mfit; ++i)
         for (int m = 0; m < i; ++m) At(s.alpha, m, i) = At(s.alpha, i, m);

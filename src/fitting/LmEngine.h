@@ -24,12 +24,15 @@ namespace orvex {
 inline constexpr int kLmMatrix = 50;  // free parameters the matrices hold
 
 // The points the fit sees: the data region first..last (inclusive) of x, y
-// and the per-point standard deviation sigma.
+// and the per-point standard deviation sigma.  With `poisson` the counts'
+// own variance, the model value, takes sigma's place and chi-square is the
+// Poisson deviance (PoissonLoss.h).
 struct CFitData {
     const float* x;
     const float* y;
     const double* sigma;
     int first, last;
+    bool poisson = false;
 };
 
 // The model: `peaks` peaks of `paraNum` parameters; free[j] for the linear

@@ -111,8 +111,13 @@ void COrvexView::FinishFit() {  // 32891
 
 std::string FitQualityReport(COrvexDoc& d, int steps) {
     const CFitModel model = d.FitModel();
-    const CFitQuality q = ComputeFitQuality(d.FitData(), model, d.m_a);
+    // The Poisson loss knows its variances: chi-square is its deviance and
+    // the uncertainties are not scaled by the residuals.
+    const bool poisson = d.FitData().poisson;
+    const CFitQuality q = ComputeFitQuality(d.FitData(), model, d.m_a,
+                                            poisson ? UncertaintyScale::Unscaled : UncertaintyScale::Residuals);
     std::string text = Format("FOM=%g%%\t约化卡方=%g\t步数=%d\r\n", q.fom, q.reducedChisq, steps);
+    if (poisson) text += Format("泊松偏差=%g（不确定度来自费希尔信息，未按残差缩放）\r\n", q.chisq);
     for (int p = 0; p < model.peaks; ++p) {
         std::string line;
         for (int k = 0; k < model.paraNum; ++k) {

@@ -24,12 +24,13 @@ std::string FileText(const std::string& path) {
 }
 
 // Picks a radio choice or edits the exponent as the dialog would.
-std::function<bool(DialogForm&)> Answer(int choice, const char* exponent = nullptr) {
+std::function<bool(DialogForm&)> Answer(int choice, const char* exponent = nullptr, int check = 0) {
     return [=](DialogForm& form) {
         std::vector<FieldEntry> entries;
         for (const DialogField& f : form.fields) {
             if (f.kind == FieldKind::Radio) entries.push_back({f.id, "", choice});
             if (f.kind == FieldKind::Float) entries.push_back({f.id, exponent, 0});
+            if (f.kind == FieldKind::Check) entries.push_back({f.id, "", check});
         }
         return !ValidateForm(form, entries).has_value();
     };
@@ -98,6 +99,36 @@ TEST(FitWeight, WritesBackOnOkWithinItsRange) {
         EXPECT_EQ(d.m_weightVar, c.accepted ? c.choice : 1);
         EXPECT_EQ(d.m_weightExp, c.exponent);
     }
+}
+
+// "泊松最大似然" beside the exponent: the fit's data become Poisson, the
+// summary says so, the exponent is kept, and clearing it again brings the
+// A chosen back.
+TEST(FitWeight, ThePoissonChoice) {
+    CFakeUi ui;
+    COrvexDoc d(ui);
+    d.m_fitpeaknum = 1;
+    ui.dialogAnswers.push_back(Answer(0, "1.5", 1));
+    d.OnFitWeight();
+    EXPECT_EQ(d.m_weightVar, kPoissonWeights);
+    EXPECT_EQ(d.m_weightExp, 1.5f);
+    EXPECT_TRUE(d.FitData().poisson);
+    d.m_y[3] = 16;
+    EXPECT_EQ(d.FitSigma(3), 4.0);  // sqrt(max(y, 1)), for the norm of R only
+    EXPECT_EQ(d.FitSigma(4), 1.0);
+    d.ShowDataSummary();
+    EXPECT_NE(ui.summary.find("采用泊松最大似然拟合，方差为模型值"), std::string::npos);
+    ui.dialogAnswers.push_back([](DialogForm& form) {
+        for (const DialogField& f : form.fields) {
+            if (f.kind == FieldKind::Check) {
+                EXPECT_EQ(*f.intValue, 1);  // shown as chosen
+            }
+        }
+        return !ValidateForm(form, {{1064, "", 0}, {1025, "", 0}}).has_value();
+    });
+    d.OnFitWeight();
+    EXPECT_EQ(d.m_weightVar, 0);
+    EXPECT_FALSE(d.FitData().poisson);
 }
 
 class FitFiles : public ::testing::Test {

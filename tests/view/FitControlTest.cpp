@@ -11,6 +11,7 @@
 
 #include "PlacePeaks.h"
 #include "ViewTestUtil.h"
+#include "document/FitDialogs.h"
 #include "document/HeaderLayout.h"
 #include "fitting/PeakModels.h"
 #include "view/FitScheduler.h"
@@ -298,6 +299,27 @@ TEST(FitControl, TheCurrentFitEndsByItselfWhenConverged) {
             EXPECT_LT(d.m_strInfo.find("拟合已收敛"), d.m_strInfo.find("第 0 峰位"));
         }
     }
+}
+
+// With "泊松最大似然" the window's fit minimises the Poisson deviance and
+// ends by itself at the truth of a curve without noise; the report gives the
+// deviance and says the uncertainties are the Fisher information's.
+TEST(FitControl, APoissonFitInTheWindow) {
+    CViewFixture f;
+    FirstOrderCurve(f, 200, 2);
+    COrvexDoc& d = *f.doc;
+    d.m_weightVar = kPoissonWeights;
+    ASSERT_TRUE(f.view.StartFit());
+    CFitWalk walk;
+    int calls = 0;
+    for (CIdleBudget budget(1e9); calls < 200 && RunFitScheduler(d, f.view, walk, budget) != 0; ++calls) {
+    }
+    ASSERT_LT(calls, 200);
+    EXPECT_NEAR(d.m_a[ParamIndex(0, 0)], 1.0, 1e-4);
+    EXPECT_NEAR(d.m_a[ParamIndex(1, 0)], 1.2, 1e-4);
+    EXPECT_NE(d.m_strInfo.find("泊松偏差="), std::string::npos);
+    EXPECT_NE(d.m_strInfo.find("不确定度来自费希尔信息"), std::string::npos);
+    EXPECT_LT(d.m_chisq, 0.05);  // single-precision counts and tails below the floor
 }
 
 // A fit whose every step was rejected at a trial point that is not finite

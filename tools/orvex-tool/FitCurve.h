@@ -23,8 +23,10 @@ struct CCurveFit {
     double a[kMaxPeaks * kMaxParams] = {};
     int free[kMaxPeaks * kMaxParams] = {};
     bool atLimit[kMaxPeaks * kMaxParams] = {};  // by p K + k: ended at one of its limits
+    FitLoss loss = FitLoss::L2;
     CFitQuality quality;
     double r = 0;
+    double deviance = 0;  // the Poisson deviance (--loss poisson)
     double pos[kMaxPeaks] = {}, height[kMaxPeaks] = {}, area[kMaxPeaks] = {};
     int steps = 0;
     std::string stop;

@@ -126,8 +126,8 @@ bool ParseFitOptions(const std::vector<std::string>& args, CFitOptions& o, std::
             if (!value(v) || !ToLimit(v, a == "--min" ? o.minOverride : o.maxOverride))
                 return bad("K=V with K a parameter number 0 to 9 and V a finite number");
         } else if (a == "--loss") {
-            if (!value(v) || (v != "l1" && v != "l2")) return bad("l1 or l2");
-            o.l1 = v == "l1";
+            if (!value(v) || (v != "l1" && v != "l2" && v != "poisson")) return bad("l2, l1 or poisson");
+            o.loss = v == "l1" ? FitLoss::L1 : v == "poisson" ? FitLoss::Poisson : FitLoss::L2;
         } else if (a == "--max-steps") {
             if (!value(v) || !ToInt(v, o.maxSteps) || o.maxSteps < 1) return bad("a positive number of steps");
         } else if (a == "--params") {

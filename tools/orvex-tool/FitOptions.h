@@ -7,6 +7,10 @@
 
 namespace orvex {
 
+// l2: weighted least squares; l1: least absolute deviations; poisson: the
+// Poisson deviance (PoissonLoss.h).
+enum class FitLoss { L2, L1, Poisson };
+
 struct CFitOptions {
     std::string initFile;
     int autoPeaks = 0;  // --auto N
@@ -18,7 +22,7 @@ struct CFitOptions {
     int regionStart = -1, regionEnd = -1;
     double heatingRate = 0;  // for curves without a heating rate of their own; 0: none
     std::map<int, double> minOverride, maxOverride;
-    bool l1 = false;
+    FitLoss loss = FitLoss::L2;
     int maxSteps = 20000;
     std::string paramsOut, dataDir;
     bool json = false;

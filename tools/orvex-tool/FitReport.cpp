@@ -46,6 +46,19 @@ std::vector<int> PeakOrder(const CCurveFit& f) {
     return order;
 }
 
+// What the loss was and where the uncertainties come from.
+const char* LossName(FitLoss loss) { return loss == FitLoss::L1 ? "l1" : loss == FitLoss::Poisson ? "poisson" : "l2"; }
+
+const char* UncertaintyBasis(FitLoss loss) {
+    switch (loss) {
+    case FitLoss::Poisson: return "the Fisher information of the counts at the result, unscaled";
+    case FitLoss::L1: return "the curvature of the last reweighting, scaled by the reduced chi-square (approximate)";
+    case FitLoss::L2: break;
+    }
+    return "the curvature scaled by the reduced chi-square: they assume equal variances of the points "
+           "(or those the weights set)";
+}
+
 }  // namespace
 
 void PrintText(const CCurveFit& f, std::FILE* out) {
@@ -75,6 +88,8 @@ void PrintText(const CCurveFit& f, std::FILE* out) {
     }
     std::fprintf(out, "FOM %.6g %%  R %.10g  reduced chi-square %.6g  steps %d  time %.0f ms  (%s)\n", f.quality.fom,
                  f.r, f.quality.reducedChisq, f.steps, f.seconds * 1000, f.stop.c_str());
+    if (f.loss == FitLoss::Poisson) std::fprintf(out, "Poisson deviance %.8g\n", f.deviance);
+    std::fprintf(out, "loss %s; uncertainties from %s\n", LossName(f.loss), UncertaintyBasis(f.loss));
 }
 
 namespace {
@@ -133,6 +148,9 @@ nlohmann::json Json(const CCurveFit& f) {
     j["FOM"] = Number(f.quality.fom);
     j["R"] = Number(f.r);
     j["reducedChiSquare"] = Number(f.quality.reducedChisq);
+    j["loss"] = LossName(f.loss);
+    if (f.loss == FitLoss::Poisson) j["deviance"] = Number(f.deviance);
+    j["uncertaintyBasis"] = UncertaintyBasis(f.loss);
     j["steps"] = f.steps;
     j["seconds"] = f.seconds;
     j["stop"] = f.stop;

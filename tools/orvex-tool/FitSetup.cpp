@@ -107,6 +107,7 @@ bool SetModel(COrvexDoc& doc, const CFitOptions& o, bool ownPeaks, std::string& 
 // the limits: the model's, then the --init file's, then the command line's.
 void SetWeightsAndLimits(COrvexDoc& doc, const CFitOptions& o, const CInitPeaks* init) {
     if (o.weightVar >= 0) doc.m_weightVar = o.weightVar;
+    if (o.loss == FitLoss::Poisson) doc.m_weightVar = kPoissonWeights;
     if (o.exponentGiven) doc.m_weightExp = static_cast<float>(o.exponent);
     if (init != nullptr) {
         for (std::size_t k = 0; k < init->min.size(); ++k) doc.m_paraMin[k] = init->min[k];
@@ -199,42 +200,65 @@ double AbsoluteResiduals(COrvexDoc& doc, std::vector<double>& r) {
     return sum;
 }
 
-// Batches of the engine until the fit has converged (FitConvergence.h).  l2:
-// a batch lowered chi-square by less than 1e-10 of itself (a lambda that ran
-// past 1e12, where no step is taken any more, is started again first).  l1: chi-square
-// with sigma_t^2 = max(|r_t|, eps) is sum |r_t|; the weights follow the
-// residuals after every batch, and the fit ends when sum |y - f| has not
-// improved by 1e-6 of itself for three batches; the best point is kept.
+// What the fit lowers, measured after every batch, and the weights of the
+// next batch.  l1: chi-square with sigma_t^2 = max(|r_t|, eps) is sum |r_t|,
+// so the weights follow the residuals.  l2 and poisson: the engine's
+// chi-square (for poisson the deviance, the engine's own weights).
+struct CLossMeasure {
+    COrvexDoc& doc;
+    FitLoss loss;
+    std::vector<double> r = std::vector<double>(static_cast<std::size_t>(kMaxPoints), 0.0);
+    double eps = 1e-300;
+
+    double Now() {
+        if (loss == FitLoss::L1) return AbsoluteResiduals(doc, r);
+        return doc.m_chisq;
+    }
+    void SetWeights() {
+        if (loss != FitLoss::L1) return;
+        const CFitData data = doc.FitData();
+        for (int t = data.first; t <= data.last; ++t)
+            doc.m_weight[t] = std::sqrt(std::max(std::fabs(r[static_cast<std::size_t>(t)]), eps));
+    }
+    const char* Stop() const {
+        return loss == FitLoss::L1        ? "sum |y - f| no longer falls"
+               : loss == FitLoss::Poisson ? "the Poisson deviance no longer falls"
+                                          : "chi-square no longer falls";
+    }
+};
+
+// Batches of the engine until the fit has converged (FitConvergence.h): the
+// measure fell by less than 1e-10 of itself over a batch (l2; a lambda that
+// ran past 1e12, where no step is taken any more, is started again first),
+// the same for the Poisson deviance, or by less than 1e-6 over three batches
+// (l1, whose reweighting moves it a little and starts the engine again at
+// every batch).  The best point is kept.
 // False, with the reason, when every step was rejected at a trial point that
 // is not finite.
 bool RunToConvergence(COrvexDoc& doc, const CFitOptions& o, CCurveFit& fit) {
     doc.PrepareFit();
     CFitBatch batch;
     double scratch[kMaxPeaks * kMaxParams];
-    std::vector<double> r(static_cast<std::size_t>(kMaxPoints), 0.0);
     const CFitData data = doc.FitData();
-    double eps = 0;
-    for (int t = data.first; t <= data.last; ++t) eps = std::max(eps, std::fabs(static_cast<double>(doc.m_y[t])));
-    eps = std::max(eps * 1e-9, 1e-300);
+    CLossMeasure measure{doc, o.loss};
     CFitConvergence converged;
-    if (o.l1) {
-        converged.tolerance = kConvergedL1;
-        converged.patience = 3;
-        converged.best = AbsoluteResiduals(doc, r);
+    if (o.loss == FitLoss::L1) {
+        for (int t = data.first; t <= data.last; ++t)
+            measure.eps = std::max(measure.eps, std::fabs(static_cast<double>(doc.m_y[t])) * 1e-9);
+        converged = {kConvergedL1, 3};
+        converged.best = measure.Now();
     }
     double bestA[kMaxPeaks * kMaxParams];
     std::copy(doc.m_a, doc.m_a + kMaxPeaks * kMaxParams, bestA);
     for (;;) {
-        if (o.l1)
-            for (int t = data.first; t <= data.last; ++t)
-                doc.m_weight[t] = std::sqrt(std::max(std::fabs(r[static_cast<std::size_t>(t)]), eps));
-        if (o.l1 || doc.m_alamda > kStuckLambda) doc.m_alamda = -1;
+        measure.SetWeights();
+        if (o.loss == FitLoss::L1 || doc.m_alamda > kStuckLambda) doc.m_alamda = -1;
         CLmState s = doc.LmState();
         RunBatch(data, doc.FitModel(), s, batch, scratch, nullptr, nullptr);
-        const double now = o.l1 ? AbsoluteResiduals(doc, r) : doc.m_chisq;
+        const double now = measure.Now();
         if (now < converged.best) std::copy(doc.m_a, doc.m_a + kMaxPeaks * kMaxParams, bestA);
         if (converged.AfterBatch(now)) {
-            fit.stop = o.l1 ? "sum |y - f| no longer falls" : "chi-square no longer falls";
+            fit.stop = measure.Stop();
             break;
         }
         if (batch.steps >= o.maxSteps) {
@@ -262,13 +286,19 @@ void FitOne(const std::string& path, const CFitOptions& o, const CInitPeaks* ini
     // set, the peak results into the curve's slots.
     const double norm = doc->PrepareFit();
     const CFitModel model = doc->FitModel();
-    fit.quality = ComputeFitQuality(doc->FitData(), model, doc->m_a);
+    // The Poisson loss knows its variances: its uncertainties are not
+    // scaled by the residuals.
+    fit.quality =
+        ComputeFitQuality(doc->FitData(), model, doc->m_a,
+                          o.loss == FitLoss::Poisson ? UncertaintyScale::Unscaled : UncertaintyScale::Residuals);
     if (!FiniteFit(model, doc->m_a, fit.quality.chisq)) {
         fit.error = "the fit gave a chi-square or parameters that are not finite numbers";
         return;
     }
     fit.r = 1.0 - fit.quality.chisq / norm;
     doc->m_fitR = fit.r;
+    fit.loss = o.loss;
+    fit.deviance = o.loss == FitLoss::Poisson ? fit.quality.chisq : 0.0;
     doc->StoreFitResults();
     fit.model = doc->m_fitFunc;
     fit.peaks = doc->m_fitpeaknum;

@@ -1,0 +1,76 @@
+// orvex-tool fit --loss poisson: the quick guard of its uncertainties'
+// coverage over noise replicas (the full study is bench_poisson_coverage),
+// and what the tool says of each loss.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "PoissonReplicas.h"
+#include "ToolRun.h"
+#include "platform/Format.h"
+#include "platform/Workers.h"
+
+namespace orvex {
+namespace {
+
+using test::Tool;
+using test::ToolRun;
+
+// 150 replicas of a general-order peak: the coverage within a wide band
+// around 68 % and 95 % (150 replicas give a spread of about 4 % and 2 %),
+// E's mean error well inside its spread, and no failure.  A wrong
+// information (sigma = f, or chi-square scaling with other weights) falls
+// far outside.
+TEST_F(Tool, PoissonUncertaintiesCoverTheTruth) {
+    const test::CCoverageCase c = test::CoverageCases()[0];
+    const test::CCoverage cov = test::MeasureCoverage(c, 150, CoreCount(), dir.Path());
+    EXPECT_EQ(cov.failed, 0);
+    ASSERT_EQ(cov.parameters.size(), 3u);
+    for (const auto& q : cov.parameters) {
+        SCOPED_TRACE(q.name);
+        EXPECT_EQ(q.fitted, 150);
+        EXPECT_GE(q.Share(q.within1), 0.55);
+        EXPECT_LE(q.Share(q.within1), 0.81);
+        EXPECT_GE(q.Share(q.within2), 0.89);
+        EXPECT_LT(std::fabs(q.Bias()), 0.3 * q.Spread());
+    }
+}
+
+// The tool names the loss and where the uncertainties come from; a Poisson
+// fit of a noise-free curve (with tails far below one count) finds the
+// truth, with a deviance of 0.
+TEST_F(Tool, EachLossSaysWhereItsUncertaintiesComeFrom) {
+    const test::CCoverageCase c = test::CoverageCases()[0];
+    std::string text;
+    for (int i = 0; i < test::CCoverageCase::kPoints; ++i) text += Format("%.2f,%.9g\n", c.X(i), c.Value(c.X(i)));
+    test::WriteAll(dir.File("c.csv"), text);
+    test::WriteAll(dir.File("i.txt"),
+                   std::string("max,3,30,1e15,2\npeak,1.17,12.2,") + std::to_string(c.peaks[0][2] * 1.2) + ",1.3\n");
+    struct Case {
+        const char* loss;
+        const char* basis;
+    } cases[] = {{"l2", "assume equal variances"}, {"l1", "approximate"}, {"poisson", "Fisher information"}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.loss);
+        const ToolRun r = Exec({"fit", "--loss", k.loss, "--model", "0", "--heating-rate", "2", "--init",
+                                dir.File("i.txt"), "--json", dir.File("c.csv")});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const nlohmann::json f = nlohmann::json::parse(r.out)["files"][0];
+        EXPECT_EQ(f["loss"], k.loss);
+        EXPECT_NE(f["uncertaintyBasis"].get<std::string>().find(k.basis), std::string::npos);
+        EXPECT_EQ(f.contains("deviance"), std::string(k.loss) == "poisson");
+        EXPECT_NEAR(f["peaks"][0]["E"].get<double>(), 1.2, 2e-3);
+        EXPECT_NEAR(f["peaks"][0]["b"].get<double>(), 1.4, 5e-3);
+        const ToolRun t = Exec({"fit", "--loss", k.loss, "--model", "0", "--heating-rate", "2", "--init",
+                                dir.File("i.txt"), dir.File("c.csv")});
+        EXPECT_NE(t.out.find(std::string("loss ") + k.loss + "; uncertainties from"), std::string::npos) << t.out;
+        if (std::string(k.loss) == "poisson") {
+            EXPECT_LT(f["deviance"].get<double>(), 1e-4);
+            EXPECT_NE(t.out.find("Poisson deviance "), std::string::npos);
+            EXPECT_NE(t.out.find("(the Poisson deviance no longer falls)"), std::string::npos);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace orvex
