@@ -182,6 +182,13 @@ public:
     void SetupFitModel(const std::string& formulaPath = {});
     // The limits of the built-in model m_fitFunc (0..3), peaks untouched.
     void SetModelLimits();
+    // Switches the background term to `kind` (FitBackground.h): its limits,
+    // free parameters, and start values from the curve's data region (a
+    // kind already on keeps its values).  The user formula has none.
+    void SetFitBackground(int kind);
+    // The background's limits where they are kept (a formula model may
+    // have used those entries).
+    void SetBackgroundLimits();
     void OnFitFunction();          // 32885
     void OnFitWeight();            // 32887
     void OnExportFitParameters();  // 32882
@@ -267,6 +274,7 @@ public:
     float m_2DFitR[kMaxCurves] = {};
     int m_2DWeightVar[kMaxCurves] = {};
     float m_2DWeightExp[kMaxCurves] = {};
+    int m_2DFitBackground[kMaxCurves] = {};  // the background term's kind (FitBackground.h)
     int m_2DFitFunc[kMaxCurves] = {};
     float m_2DPeakPos[kMaxCurves][kMaxPeaks] = {};
     float m_2DPeakHeight[kMaxCurves][kMaxPeaks] = {};
@@ -302,6 +310,11 @@ public:
     int m_weightVar = 0;
     int m_fitFunc = 0;
     float m_weightExp = 0;
+    // The fit's background term (FitBackground.h): its kind here, its
+    // parameters at m_a[kBackgroundSlot..], locks at m_ia[kBackgroundSlot..],
+    // limits at m_paraMin/m_paraMax[kBackgroundLimit..]; its curve.
+    int m_fitBackground = 0;
+    float m_fitBackgroundY[kMaxPoints] = {};
     double m_peakPos[kMaxPeaks] = {};
     double m_peakHeight[kMaxPeaks] = {};
     double m_peakArea[kMaxPeaks] = {};
@@ -326,7 +339,7 @@ public:
     // computes them again only when one of these differs.
     struct CFitCurveInputs {
         bool valid = false;
-        int points = 0, peaks = 0, func = 0;
+        int points = 0, peaks = 0, func = 0, background = 0;
         float heatRate = 0;
         double a[kMaxPeaks * kMaxParams] = {};
         float x[kMaxPoints] = {};

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "document/COrvexDoc.h"
+#include "fitting/FitBackground.h"
 #include "document/HeaderLayout.h"
 #include "document/RecordSpare.h"
 
@@ -51,6 +52,8 @@ void COrvexDoc::CopyToWorkingCopy(int index) {
     m_weightVar = m_2DWeightVar[index];
     m_fitFunc = m_2DFitFunc[index];
     m_weightExp = m_2DWeightExp[index];
+    m_fitBackground = m_2DFitBackground[index];
+    if (m_fitBackground != 0) SetBackgroundLimits();
     for (int p = 0; p < kMaxPeaks; ++p) {
         m_peakPos[p] = m_2DPeakPos[index][p];
         m_peakHeight[p] = m_2DPeakHeight[index][p];
@@ -90,6 +93,7 @@ void COrvexDoc::StoreFitSettings(int s) {
     m_2DWeightVar[s] = m_weightVar;
     m_2DFitFunc[s] = m_fitFunc;
     m_2DWeightExp[s] = m_weightExp;
+    m_2DFitBackground[s] = m_fitBackground;
 }
 
 void COrvexDoc::KeepSpectrumRegionsInside() {

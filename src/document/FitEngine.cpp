@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "document/COrvexDoc.h"
+#include "fitting/FitBackground.h"
 #include "document/FitDialogs.h"
 #include "fitting/PeakModels.h"
 #include "platform/Format.h"
@@ -28,6 +29,8 @@ CFitModel COrvexDoc::FitModel() const {
                 IsBuiltInModel(m_fitFunc) ? m_fitFunc : kUserFormula,
                 m_heatRate,
                 nullptr};
+    if (IsBuiltInModel(m_fitFunc))
+        m.background = BackgroundParams(m_fitBackground) > 0 ? m_fitBackground : kNoBackground;
     if (!IsBuiltInModel(m_fitFunc))
         m.formula = [&formula = m_formula](const double* a, int p, double x) {
             return orvex::EvaluateFormula(formula, a + ParamIndex(std::clamp(p, 0, kMaxPeaks - 1), 0), x);

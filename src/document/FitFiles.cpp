@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "document/COrvexDoc.h"
+#include "fitting/FitBackground.h"
 #include "document/SaveFailure.h"
 #include "platform/Format.h"
 #include "platform/SafeFile.h"
@@ -46,11 +47,15 @@ std::vector<CFitResultRow> StoredFitResults(const COrvexDoc& doc) {
 std::string FitDataText(const COrvexDoc& doc) {
     const int peaks = std::clamp(doc.m_fitpeaknum, 0, kMaxPeaks);
     const int n = doc.Points();
+    const bool background = doc.FitModel().background != kNoBackground;
     std::string text;
     for (int i = 0; i < n; ++i) {
         text += Format("%g,%g", doc.m_x[i], doc.m_y[i]);
         for (int p = 0; p < peaks; ++p) text += Format(",%g", doc.m_fitPeakY[p][i]);
-        text += Format(",%g\n", doc.m_fitY[i]);
+        text += Format(",%g", doc.m_fitY[i]);
+        // The background term, when the fit has one, after the sum.
+        if (background) text += Format(",%g", doc.m_fitBackgroundY[i]);
+        text += "\n";
     }
     return text;
 }

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "document/COrvexDoc.h"
+#include "fitting/FitBackground.h"
 #include "fitting/PeakModels.h"
 #include "document/FitDialogs.h"
 #include "platform/Format.h"
@@ -54,6 +55,7 @@ void COrvexDoc::SetModelLimits() {
         m_paraMin[k] = m.min[k];
         m_paraMax[k] = m.max[k];
     }
+    if (m_fitBackground != kNoBackground) SetBackgroundLimits();
 }
 
 void COrvexDoc::SetupFitModel(const std::string& formulaPath) {
@@ -67,8 +69,10 @@ void COrvexDoc::SetupFitModel(const std::string& formulaPath) {
             }
         SetModelLimits();
         m_fitparanum = m.paraNum;
-    } else if (!LoadFormulaFile(formulaPath)) {
-        return;
+    } else {
+        // A formula may use the background's entries: it has none.
+        m_fitBackground = kNoBackground;
+        if (!LoadFormulaFile(formulaPath)) return;
     }
     RefreshInfoPane(0);
     for (int i = 0; i < StoredCurves(); ++i) m_2DFitParaNum[i] = m_fitparanum;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "document/COrvexDoc.h"
+#include "fitting/FitBackground.h"
 #include "fitting/PeakModels.h"
 #include "fitting/PeakProperties.h"
 #include "fitting/UserFormula.h"
@@ -48,15 +49,17 @@ void COrvexDoc::RefreshFitCurves() {
     // Bit patterns are compared, not values: a NaN parameter or -0 that
     // changed must count as a change.
     // NOLINTBEGIN(bugprone-suspicious-memory-comparison)
+    const int background = FitModel().background;
     if (in.valid && builtInModel && in.points == n && in.peaks == peaks && in.func == m_fitFunc &&
-        std::memcmp(&in.heatRate, &m_heatRate, sizeof m_heatRate) == 0 && std::memcmp(in.a, m_a, sizeof m_a) == 0 &&
-        std::memcmp(in.x, m_x, xBytes) == 0)
+        in.background == background && std::memcmp(&in.heatRate, &m_heatRate, sizeof m_heatRate) == 0 &&
+        std::memcmp(in.a, m_a, sizeof m_a) == 0 && std::memcmp(in.x, m_x, xBytes) == 0)
         // NOLINTEND(bugprone-suspicious-memory-comparison)
         return;
     in.valid = builtInModel;
     in.points = n;
     in.peaks = peaks;
     in.func = m_fitFunc;
+    in.background = background;
     in.heatRate = m_heatRate;
     std::memcpy(in.a, m_a, sizeof m_a);
     std::memcpy(in.x, m_x, xBytes);
@@ -71,8 +74,10 @@ void COrvexDoc::RefreshFitCurves() {
             for (int i = 0; i < n; ++i) out[i] = static_cast<float>(EvaluateFormula(m_x[i], k));
         }
     }
+    for (int i = 0; i < n; ++i)
+        m_fitBackgroundY[i] = static_cast<float>(BackgroundValue(background, m_a + kBackgroundSlot, m_x[i]));
     for (int i = 0; i < n; ++i) {
-        float sum = 0.0f;
+        float sum = m_fitBackgroundY[i];
         for (int k = 0; k < peaks; ++k) sum += m_fitPeakY[k][i];
         m_fitY[i] = sum;
         for (int k = peaks; k < kMaxPeaks; ++k) m_fitPeakY[k][i] = 0.0f;

@@ -9,6 +9,8 @@
 #include "document/COrvexDoc.h"
 #include "document/HeaderLayout.h"
 #include "document/RecordSpare.h"
+#include "fitting/FitBackground.h"
+#include "fitting/PeakModels.h"
 #include "platform/Format.h"
 
 namespace orvex {
@@ -30,7 +32,8 @@ struct FitBlock {
     std::int32_t func;
     float pos[kMaxPeaks], height[kMaxPeaks], area[kMaxPeaks];
     float para[kMaxPeaks][kMaxParams];
-    float heatRate;  // the curve's own, in the trailer's spare bytes; 0: none
+    float heatRate;                      // the curve's own, in the trailer's spare bytes; 0: none
+    spare::CBackgroundField background;  // the fit's background term, there too
 };
 
 // Matrix rows are kMaxCols wide in memory and cols wide in the record; a
@@ -91,6 +94,7 @@ void WriteCurve(CArchive& ar, const std::uint8_t* header, const float* x, const 
     }
     std::uint8_t trailer[spare::kTrailerSize] = {};
     if (spare::IsHeatRate(fb.heatRate)) spare::WriteFloat(trailer, spare::kHeatRate, fb.heatRate);
+    spare::WriteBackground(trailer, fb.background);
     ar.WriteBytes(trailer, sizeof trailer);
 }
 
@@ -119,6 +123,7 @@ void ReadFitBlock(CArchive& ar, FitBlock& fb) {
     ar.ReadBytes(trailer, sizeof trailer);
     fb.heatRate = spare::ReadFloat(trailer, spare::kHeatRate, 0);
     if (!spare::IsHeatRate(fb.heatRate)) fb.heatRate = 0;
+    fb.background = spare::ReadBackground(trailer);
 }
 
 }  // namespace
@@ -167,6 +172,8 @@ void COrvexDoc::WriteRecord(CArchive& ar) {
     }
     const int s = CurrentSlot();
     fb.heatRate = OwnHeatRate();
+    fb.background.kind = FitModel().background;
+    for (int i = 0; i < 3; ++i) fb.background.para[i] = static_cast<float>(m_a[kBackgroundSlot + i]);
     WriteCurve(ar, m_2DHeader[s], m_2DX[s], m_2DY[s], Points(), fb);
 }
 
@@ -187,6 +194,9 @@ void COrvexDoc::WriteStoredCurve(CArchive& ar, int slot) {
         std::copy(m_2DFitPara[slot][p], m_2DFitPara[slot][p] + kMaxParams, fb.para[p]);
     }
     fb.heatRate = m_2DHeatRate[slot];
+    fb.background.kind = IsBuiltInModel(m_2DFitFunc[slot]) ? m_2DFitBackground[slot] : 0;
+    std::copy(&m_2DFitPara[slot][0][0] + kBackgroundSlot, &m_2DFitPara[slot][0][0] + kBackgroundSlot + 3,
+              fb.background.para);
     WriteCurve(ar, m_2DHeader[slot], m_2DX[slot], m_2DY[slot], StoredPoints(slot), fb);
 }
 
@@ -328,6 +338,10 @@ int COrvexDoc::Read2DRecord(CArchive& ar, std::int64_t F, const std::uint8_t* he
         m_2DPeakArea[s][p] = fb.area[p];
         std::copy(fb.para[p], fb.para[p] + kMaxParams, m_2DFitPara[s][p]);
     }
+    // The background's parameters take their entries of the parameter block.
+    m_2DFitBackground[s] = fb.background.kind;
+    if (fb.background.kind != 0)
+        std::copy(fb.background.para, fb.background.para + 3, &m_2DFitPara[s][0][0] + kBackgroundSlot);
     UpdateCurveRanges(s);
     return 2;
 }

@@ -7,6 +7,7 @@
 // overlap.  A field's value follows its mark, little-endian.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -27,7 +28,9 @@ struct CField {
 inline constexpr CField kHeatRate = {0, 8, {'H', 'R', 'A', 'T'},
     "heating rate of the curve in K/s (float32, 0.001..100) where byte 323 of the header does not give it: "
     "a curve without a heating program, or a rate the user set"};
-inline constexpr CField kFields[] = {kHeatRate};
+inline constexpr CField kFitBackground = {8, 20, {'B', 'K', 'G', 'D'},
+    "background term of the curve's fit: kind (int32: 1 a + b exp(T/c), 2 a + b T) and a, b, c (float32 each)"};
+inline constexpr CField kFields[] = {kHeatRate, kFitBackground};
 // clang-format on
 
 constexpr bool NoOverlaps() {
@@ -52,6 +55,34 @@ inline float ReadFloat(const std::uint8_t* trailer, const CField& f, float absen
 inline void WriteFloat(std::uint8_t* trailer, const CField& f, float v) {
     std::memcpy(trailer + f.offset, f.mark, 4);
     hdr::SetF32(trailer, f.offset + 4, v);
+}
+
+// The fit's background term: its kind (0 where the mark is not there, the
+// kind is not one or a parameter is not a finite number) and its three
+// parameters.
+struct CBackgroundField {
+    std::int32_t kind = 0;
+    float para[3] = {};
+};
+inline CBackgroundField ReadBackground(const std::uint8_t* trailer) {
+    CBackgroundField b;
+    const CField& f = kFitBackground;
+    if (std::memcmp(trailer + f.offset, f.mark, 4) != 0) return b;
+    b.kind = hdr::I32(trailer, f.offset + 4);
+    bool finite = true;
+    for (int i = 0; i < 3; ++i) {
+        b.para[i] = hdr::F32(trailer, f.offset + 8 + 4 * i);
+        finite = finite && std::isfinite(b.para[i]);
+    }
+    if ((b.kind != 1 && b.kind != 2) || !finite) b = {};
+    return b;
+}
+inline void WriteBackground(std::uint8_t* trailer, const CBackgroundField& b) {
+    if (b.kind != 1 && b.kind != 2) return;
+    const CField& f = kFitBackground;
+    std::memcpy(trailer + f.offset, f.mark, 4);
+    hdr::SetI32(trailer, f.offset + 4, b.kind);
+    for (int i = 0; i < 3; ++i) hdr::SetF32(trailer, f.offset + 8 + 4 * i, b.para[i]);
 }
 
 // The range a curve's own heating rate may take; others are not kept.

@@ -103,6 +103,7 @@ void COrvexDoc::VisitWorkingCurve(IO& io) {
     Field(io, m_weightVar);
     Field(io, m_fitFunc);
     Field(io, m_weightExp);
+    Field(io, m_fitBackground);
     Field(io, m_peakPos);
     Field(io, m_peakHeight);
     Field(io, m_peakArea);
@@ -138,6 +139,7 @@ void COrvexDoc::VisitSlot(int j, IO& io) {
     Field(io, m_2DFitR[j]);
     Field(io, m_2DWeightVar[j]);
     Field(io, m_2DWeightExp[j]);
+    Field(io, m_2DFitBackground[j]);
     Field(io, m_2DFitFunc[j]);
     Field(io, m_2DPeakPos[j]);
     Field(io, m_2DPeakHeight[j]);

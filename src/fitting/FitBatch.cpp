@@ -6,10 +6,11 @@ namespace orvex {
 
 namespace {
 
+// f(entry of a[], linear index) for the peaks' parameters and the
+// background's.
 template <typename F>
 void ForEachParameter(const CFitModel& m, F f) {
-    for (int p = 0; p < m.peaks; ++p)
-        for (int k = 0; k < m.paraNum; ++k) f(ParamIndex(p, k), k);
+    for (int j = 0; j < m.Count(); ++j) f(m.ValueIndex(j), j);
 }
 
 // LmStep and the trends (the report between them reads neither).
@@ -36,10 +37,10 @@ void Extrapolate(const CFitData& data, const CFitModel& model, CLmState& s, CFit
     b.ok = true;
     ComputeCurvature(data, model, s, scratch);
     s.ochisq = s.chisq;
-    ForEachParameter(model, [&](int i, int k) {
+    ForEachParameter(model, [&](int i, int j) {
         b.prev[i] = s.a[i];
         if (b.trend[i] >= 100 || b.trend[i] <= -100) s.a[i] += 20.0 * (s.a[i] - b.anchor[i]);
-        if (s.a[i] < model.paraMin[k] || s.a[i] > model.paraMax[k]) b.ok = false;
+        if (s.a[i] < model.Min(j) || s.a[i] > model.Max(j)) b.ok = false;
         b.trend[i] = 0;
         b.anchor[i] = s.a[i];
     });
@@ -79,7 +80,7 @@ bool RunBatch(const CFitData& data, const CFitModel& model, CLmState& s, CFitBat
         switch (b.next) {
         case BatchPiece::Step:
             Step(data, model, s, b);
-            if (b.j % ReportInterval(model.peaks * model.paraNum) == 0)
+            if (b.j % ReportInterval(model.PeakParams()) == 0)
                 b.next = BatchPiece::Report;
             else
                 afterReport();

@@ -53,9 +53,9 @@ CFitQuality ComputeFitQuality(const CFitData& data, const CFitModel& model, doub
         if (SolveLinearSystem(work.data(), kLmMatrix, b.data(), n, c.data()) != 0)
             inverseDiagonal[live[col]] = c[col] / (d[col] * d[col]);
     }
-    for (int i = 0, j = 0; j < model.peaks * model.paraNum && i < mfit; ++j) {
-        if (model.free[j] == 0) continue;
-        q.uncertainty[j] =
+    for (int i = 0, j = 0; j < model.Count() && i < mfit; ++j) {
+        if (model.free[model.FreeAt(j)] == 0) continue;
+        q.uncertainty[model.FreeAt(j)] =
             std::sqrt(inverseDiagonal[i] * (scale == UncertaintyScale::Residuals ? q.reducedChisq : 1.0));
         ++i;
     }
@@ -67,10 +67,14 @@ bool AtLimit(const CFitModel& model, const double* a, int p, int k) {
     return v <= model.paraMin[k] || v >= model.paraMax[k];
 }
 
+bool BackgroundAtLimit(const CFitModel& model, const double* a, int i) {
+    const int j = model.PeakParams() + i;
+    return a[model.ValueIndex(j)] <= model.Min(j) || a[model.ValueIndex(j)] >= model.Max(j);
+}
+
 bool FiniteFit(const CFitModel& model, const double* a, double chisq) {
     bool finite = std::isfinite(chisq);
-    for (int p = 0; p < model.peaks; ++p)
-        for (int k = 0; k < model.paraNum; ++k) finite = finite && std::isfinite(a[ParamIndex(p, k)]);
+    for (int j = 0; j < model.Count(); ++j) finite = finite && std::isfinite(a[model.ValueIndex(j)]);
     return finite;
 }
 

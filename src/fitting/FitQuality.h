@@ -18,9 +18,9 @@ struct CFitQuality {
     double reducedChisq = 0;
     int points = 0;
     int freeParams = 0;
-    // By linear index j = p K + k; 0 for a locked parameter, NaN for one
-    // that does not change the curve or where the curvature matrix of the
-    // others cannot be inverted.
+    // By linear index j = p K + k, the background's at kBackgroundSlot + i;
+    // 0 for a locked parameter, NaN for one that does not change the curve
+    // or where the curvature matrix of the others cannot be inverted.
     double uncertainty[kFitPeaks * kFitParams] = {};
 };
 
@@ -34,6 +34,8 @@ CFitQuality ComputeFitQuality(const CFitData& data, const CFitModel& model, doub
 // Whether parameter k of peak p ended at one of its limits (the engine
 // holds a step there): its uncertainty is not that of a free parameter.
 bool AtLimit(const CFitModel& model, const double* a, int p, int k);
+// The same of background parameter i.
+bool BackgroundAtLimit(const CFitModel& model, const double* a, int i);
 
 // Whether chi-square and every parameter of the model's peaks are finite
 // numbers: a fit that ends otherwise gave no result.

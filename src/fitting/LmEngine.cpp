@@ -18,8 +18,17 @@ constexpr double kAbsoluteStep = 1e-7;       // the step of a parameter that is 
 
 double& At(double* m, int r, int c) { return m[r * kLmMatrix + c]; }
 
-// Parameter value of linear index j in the ParamIndex layout.
-double& Param(double* a, const CFitModel& m, int j) { return a[ParamIndex(j / m.paraNum, j % m.paraNum)]; }
+// Parameter value of linear index j (a peak's in the ParamIndex layout, or
+// the background's).
+double& Param(double* a, const CFitModel& m, int j) { return a[m.ValueIndex(j)]; }
+
+// The background's value at x added to total, its derivatives after the
+// peaks'.
+void AddBackground(const CFitModel& m, const double* a, double x, double& total, double* dyda) {
+    if (m.background == kNoBackground) return;
+    total += BackgroundValue(m.background, a + kBackgroundSlot, x);
+    BackgroundDerivatives(m.background, a + kBackgroundSlot, x, dyda + m.PeakParams());
+}
 
 // Value of peak p and its derivatives, parameter by parameter, exactly as
 // EvaluateDerivatives describes (each parameter perturbed and put back in a).
@@ -161,15 +170,15 @@ CLmState CLmScratch::State(double* a) {
 
 int CountFree(const CFitModel& model) {
     int n = 0;
-    for (int j = 0; j < model.peaks * model.paraNum; ++j)
-        if (model.free[j] != 0) ++n;
+    for (int j = 0; j < model.Count(); ++j)
+        if (model.free[model.FreeAt(j)] != 0) ++n;
     return n;
 }
 
 double ModelValue(const CFitModel& model, const double* a, double x) {
     double f = 0;
     for (int p = 0; p < model.peaks; ++p) f += model.PeakValue(a, p, x);
-    return f;
+    return f + BackgroundValue(model.background, a + kBackgroundSlot, x);
 }
 
 double CFitModel::PeakValue(const double* a, int p, double x) const {
@@ -181,16 +190,17 @@ void EvaluateDerivatives(const CFitModel& model, double* a, double x, double& to
     total = 0;
     for (int p = 0; p < model.peaks; ++p)
         total += PeakDerivatives(model, a, p, x, dyda + FreeIndex(p, 0, model.paraNum));
+    AddBackground(model, a, x, total, dyda);
 }
 
 void ComputeCurvature(const CFitData& data, const CFitModel& model, CLmState& s, double* g) {
     ClearUpperVectorState();
-    const int n = model.peaks * model.paraNum;
+    const int n = model.Count();
     std::vector<double> dyda(static_cast<std::size_t>(n > 0 ? n : 1));
     // The free parameters' linear indices, in free order.
     std::vector<int> freeIndex;
     for (int j = 0; j < n; ++j)
-        if (model.free[j] != 0) freeIndex.push_back(j);
+        if (model.free[model.FreeAt(j)] != 0) freeIndex.push_back(j);
     // More free parameters than the matrices hold: chi-square only (LmStep
     // refuses such a fit).
     if (static_cast<int>(freeIndex.size()) > kLmMatrix) freeIndex.clear();
@@ -208,6 +218,7 @@ void ComputeCurvature(const CFitData& data, const CFitModel& model, CLmState& s,
     for (int t = data.first; t <= data.last; ++t) {
         double ymod;
         derivatives.At(data.x[t], ymod, dyda.data());
+        AddBackground(model, s.a, data.x[t], ymod, dyda.data());
         double w, dy, term;
         if (data.poisson) {
             const double f = std::max(ymod, kPoissonFloor);
@@ -235,7 +246,7 @@ void ComputeCurvature(const CFitData& data, const CFitModel& model, CLmState& s,
 }
 
 bool LmStep(const CFitData& data, const CFitModel& model, CLmState& s) {
-    const int n = model.peaks * model.paraNum;
+    const int n = model.Count();
     const int free = model.paraNum > 0 ? CountFree(model) : 0;
     if (free < 1 || free > kLmMatrix || data.first > data.last) return false;
     s.mfit = free;
@@ -265,15 +276,14 @@ bool LmStep(const CFitData& data, const CFitModel& model, CLmState& s) {
         return true;
     }
     for (int j = 0, i = 0; j < n; ++j) {
-        if (model.free[j] == 0) continue;
-        const int k = j % model.paraNum;
+        if (model.free[model.FreeAt(j)] == 0) continue;
         double& entry = Param(s.a, model, j);
         const double t = entry + s.da[i++];
         entry = t;
-        if (model.paraMax[k] < t)
-            entry = model.paraMax[k];
-        else if (model.paraMin[k] > t)
-            entry = model.paraMin[k];
+        if (model.Max(j) < t)
+            entry = model.Max(j);
+        else if (model.Min(j) > t)
+            entry = model.Min(j);
     }
     ComputeCurvature(data, model, s, s.da);
     s.trial = s.chisq;

@@ -17,6 +17,7 @@
 #include <functional>
 #include <vector>
 
+#include "fitting/FitBackground.h"
 #include "fitting/FitLayout.h"
 
 namespace orvex {
@@ -39,7 +40,9 @@ struct CFitData {
 // index j = p * paraNum + k (non-zero: free); limits by k.  A peak's value
 // is that of the built-in model `model` (0..3, PeakModels.h, with the
 // heating rate beta in K/s) or, for any other number, `formula`, from the
-// parameters a (peak p's at a[ParamIndex(p, 0)]).
+// parameters a (peak p's at a[ParamIndex(p, 0)]).  With a `background`
+// (FitBackground.h) its parameters follow the peaks' as linear indices
+// peaks * paraNum + i.
 struct CFitModel {
     int peaks, paraNum;
     const int* free;
@@ -47,8 +50,18 @@ struct CFitModel {
     int model;
     double beta;
     std::function<double(const double* a, int p, double x)> formula;
+    int background = kNoBackground;
 
     double PeakValue(const double* a, int p, double x) const;
+    int PeakParams() const { return peaks * paraNum; }
+    int Count() const { return PeakParams() + BackgroundParams(background); }
+    // Of linear index j: its entry of a[] and of free[], and its limits.
+    int ValueIndex(int j) const {
+        return j < PeakParams() ? ParamIndex(j / paraNum, j % paraNum) : kBackgroundSlot + j - PeakParams();
+    }
+    int FreeAt(int j) const { return j < PeakParams() ? j : kBackgroundSlot + j - PeakParams(); }
+    double Min(int j) const { return paraMin[j < PeakParams() ? j % paraNum : kBackgroundLimit + j - PeakParams()]; }
+    double Max(int j) const { return paraMax[j < PeakParams() ? j % paraNum : kBackgroundLimit + j - PeakParams()]; }
 };
 
 // The engine's state.  alpha, alphaSave and work are kLmMatrix x kLmMatrix,
@@ -75,15 +88,16 @@ struct CLmScratch {
     CLmState State(double* a);
 };
 
-// Free parameters: non-zero flags among the first peaks * paraNum.
+// Free parameters: non-zero flags among the peaks' and the background's.
 int CountFree(const CFitModel& model);
 
-// The model's value at x: the sum over its peaks, in peak order.
+// The model's value at x: the sum over its peaks, in peak order, then the
+// background.
 double ModelValue(const CFitModel& model, const double* a, double x);
 
 // Total model value at x and dyda[j] = df/da_j for every linear index j
 // (locked parameters too): dyda = (f(a_j (1 + 1e-7)) - f(a)) / (a_j 1e-7),
-// peak by peak.  Each parameter is multiplied by 1.0000001 in a and put back
+// peak by peak; the background's analytic.  Each parameter is multiplied by 1.0000001 in a and put back
 // by dividing by the same factor, so it may move by its last bit.
 void EvaluateDerivatives(const CFitModel& model, double* a, double x, double& total, double* dyda);
 

@@ -17,6 +17,7 @@
 #include "ToolRun.h"
 #include "document/COrvexDoc.h"
 #include "document/HeaderLayout.h"
+#include "fitting/FitBackground.h"
 #include "fitting/PeakModels.h"
 #include "platform/Format.h"
 
@@ -67,6 +68,7 @@ TEST_F(Tool, FitArgumentsAreChecked) {
         {"fit", "--min", "1=5", "--max", "1=4", c},
         {"fit", "--heating-rate", "-2", c},
         {"fit", "--heating-rate", "inf", c},
+        {"fit", "--background", "quadratic", c},
     };
     for (const auto& args : bad) {
         const ToolRun r = Exec(args);
@@ -161,6 +163,56 @@ TEST_F(Tool, FitFilesThatCannotBeFittedGiveStatus1) {
     EXPECT_NE(rec.err.find("point 4 of the curve is not a finite number"), std::string::npos) << rec.err;
     EXPECT_EQ(files[1]["status"], "fitted");
     EXPECT_LT(files[1]["FOM"].get<double>(), 0.01);
+}
+
+// --background exp: a first-order peak on a + b exp(T / c) is found with
+// its background, from an --init file's start and lock lines; the text, the
+// JSON and the fit-data file's last column give it; the formula model has
+// no background.
+TEST_F(Tool, FitWithABackgroundTerm) {
+    const double peak[3] = {1.2, 13.0, 3e4}, bg[3] = {50, 0.5, 60};
+    std::string text;
+    for (int i = 0; i < 400; ++i) {
+        const double x = 330 + 0.5 * i;
+        text +=
+            Format("%g,%.9g\n", x, PeakModelValue(kFirstOrder, peak, 2, x) + BackgroundValue(kExpBackground, bg, x));
+    }
+    test::WriteAll(dir.File("bg.csv"), text);
+    test::WriteAll(dir.File("i.txt"), std::string("peak,1.18,12.7,2.8e4\nbackground,40,0.3,70\n"));
+    std::filesystem::create_directory(dir.File("data"));
+    const ToolRun r = Exec({"fit", "--model", "1", "--heating-rate", "2", "--background", "exp", "--init",
+                            dir.File("i.txt"), "--json", "--data", dir.File("data"), dir.File("bg.csv")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const nlohmann::json f = nlohmann::json::parse(r.out)["files"][0];
+    EXPECT_EQ(f["background"]["kind"], "exp");
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(f["background"]["parameters"][i].get<double>(), bg[i], 1e-3 * bg[i]) << i;
+    EXPECT_NEAR(f["peaks"][0]["E"].get<double>(), 1.2, 1e-4);
+    EXPECT_LT(f["FOM"].get<double>(), 1e-3);
+    const std::vector<std::uint8_t> data = test::ReadAll(dir.File("data/bg_fitdata.csv"));
+    const std::string line(data.begin(), std::find(data.begin(), data.end(), '\r'));
+    EXPECT_EQ(std::count(line.begin(), line.end(), ','), 4);  // x, y, peak, sum, background
+    EXPECT_NEAR(std::stod(line.substr(line.rfind(',') + 1)), BackgroundValue(kExpBackground, bg, 330), 0.05);
+    // A background locked at its start, and the text report.
+    test::WriteAll(dir.File("locked.txt"), std::string("peak,1.18,12.7,2.8e4\nbackground,50,0.5,60\n"
+                                                       "background-lock,1,1,1\n"));
+    const ToolRun t = Exec({"fit", "--model", "1", "--heating-rate", "2", "--background", "exp", "--init",
+                            dir.File("locked.txt"), dir.File("bg.csv")});
+    ASSERT_EQ(t.status, 0) << t.err;
+    EXPECT_NE(t.out.find("background exp (a + b exp(T/c)):  a 50 (locked)  b 0.5 (locked)  c 60 (locked)"),
+              std::string::npos)
+        << t.out;
+    // The wrong number of background values, and the formula model.
+    test::WriteAll(dir.File("two.txt"), std::string("peak,1.18,12.7,2.8e4\nbackground,40,0.3\n"));
+    const ToolRun wrong = Exec({"fit", "--model", "1", "--heating-rate", "2", "--background", "exp", "--init",
+                                dir.File("two.txt"), dir.File("bg.csv")});
+    EXPECT_EQ(wrong.status, 1);
+    EXPECT_NE(wrong.err.find("the background line has 2 values, the background takes 3"), std::string::npos);
+    test::WriteAll(dir.File("g.txt"), std::string("A0,0,1,2\nY=A0*X\n"));
+    test::WriteAll(dir.File("gi.txt"), std::string("peak,1\n"));
+    const ToolRun formula = Exec({"fit", "--model", "4", "--formula", dir.File("g.txt"), "--background", "linear",
+                                  "--init", dir.File("gi.txt"), dir.File("bg.csv")});
+    EXPECT_EQ(formula.status, 1);
+    EXPECT_NE(formula.err.find("the formula model has no background term"), std::string::npos);
 }
 
 // Two first-order peaks from a start 3 % off, the second peak's energy

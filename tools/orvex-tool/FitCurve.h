@@ -23,6 +23,8 @@ struct CCurveFit {
     double a[kMaxPeaks * kMaxParams] = {};
     int free[kMaxPeaks * kMaxParams] = {};
     bool atLimit[kMaxPeaks * kMaxParams] = {};  // by p K + k: ended at one of its limits
+    int background = 0;  // the background term's kind; its entries at kBackgroundSlot of a, free, atLimit and
+                         // the uncertainties
     FitLoss loss = FitLoss::L2;
     CFitQuality quality;
     double r = 0;

@@ -10,6 +10,7 @@
 
 #include "document/DocLimits.h"
 #include "document/RecordSpare.h"
+#include "fitting/FitBackground.h"
 #include "fitting/PeakModels.h"
 #include "platform/Format.h"
 
@@ -125,6 +126,9 @@ bool ParseFitOptions(const std::vector<std::string>& args, CFitOptions& o, std::
         } else if (a == "--min" || a == "--max") {
             if (!value(v) || !ToLimit(v, a == "--min" ? o.minOverride : o.maxOverride))
                 return bad("K=V with K a parameter number 0 to 9 and V a finite number");
+        } else if (a == "--background") {
+            if (!value(v) || (v != "none" && v != "exp" && v != "linear")) return bad("none, exp or linear");
+            o.background = v == "exp" ? kExpBackground : v == "linear" ? kLinearBackground : kNoBackground;
         } else if (a == "--loss") {
             if (!value(v) || (v != "l1" && v != "l2" && v != "poisson")) return bad("l2, l1 or poisson");
             o.loss = v == "l1" ? FitLoss::L1 : v == "poisson" ? FitLoss::Poisson : FitLoss::L2;
@@ -183,15 +187,20 @@ bool ReadInitFile(const std::string& path, CInitPeaks& init, std::string& error)
             init.locks.emplace_back();
         } else if (f[0] == "min" || f[0] == "max") {
             (f[0] == "min" ? init.min : init.max) = values;
-        } else if (f[0] == "lock") {
+        } else if (f[0] == "background") {
+            init.background = values;
+        } else if (f[0] == "lock" || f[0] == "background-lock") {
             if (std::any_of(values.begin(), values.end(), [](double v) { return v != 0 && v != 1; })) {
                 error = Format("%s:%d: a lock is 0 or 1", path.c_str(), number);
                 return false;
             }
             std::vector<int> flags(values.begin(), values.end());
-            (init.peaks.empty() ? init.allLocks : init.locks.back()) = flags;
+            (f[0] == "background-lock" ? init.backgroundLocks
+             : init.peaks.empty()      ? init.allLocks
+                                       : init.locks.back()) = flags;
         } else {
-            error = Format("%s:%d: a line starts with peak, min, max or lock", path.c_str(), number);
+            error = Format("%s:%d: a line starts with peak, min, max, lock, background or background-lock",
+                           path.c_str(), number);
             return false;
         }
     }

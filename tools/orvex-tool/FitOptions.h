@@ -23,6 +23,7 @@ struct CFitOptions {
     double heatingRate = 0;  // for curves without a heating rate of their own; 0: none
     std::map<int, double> minOverride, maxOverride;
     FitLoss loss = FitLoss::L2;
+    int background = -1;  // --background: a BackgroundKind; -1: the curve's own (none for text)
     int maxSteps = 20000;
     std::string paramsOut, dataDir;
     bool json = false;
@@ -45,6 +46,10 @@ struct CInitPeaks {
     std::vector<std::vector<int>> locks;  // per peak, may be empty
     std::vector<int> allLocks;
     std::vector<double> min, max;
+    // "background,a,b,c" and "background-lock,f0,f1,f2": the background
+    // term's start values and locks (with --background).
+    std::vector<double> background;
+    std::vector<int> backgroundLocks;
 };
 bool ReadInitFile(const std::string& path, CInitPeaks& init, std::string& error);
 

@@ -4,6 +4,7 @@
 
 #include "FitCurve.h"
 #include "document/FitDialogs.h"
+#include "fitting/FitBackground.h"
 #include "fitting/FitLayout.h"
 #include "fitting/PeakModels.h"
 #include "platform/Format.h"
@@ -59,6 +60,10 @@ const char* UncertaintyBasis(FitLoss loss) {
            "(or those the weights set)";
 }
 
+const char* BackgroundName(int kind) {
+    return kind == kExpBackground ? "exp" : kind == kLinearBackground ? "linear" : "none";
+}
+
 }  // namespace
 
 void PrintText(const CCurveFit& f, std::FILE* out) {
@@ -85,6 +90,18 @@ void PrintText(const CCurveFit& f, std::FILE* out) {
                              pm(j, f.quality.uncertainty[FreeIndex(p, j, f.params)]).c_str());
             std::fprintf(out, "\n");
         }
+    }
+    if (f.background != kNoBackground) {
+        std::fprintf(out, "background %s (%s):", BackgroundName(f.background),
+                     f.background == kExpBackground ? "a + b exp(T/c)" : "a + b T");
+        for (int i = 0; i < BackgroundParams(f.background); ++i) {
+            const int j = kBackgroundSlot + i;
+            std::fprintf(out, "  %c %.6g%s", "abc"[i], f.a[j],
+                         f.atLimit[j] ? " (at limit)"
+                         : f.free[j]  ? Format(" +- %.2g", f.quality.uncertainty[j]).c_str()
+                                      : " (locked)");
+        }
+        std::fprintf(out, "\n");
     }
     std::fprintf(out, "FOM %.6g %%  R %.10g  reduced chi-square %.6g  steps %d  time %.0f ms  (%s)\n", f.quality.fom,
                  f.r, f.quality.reducedChisq, f.steps, f.seconds * 1000, f.stop.c_str());
@@ -144,6 +161,17 @@ nlohmann::json Json(const CCurveFit& f) {
             peak["atLimit"].push_back(f.atLimit[FreeIndex(p, q, f.params)]);
         }
         j["peaks"].push_back(peak);
+    }
+    if (f.background != kNoBackground) {
+        nlohmann::json& b = j["background"];
+        b["kind"] = BackgroundName(f.background);
+        for (int i = 0; i < BackgroundParams(f.background); ++i) {
+            const int at = kBackgroundSlot + i;
+            b["parameters"].push_back(Number(f.a[at]));
+            b["uncertainties"].push_back(Number(f.quality.uncertainty[at]));
+            b["locked"].push_back(f.free[at] == 0);
+            b["atLimit"].push_back(f.atLimit[at]);
+        }
     }
     j["FOM"] = Number(f.quality.fom);
     j["R"] = Number(f.r);

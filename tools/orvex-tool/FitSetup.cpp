@@ -170,13 +170,43 @@ bool SetRegion(COrvexDoc& doc, const CFitOptions& o, std::string& error) {
     return true;
 }
 
+// The background term of --background, on the fit region: start values
+// from the data or the --init file's, its limits with --min/--max over them
+// (parameters 7 to 9), its locks.
+bool SetBackground(COrvexDoc& doc, const CFitOptions& o, const CInitPeaks* init, std::string& error) {
+    if (o.background < 0) return true;
+    if (o.background != kNoBackground && !IsBuiltInModel(doc.m_fitFunc)) {
+        error = "--background: the formula model has no background term";
+        return false;
+    }
+    doc.m_fitBackground = kNoBackground;
+    doc.SetFitBackground(o.background);
+    for (const auto& [k, v] : o.minOverride)
+        if (k >= kBackgroundLimit) doc.m_paraMin[k] = v;
+    for (const auto& [k, v] : o.maxOverride)
+        if (k >= kBackgroundLimit) doc.m_paraMax[k] = v;
+    if (init == nullptr) return true;
+    const int n = BackgroundParams(doc.m_fitBackground);
+    if (!init->background.empty() && static_cast<int>(init->background.size()) != n) {
+        error = Format("--init: the background line has %d values, the background takes %d",
+                       static_cast<int>(init->background.size()), n);
+        return false;
+    }
+    for (int i = 0; i < n && !init->background.empty(); ++i) doc.m_a[kBackgroundSlot + i] = init->background[i];
+    for (int i = 0; i < n && i < static_cast<int>(init->backgroundLocks.size()); ++i)
+        doc.m_ia[kBackgroundSlot + i] = init->backgroundLocks[static_cast<std::size_t>(i)] != 0 ? 0 : 1;
+    return true;
+}
+
 // The fit state before the fit: heating rate, model, weights, limits, start
-// peaks, locks and region.
+// peaks, locks, region and background.
 bool SetUpFit(COrvexDoc& doc, const CFitOptions& o, const CInitPeaks* init, CCurveFit& fit) {
     const bool ownPeaks = o.model < 0 && !init && o.autoPeaks == 0 && doc.m_fitpeaknum > 0;
     if (!ChooseHeatingRate(doc, o, ownPeaks, fit) || !SetModel(doc, o, ownPeaks, fit.error)) return false;
     SetWeightsAndLimits(doc, o, init);
-    if (!SetStartPeaks(doc, o, init, fit.error) || !SetRegion(doc, o, fit.error)) return false;
+    if (!SetStartPeaks(doc, o, init, fit.error) || !SetRegion(doc, o, fit.error) ||
+        !SetBackground(doc, o, init, fit.error))
+        return false;
     fit.error = doc.FitRefusal();
     if (!fit.error.empty()) return false;
     const CFitData d = doc.FitData();
@@ -313,6 +343,10 @@ void FitOne(const std::string& path, const CFitOptions& o, const CInitPeaks* ini
         for (int k = 0; k < model.paraNum; ++k)
             fit.atLimit[FreeIndex(p, k, model.paraNum)] =
                 model.free[FreeIndex(p, k, model.paraNum)] != 0 && AtLimit(model, doc->m_a, p, k);
+    fit.background = model.background;
+    for (int i = 0; i < BackgroundParams(model.background); ++i)
+        fit.atLimit[kBackgroundSlot + i] =
+            model.free[kBackgroundSlot + i] != 0 && BackgroundAtLimit(model, doc->m_a, i);
     std::copy(doc->m_peakPos, doc->m_peakPos + kMaxPeaks, fit.pos);
     std::copy(doc->m_peakHeight, doc->m_peakHeight + kMaxPeaks, fit.height);
     std::copy(doc->m_peakArea, doc->m_peakArea + kMaxPeaks, fit.area);

@@ -1,0 +1,30 @@
+// The fit's background term on the document: switching it, its limits.
+#include <algorithm>
+
+#include "document/COrvexDoc.h"
+#include "fitting/FitBackground.h"
+#include "fitting/PeakModels.h"
+
+namespace orvex {
+
+void COrvexDoc::SetBackgroundLimits() {
+    const CBackgroundLimits l = BackgroundLimits(m_fitBackground);
+    for (int i = 0; i < kBackgroundParamsMax; ++i) {
+        m_paraMin[kBackgroundLimit + i] = l.min[i];
+        m_paraMax[kBackgroundLimit + i] = l.max[i];
+    }
+}
+
+void COrvexDoc::SetFitBackground(int kind) {
+    if (BackgroundParams(kind) == 0 || !IsBuiltInModel(m_fitFunc)) kind = kNoBackground;
+    if (kind == m_fitBackground) return;
+    m_fitBackground = kind;
+    if (kind == kNoBackground) return;
+    SetBackgroundLimits();
+    double* b = m_a + kBackgroundSlot;
+    std::fill(b, b + kBackgroundParamsMax, 0.0);
+    StartBackground(kind, FitData(), b);
+    std::fill(m_ia + kBackgroundSlot, m_ia + kBackgroundSlot + kBackgroundParamsMax, 1);
+}
+
+}  // namespace orvex
