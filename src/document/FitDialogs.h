@@ -16,8 +16,9 @@ inline constexpr char kNoHeatRateMessage[] =
 
 // The model dialog's choices, in the order of the model numbers 0..4.
 const std::vector<std::string>& FitModelNames();
-// Radio group 1064 bound to choice.
-DialogForm FitFunctionForm(int& choice);
+// Radio group 1064 bound to choice, and radio group 1065 to the background
+// term's kind (FitBackground.h: none, exp, linear).
+DialogForm FitFunctionForm(int& choice, int& background);
 
 // The fit's weighting (the document's m_weightVar): W = A^n of A = X (0) or
 // Y (1), or the Poisson maximum likelihood (2), whose variances are the

@@ -81,8 +81,11 @@ void COrvexDoc::SetupFitModel(const std::string& formulaPath) {
     m_fitCurPara = 0;
 }
 
-DialogForm FitFunctionForm(int& choice) {
-    return {157, "选择拟合函数", {RadioField(1064, "", FitModelNames(), choice)}};
+DialogForm FitFunctionForm(int& choice, int& background) {
+    return {157,
+            "选择拟合函数",
+            {RadioField(1064, "", FitModelNames(), choice),
+             RadioField(1065, "背景(公式模型无背景):", {"无", "指数 a+b·exp(T/c)", "线性 a+b·T"}, background)}};
 }
 
 DialogForm WeightForm(CWeight& w) {
@@ -96,11 +99,17 @@ void COrvexDoc::OnFitFunction() {  // 32885
     // Preselected: the model stored for the current curve.
     const int stored = m_2DFitFunc[CurrentSlot()];
     int choice = stored >= 0 && stored <= 4 ? stored : 4;  // other numbers evaluate as the formula
-    DialogForm form = FitFunctionForm(choice);
+    int background = BackgroundParams(m_fitBackground) > 0 ? m_fitBackground : kNoBackground;
+    DialogForm form = FitFunctionForm(choice, background);
     if (!m_ui.RunDialog(form)) return;
     TakeUndoSnapshot(32885, StoreScope(false));
+    // A change of the background alone keeps the peaks; any other answer
+    // sets the model up afresh.
+    const bool backgroundOnly = choice == m_fitFunc && background != m_fitBackground && IsBuiltInModel(choice);
     m_fitFunc = choice;
-    SetupFitModel();
+    if (!backgroundOnly) SetupFitModel();
+    SetFitBackground(background);
+    RefreshFitCurves();
 }
 
 void COrvexDoc::OnFitWeight() {  // 32887

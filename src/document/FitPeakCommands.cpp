@@ -145,6 +145,13 @@ std::string COrvexDoc::ParameterLines() const {
             text += Format("Parameter %d: %g\t", k, m_a[ParamIndex(p, k)]);
         text += "\r\n";
     }
+    const int background = FitModel().background;
+    if (background != kNoBackground) {
+        text += "Background:";
+        for (int i = 0; i < BackgroundParams(background); ++i)
+            text += Format("\t%c: %g", "abc"[i], m_a[kBackgroundSlot + i]);
+        text += "\r\n";
+    }
     return text;
 }
 

@@ -36,7 +36,8 @@ void COrvexView::Draw2D(Surface& s, int c, int plotW, int plotH) {
     Draw2DPoints(s, c);
 }
 
-// The fitted sum and each peak over the data region, the chosen peak red.
+// The fitted sum and each peak over the data region, the chosen peak red;
+// a background term under them in grey.
 void COrvexView::Draw2DFit(Surface& s) {
     const int peaks = std::clamp(m_doc.m_fitpeaknum, 0, kMaxPeaks);
     if (peaks == 0) return;
@@ -46,9 +47,13 @@ void COrvexView::Draw2DFit(Surface& s) {
     const bool channels = m_doc.m_bXAsChannel != 0;
     s.SetTextColours(m_doc.m_axisColor, m_doc.m_bkColor);
     const CPen previous = s.CurrentPen();
-    for (int f = 0; f <= peaks; ++f) {
-        const float* curve = f == peaks ? m_doc.m_fitY : m_doc.m_fitPeakY[f];
-        s.SelectPen(f == peaks ? m_doc.m_penAxis : f == m_doc.m_fitCurPeak ? m_doc.m_penRed : m_doc.m_penCurve);
+    const bool background = m_doc.FitModel().background != kNoBackground;
+    for (int f = background ? -1 : 0; f <= peaks; ++f) {
+        const float* curve = f < 0 ? m_doc.m_fitBackgroundY : f == peaks ? m_doc.m_fitY : m_doc.m_fitPeakY[f];
+        s.SelectPen(f < 0                     ? CPen{1, 0xA0A0A0}
+                    : f == peaks              ? m_doc.m_penAxis
+                    : f == m_doc.m_fitCurPeak ? m_doc.m_penRed
+                                              : m_doc.m_penCurve);
         int px = -1, py = -1;
         for (int h = start; h <= end; ++h) {
             const int x = mapX(channels ? static_cast<double>(h) : static_cast<double>(m_doc.m_x[h]));

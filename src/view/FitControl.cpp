@@ -133,6 +133,18 @@ std::string FitQualityReport(COrvexDoc& d, int steps) {
         }
         if (!line.empty()) text += Format("第 %d 峰不确定度:", p) + line + "\r\n";
     }
+    if (model.background != kNoBackground) {
+        text += model.background == kExpBackground ? "背景 a+b·exp(T/c):" : "背景 a+b·T:";
+        for (int i = 0; i < BackgroundParams(model.background); ++i) {
+            const int j = kBackgroundSlot + i;
+            text += Format("\t%c=%g", "abc"[i], d.m_a[j]);
+            if (model.free[j] == 0) continue;
+            text += BackgroundAtLimit(model, d.m_a, i) ? std::string(" (at limit)")
+                    : std::isfinite(q.uncertainty[j])  ? Format(" ±%g", q.uncertainty[j])
+                                                       : std::string(" ±无法确定");
+        }
+        text += "\r\n";
+    }
     return text;
 }
 

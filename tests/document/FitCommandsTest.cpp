@@ -9,6 +9,7 @@
 #include "TempDir.h"
 #include "document/COrvexDoc.h"
 #include "document/FitDialogs.h"
+#include "fitting/FitBackground.h"
 #include "document/FitFiles.h"
 #include "platform/TextEncoding.h"
 
@@ -28,7 +29,7 @@ std::function<bool(DialogForm&)> Answer(int choice, const char* exponent = nullp
     return [=](DialogForm& form) {
         std::vector<FieldEntry> entries;
         for (const DialogField& f : form.fields) {
-            if (f.kind == FieldKind::Radio) entries.push_back({f.id, "", choice});
+            if (f.kind == FieldKind::Radio && f.id != 1065) entries.push_back({f.id, "", choice});
             if (f.kind == FieldKind::Float) entries.push_back({f.id, exponent, 0});
             if (f.kind == FieldKind::Check) entries.push_back({f.id, "", check});
         }
@@ -62,6 +63,42 @@ TEST(FitModelSetup, ChangingTheModelKeepsTheFormerPeaksAndEmptiesTheList) {
     EXPECT_EQ(d.m_a[ParamIndex(0, 0)], 0.0);  // Gaussian defaults in every slot now
     EXPECT_EQ(d.m_step[ParamIndex(0, 1)], 1.5);
     EXPECT_EQ(d.m_paraMin[0], -1e6);
+}
+
+// The background term is chosen beside the model: switching it alone keeps
+// the peaks; the formula model has none.
+TEST(FitModelSetup, TheBackgroundBesideTheModel) {
+    CFakeUi ui;
+    COrvexDoc d(ui);
+    d.m_points = 50;
+    for (int i = 0; i < 50; ++i) {
+        d.m_x[i] = 300.0f + static_cast<float>(i);
+        d.m_y[i] = 10.0f + static_cast<float>(i);
+    }
+    d.m_2DEndPoint = 49;
+    d.m_fitpeaknum = 2;
+    const auto answer = [](int model, int background) {
+        return [=](DialogForm& form) {
+            return !ValidateForm(form, {{1064, "", model}, {1065, "", background}}).has_value();
+        };
+    };
+    ui.dialogAnswers.push_back(answer(0, kExpBackground));
+    d.OnFitFunction();
+    EXPECT_EQ(d.m_fitBackground, kExpBackground);
+    EXPECT_EQ(d.m_fitpeaknum, 2);  // the same model: the peaks stay
+    EXPECT_EQ(d.m_a[kBackgroundSlot], 10.0);
+    ui.dialogAnswers.push_back([](DialogForm& form) {
+        EXPECT_EQ(*form.fields[1].intValue, kExpBackground);  // shown as chosen
+        return !ValidateForm(form, {{1064, "", 1}, {1065, "", kLinearBackground}}).has_value();
+    });
+    d.OnFitFunction();
+    EXPECT_EQ(d.m_fitFunc, 1);
+    EXPECT_EQ(d.m_fitpeaknum, 0);
+    EXPECT_EQ(d.m_fitBackground, kLinearBackground);
+    ui.dialogAnswers.push_back(answer(4, kExpBackground));
+    ui.openAnswers.push_back({});  // the formula file: cancelled
+    d.OnFitFunction();
+    EXPECT_EQ(d.m_fitBackground, kNoBackground);
 }
 
 TEST(FitModelSetup, TheDialogShowsTheStoredModelAndCancelChangesNothing) {

@@ -322,6 +322,23 @@ TEST(FitControl, APoissonFitInTheWindow) {
     EXPECT_LT(d.m_chisq, 0.05);  // single-precision counts and tails below the floor
 }
 
+// A window fit with a linear background term on a curve that has none:
+// the term goes to about 0, and the report gives its values with their
+// uncertainties.
+TEST(FitControl, AFitWithABackgroundTermReportsIt) {
+    CViewFixture f;
+    FirstOrderCurve(f, 200, 2);
+    COrvexDoc& d = *f.doc;
+    d.SetFitBackground(kLinearBackground);
+    ASSERT_TRUE(f.view.StartFit());
+    for (int b = 0; b < 20; ++b) f.view.RunFitBatch();
+    f.view.FinishFit();
+    EXPECT_NEAR(d.m_a[kBackgroundSlot + 1], 0.0, 1e-3);
+    EXPECT_NE(d.m_strInfo.find("背景 a+b·T:\ta="), std::string::npos) << d.m_strInfo.substr(d.m_strInfo.size() - 400);
+    EXPECT_NE(d.m_strInfo.find("\tb="), std::string::npos);
+    EXPECT_NE(d.ParameterLines().find("Background:\ta: "), std::string::npos);
+}
+
 // A fit whose every step was rejected at a trial point that is not finite
 // keeps the start values: that is said, and nothing is stored.
 TEST(FitControl, AFitWhoseEveryStepWasRejectedIsAFailure) {

@@ -202,6 +202,15 @@ TEST(View2D, FittedPeaksAndTheirPens) {
     EXPECT_EQ(f.surface.LinesWithPen(f.doc->m_penCurve), segments);  // peak 0
     EXPECT_EQ(f.surface.LinesWithPen(f.doc->m_penRed), segments);    // the selected peak 1
     EXPECT_GE(f.surface.LinesWithPen(f.doc->m_penAxis), segments);   // the sum, with the axes
+    EXPECT_EQ(f.surface.LinesWithPen(CPen{1, 0xA0A0A0}), 0);         // no background term
+    // A background term is drawn under the peaks in grey and is part of the sum.
+    f.doc->m_fitBackground = kLinearBackground;
+    f.doc->m_a[kBackgroundSlot] = 5;
+    f.doc->m_a[kBackgroundSlot + 1] = 0.01;
+    f.Redraw();
+    EXPECT_EQ(f.surface.LinesWithPen(CPen{1, 0xA0A0A0}), segments);
+    EXPECT_FLOAT_EQ(f.doc->m_fitY[10] - f.doc->m_fitPeakY[0][10] - f.doc->m_fitPeakY[1][10],
+                    5 + 0.01f * f.doc->m_x[10]);
     // The status line shows this fitted curve's region status.
     EXPECT_EQ(f.ui.statusLine,
               Format("已打开1条曲线\t当前曲线：0\t选定区域面积%g ", static_cast<double>(f.doc->RegionArea())));
