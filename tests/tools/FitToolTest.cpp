@@ -9,6 +9,7 @@
 #include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <random>
 #include <sstream>
 
 #include "PlacePeaks.h"
@@ -69,6 +70,10 @@ TEST_F(Tool, FitArgumentsAreChecked) {
         {"fit", "--heating-rate", "-2", c},
         {"fit", "--heating-rate", "inf", c},
         {"fit", "--background", "quadratic", c},
+        {"fit", "--starts", "0", c},
+        {"fit", "--starts", "65", c},
+        {"fit", "--auto", "many", c},
+        {"fit", "--auto", "any", "--init", "i.txt", c},
     };
     for (const auto& args : bad) {
         const ToolRun r = Exec(args);
@@ -213,6 +218,50 @@ TEST_F(Tool, FitWithABackgroundTerm) {
                                   "--init", dir.File("gi.txt"), dir.File("bg.csv")});
     EXPECT_EQ(formula.status, 1);
     EXPECT_NE(formula.err.find("the formula model has no background term"), std::string::npos);
+}
+
+// --starts K: the best of K starts, the same whatever -j (and so whatever
+// the threads each curve's starts get), never worse than the first start;
+// --auto any: the peak count by BIC, with what was tried.
+TEST_F(Tool, StartsAndTheAutomaticPeakCount) {
+    // Two general-order peaks with Poisson noise, about 5000 counts.
+    std::mt19937_64 random(11);
+    const double p1[4] = {1.1, 12.5, 1, 1.5}, p2[4] = {1.3, 13.5, 1, 1.2};
+    std::string text;
+    for (int i = 0; i < 300; ++i) {
+        const double x = 330 + i;
+        const double f = 3e6 * PeakModelValue(kGeneralOrder, p1, 2, x) + 5e6 * PeakModelValue(kGeneralOrder, p2, 2, x);
+        text += Format("%g,%ld\n", x, std::poisson_distribution<long>(std::max(f, 1e-9))(random));
+    }
+    test::WriteAll(dir.File("two.csv"), text);
+    const std::string curve = dir.File("two.csv");
+    const auto fit = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), {"fit", "--heating-rate", "2", "--json"});
+        const ToolRun r = Exec(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        return nlohmann::json::parse(r.out.empty() ? std::string("{}") : r.out);
+    };
+    const nlohmann::json one = fit({"--auto", "2", curve});
+    const nlohmann::json serial = fit({"--auto", "2", "--starts", "5", "-j", "1", curve, curve});
+    const nlohmann::json parallel = fit({"--auto", "2", "--starts", "5", "-j", "2", curve, curve});
+    ASSERT_EQ(serial["files"].size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(serial["files"][i]["peaks"], parallel["files"][i]["peaks"]);
+        EXPECT_EQ(serial["files"][i]["bestStart"], parallel["files"][i]["bestStart"]);
+    }
+    EXPECT_EQ(serial["files"][0]["peaks"], serial["files"][1]["peaks"]);
+    EXPECT_EQ(serial["files"][0]["starts"], 5);
+    EXPECT_LE(serial["files"][0]["reducedChiSquare"].get<double>(), one["files"][0]["reducedChiSquare"].get<double>());
+    const nlohmann::json any = fit({"--auto", "any", curve});
+    const nlohmann::json& f = any["files"][0];
+    EXPECT_EQ(f["autoAny"]["chosen"], 2);
+    EXPECT_EQ(f["peaks"].size(), 2u);
+    ASSERT_GE(f["autoAny"]["tried"].size(), 4u);  // 1 to 4 at least: two counts past the best
+    EXPECT_EQ(f["autoAny"]["tried"][0]["peaks"], 1);
+    EXPECT_LT(f["autoAny"]["tried"][1]["BIC"].get<double>(), f["autoAny"]["tried"][0]["BIC"].get<double>());
+    const ToolRun t = Exec({"fit", "--heating-rate", "2", "--auto", "any", curve});
+    EXPECT_NE(t.err.find("--auto any: tried 1 (BIC "), std::string::npos) << t.err;
+    EXPECT_NE(t.err.find("chose 2 peaks, the lowest BIC"), std::string::npos);
 }
 
 // Two first-order peaks from a start 3 % off, the second peak's energy

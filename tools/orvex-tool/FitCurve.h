@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "FitOptions.h"
 #include "document/DocLimits.h"
@@ -31,7 +32,15 @@ struct CCurveFit {
     double deviance = 0;  // the Poisson deviance (--loss poisson)
     double pos[kMaxPeaks] = {}, height[kMaxPeaks] = {}, area[kMaxPeaks] = {};
     int steps = 0;
+    int starts = 1, start = 0;  // starts run, and the one kept
+    double measure = 0;         // what the fit lowered, at the result
     std::string stop;
+    // --auto any: each count tried, its information criterion and FOM.
+    struct CCountTried {
+        int peaks;
+        double criterion, fom;
+    };
+    std::vector<CCountTried> counts;
     double seconds = 0;
     CFitResultRow row;
     std::string dataText;

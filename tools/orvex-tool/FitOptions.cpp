@@ -72,8 +72,9 @@ bool CheckTogether(const CFitOptions& o, std::string& error) {
             return false;
         }
     }
-    const char* refusal = o.files.empty()                                ? "fit needs at least one file"
-                          : !o.initFile.empty() && o.autoPeaks > 0       ? "--init and --auto exclude each other"
+    const char* refusal = o.files.empty() ? "fit needs at least one file"
+                          : !o.initFile.empty() && (o.autoPeaks > 0 || o.autoAny)
+                              ? "--init and --auto exclude each other"
                           : o.model == kUserFormula && o.formula.empty() ? "--model 4 needs --formula FILE"
                                                                          : nullptr;
     if (refusal != nullptr) error = refusal;
@@ -102,8 +103,10 @@ bool ParseFitOptions(const std::vector<std::string>& args, CFitOptions& o, std::
         if (a == "--init") {
             if (!value(o.initFile)) return false;
         } else if (a == "--auto") {
-            if (!value(v) || !ToInt(v, o.autoPeaks) || o.autoPeaks < 1 || o.autoPeaks > kMaxPeaks)
-                return bad("the number of peaks must be 1 to 10");
+            if (!value(v)) return false;
+            o.autoAny = v == "any";
+            if (!o.autoAny && (!ToInt(v, o.autoPeaks) || o.autoPeaks < 1 || o.autoPeaks > kMaxPeaks))
+                return bad("the number of peaks must be 1 to 10, or any");
         } else if (a == "--model") {
             if (!value(v) || !ToInt(v, o.model) || o.model < 0 || o.model > 4) return bad("the model must be 0 to 4");
         } else if (a == "--formula") {
@@ -132,6 +135,9 @@ bool ParseFitOptions(const std::vector<std::string>& args, CFitOptions& o, std::
         } else if (a == "--loss") {
             if (!value(v) || (v != "l1" && v != "l2" && v != "poisson")) return bad("l2, l1 or poisson");
             o.loss = v == "l1" ? FitLoss::L1 : v == "poisson" ? FitLoss::Poisson : FitLoss::L2;
+        } else if (a == "--starts") {
+            if (!value(v) || !ToInt(v, o.starts) || o.starts < 1 || o.starts > 64)
+                return bad("a number of starts, 1 to 64");
         } else if (a == "--max-steps") {
             if (!value(v) || !ToInt(v, o.maxSteps) || o.maxSteps < 1) return bad("a positive number of steps");
         } else if (a == "--params") {

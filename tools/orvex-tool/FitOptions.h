@@ -13,8 +13,9 @@ enum class FitLoss { L2, L1, Poisson };
 
 struct CFitOptions {
     std::string initFile;
-    int autoPeaks = 0;  // --auto N
-    int model = -1;     // --model; -1: the record's own, else general order
+    int autoPeaks = 0;     // --auto N
+    bool autoAny = false;  // --auto any: the count chosen by an information criterion
+    int model = -1;        // --model; -1: the record's own, else general order
     std::string formula;
     int weightVar = -1;  // --weight x (0) | y (1); -1: as read
     double exponent = 0;
@@ -25,6 +26,7 @@ struct CFitOptions {
     FitLoss loss = FitLoss::L2;
     int background = -1;  // --background: a BackgroundKind; -1: the curve's own (none for text)
     int maxSteps = 20000;
+    int starts = 1;  // --starts K: the automatic (or given) start and K - 1 perturbed ones
     std::string paramsOut, dataDir;
     bool json = false;
     bool help = false;  // --help: the usage, nothing fitted

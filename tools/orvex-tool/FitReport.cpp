@@ -107,6 +107,7 @@ void PrintText(const CCurveFit& f, std::FILE* out) {
                  f.r, f.quality.reducedChisq, f.steps, f.seconds * 1000, f.stop.c_str());
     if (f.loss == FitLoss::Poisson) std::fprintf(out, "Poisson deviance %.8g\n", f.deviance);
     std::fprintf(out, "loss %s; uncertainties from %s\n", LossName(f.loss), UncertaintyBasis(f.loss));
+    if (f.starts > 1) std::fprintf(out, "best of %d starts: start %d\n", f.starts, f.start);
 }
 
 namespace {
@@ -180,6 +181,14 @@ nlohmann::json Json(const CCurveFit& f) {
     if (f.loss == FitLoss::Poisson) j["deviance"] = Number(f.deviance);
     j["uncertaintyBasis"] = UncertaintyBasis(f.loss);
     j["steps"] = f.steps;
+    j["starts"] = f.starts;
+    j["bestStart"] = f.start;
+    if (!f.counts.empty()) {
+        nlohmann::json& any = j["autoAny"];
+        any["chosen"] = f.peaks;
+        for (const auto& c : f.counts)
+            any["tried"].push_back({{"peaks", c.peaks}, {"BIC", Number(c.criterion)}, {"FOM", Number(c.fom)}});
+    }
     j["seconds"] = f.seconds;
     j["stop"] = f.stop;
     return j;

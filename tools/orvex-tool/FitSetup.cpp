@@ -6,20 +6,19 @@
 #include <vector>
 
 #include "FitCurve.h"
+#include "FitStarts.h"
 #include "document/COrvexDoc.h"
 #include "document/FitDialogs.h"
 #include "fitting/FitBatch.h"
-#include "fitting/FitConvergence.h"
 #include "fitting/PeakModels.h"
 #include "platform/BatchUi.h"
 #include "platform/Format.h"
 #include "platform/PathNames.h"
+#include "platform/Workers.h"
 
 namespace orvex {
 
 namespace {
-
-constexpr double kConvergedL1 = 1e-6;  // relative change of sum |y - f| (reweighting moves it a little)
 
 bool IsRecordOrPrn(const std::string& path) {
     std::string ext = Extension(path);
@@ -201,7 +200,7 @@ bool SetBackground(COrvexDoc& doc, const CFitOptions& o, const CInitPeaks* init,
 // The fit state before the fit: heating rate, model, weights, limits, start
 // peaks, locks, region and background.
 bool SetUpFit(COrvexDoc& doc, const CFitOptions& o, const CInitPeaks* init, CCurveFit& fit) {
-    const bool ownPeaks = o.model < 0 && !init && o.autoPeaks == 0 && doc.m_fitpeaknum > 0;
+    const bool ownPeaks = o.model < 0 && !init && o.autoPeaks == 0 && !o.autoAny && doc.m_fitpeaknum > 0;
     if (!ChooseHeatingRate(doc, o, ownPeaks, fit) || !SetModel(doc, o, ownPeaks, fit.error)) return false;
     SetWeightsAndLimits(doc, o, init);
     if (!SetStartPeaks(doc, o, init, fit.error) || !SetRegion(doc, o, fit.error) ||
@@ -218,89 +217,81 @@ bool SetUpFit(COrvexDoc& doc, const CFitOptions& o, const CInitPeaks* init, CCur
     return true;
 }
 
-// Sum |y - f| over the data region, each residual into r.
-double AbsoluteResiduals(COrvexDoc& doc, std::vector<double>& r) {
-    const CFitData d = doc.FitData();
-    const CFitModel m = doc.FitModel();
-    double sum = 0;
-    for (int t = d.first; t <= d.last; ++t) {
-        r[static_cast<std::size_t>(t)] = d.y[t] - ModelValue(m, doc.m_a, d.x[t]);
-        sum += std::fabs(r[static_cast<std::size_t>(t)]);
-    }
-    return sum;
-}
-
-// What the fit lowers, measured after every batch, and the weights of the
-// next batch.  l1: chi-square with sigma_t^2 = max(|r_t|, eps) is sum |r_t|,
-// so the weights follow the residuals.  l2 and poisson: the engine's
-// chi-square (for poisson the deviance, the engine's own weights).
-struct CLossMeasure {
-    COrvexDoc& doc;
-    FitLoss loss;
-    std::vector<double> r = std::vector<double>(static_cast<std::size_t>(kMaxPoints), 0.0);
-    double eps = 1e-300;
-
-    double Now() {
-        if (loss == FitLoss::L1) return AbsoluteResiduals(doc, r);
-        return doc.m_chisq;
-    }
-    void SetWeights() {
-        if (loss != FitLoss::L1) return;
-        const CFitData data = doc.FitData();
-        for (int t = data.first; t <= data.last; ++t)
-            doc.m_weight[t] = std::sqrt(std::max(std::fabs(r[static_cast<std::size_t>(t)]), eps));
-    }
-    const char* Stop() const {
-        return loss == FitLoss::L1        ? "sum |y - f| no longer falls"
-               : loss == FitLoss::Poisson ? "the Poisson deviance no longer falls"
-                                          : "chi-square no longer falls";
-    }
-};
-
-// Batches of the engine until the fit has converged (FitConvergence.h): the
-// measure fell by less than 1e-10 of itself over a batch (l2; a lambda that
-// ran past 1e12, where no step is taken any more, is started again first),
-// the same for the Poisson deviance, or by less than 1e-6 over three batches
-// (l1, whose reweighting moves it a little and starts the engine again at
-// every batch).  The best point is kept.
-// False, with the reason, when every step was rejected at a trial point that
-// is not finite.
-bool RunToConvergence(COrvexDoc& doc, const CFitOptions& o, CCurveFit& fit) {
+// The starts of the fit from the start peaks set up; false, with the
+// reason, when every step was rejected at a trial point that is not finite.
+bool FitFromStarts(COrvexDoc& doc, const CFitOptions& o, CCurveFit& fit) {
     doc.PrepareFit();
-    CFitBatch batch;
-    double scratch[kMaxPeaks * kMaxParams];
-    const CFitData data = doc.FitData();
-    CLossMeasure measure{doc, o.loss};
-    CFitConvergence converged;
-    if (o.loss == FitLoss::L1) {
-        for (int t = data.first; t <= data.last; ++t)
-            measure.eps = std::max(measure.eps, std::fabs(static_cast<double>(doc.m_y[t])) * 1e-9);
-        converged = {kConvergedL1, 3};
-        converged.best = measure.Now();
-    }
-    double bestA[kMaxPeaks * kMaxParams];
-    std::copy(doc.m_a, doc.m_a + kMaxPeaks * kMaxParams, bestA);
-    for (;;) {
-        measure.SetWeights();
-        if (o.loss == FitLoss::L1 || doc.m_alamda > kStuckLambda) doc.m_alamda = -1;
-        CLmState s = doc.LmState();
-        RunBatch(data, doc.FitModel(), s, batch, scratch, nullptr, nullptr);
-        const double now = measure.Now();
-        if (now < converged.best) std::copy(doc.m_a, doc.m_a + kMaxPeaks * kMaxParams, bestA);
-        if (converged.AfterBatch(now)) {
-            fit.stop = measure.Stop();
-            break;
-        }
-        if (batch.steps >= o.maxSteps) {
-            fit.stop = Format("--max-steps %d reached", o.maxSteps);
-            break;
-        }
-    }
-    std::copy(bestA, bestA + kMaxPeaks * kMaxParams, doc.m_a);
-    fit.steps = batch.steps;
-    if (!EveryStepRejected(batch)) return true;
+    const int threads = std::max(CoreCount() / std::max(o.jobs, 1), 1);
+    const CStartResult r = RunStarts(doc.FitData(), doc.FitModel(), doc.m_a, o, threads);
+    std::copy(r.a.begin(), r.a.end(), doc.m_a);
+    fit.steps = r.steps;
+    fit.stop = r.stop;
+    fit.start = r.start;
+    fit.starts = std::max(o.starts, 1);
+    fit.measure = r.measure;
+    if (!r.rejected) return true;
     fit.error = "every step of the fit was rejected: the model is not a finite number near the start values";
     return false;
+}
+
+// BIC of a fit of n points and m free parameters from what it lowered:
+// the Poisson deviance, or the likelihood of Gaussian (l2, chi-square) or
+// Laplace (l1, sum |y - f|) residuals of a common unknown scale.
+double InformationCriterion(FitLoss loss, double measure, int n, int m) {
+    const double penalty = m * std::log(static_cast<double>(n));
+    if (loss == FitLoss::Poisson) return measure + penalty;
+    return (loss == FitLoss::L1 ? 2.0 : 1.0) * n * std::log(std::max(measure, 1e-300) / n) + penalty;
+}
+
+// --auto any: the automatic peaks and their fit for 1, 2, ... peaks until
+// two counts in a row did not lower the criterion (or 10); the fit of the
+// count with the lowest one is the result, and the note says what was
+// tried.
+bool FitAnyCount(COrvexDoc& doc, const CFitOptions& o, CCurveFit& fit) {
+    int best = 0, worse = 0;
+    double lowest = HUGE_VAL;
+    std::string tried;
+    CCurveFit kept;
+    std::vector<double> keptA;
+    for (int n = 1; n <= kMaxPeaks && worse < 2; ++n) {
+        CFitOptions one = o;
+        one.autoPeaks = n;
+        CCurveFit trial;
+        if (!SetUpFit(doc, one, nullptr, trial) || !FitFromStarts(doc, one, trial)) {
+            tried += Format("%s%d (%s)", tried.empty() ? "" : ", ", n, trial.error.c_str());
+            ++worse;
+            continue;
+        }
+        const CFitData d = doc.FitData();
+        const double ic = InformationCriterion(o.loss, trial.measure, d.last - d.first + 1, CountFree(doc.FitModel()));
+        const double fom = ComputeFitQuality(d, doc.FitModel(), doc.m_a).fom;
+        fit.counts.push_back({n, ic, fom});
+        tried += Format("%s%d (BIC %.6g, FOM %.3g %%)", tried.empty() ? "" : ", ", n, ic, fom);
+        worse = ic < lowest ? 0 : worse + 1;
+        if (ic < lowest) {
+            lowest = ic;
+            best = n;
+            kept = trial;
+            keptA.assign(doc.m_a, doc.m_a + kMaxPeaks * kMaxParams);
+        }
+    }
+    if (best == 0) {
+        fit.error = "--auto any: no peak count could be fitted: " + tried;
+        return false;
+    }
+    // The chosen count's set-up again, with its fit's parameters.
+    CFitOptions chosen = o;
+    chosen.autoPeaks = best;
+    if (!SetUpFit(doc, chosen, nullptr, kept)) return false;
+    std::copy(keptA.begin(), keptA.end(), doc.m_a);
+    fit.steps = kept.steps;
+    fit.stop = kept.stop;
+    fit.start = kept.start;
+    fit.starts = kept.starts;
+    fit.measure = kept.measure;
+    fit.note += std::string(fit.note.empty() ? "" : "; ") + "--auto any: tried " + tried +
+                Format("; chose %d peaks, the lowest BIC", best);
+    return true;
 }
 
 }  // namespace
@@ -310,8 +301,8 @@ void FitOne(const std::string& path, const CFitOptions& o, const CInitPeaks* ini
     fit.path = path;
     CBatchUi ui(nullptr);
     auto doc = std::make_unique<COrvexDoc>(ui);
-    if (!ReadCurve(*doc, ui, path, fit.error, fit.note) || !SetUpFit(*doc, o, init, fit)) return;
-    if (!RunToConvergence(*doc, o, fit)) return;
+    if (!ReadCurve(*doc, ui, path, fit.error, fit.note)) return;
+    if (o.autoAny ? !FitAnyCount(*doc, o, fit) : !SetUpFit(*doc, o, init, fit) || !FitFromStarts(*doc, o, fit)) return;
     // As the fit ends in the window: the quality with the weights the user
     // set, the peak results into the curve's slots.
     const double norm = doc->PrepareFit();

@@ -1,0 +1,147 @@
+#include "FitStarts.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <random>
+
+#include "document/DocLimits.h"
+#include "fitting/FitBatch.h"
+#include "fitting/FitConvergence.h"
+#include "fitting/PeakModels.h"
+#include "platform/Format.h"
+#include "platform/Workers.h"
+
+namespace orvex {
+
+namespace {
+
+constexpr double kConvergedL1 = 1e-6;  // relative change of sum |y - f| (reweighting moves it a little)
+constexpr int kParameters = kMaxPeaks * kMaxParams;
+
+// Sum |y - f| over the data region, each residual into r.
+double AbsoluteResiduals(const CFitData& d, const CFitModel& m, const double* a, std::vector<double>& r) {
+    double sum = 0;
+    for (int t = d.first; t <= d.last; ++t) {
+        r[static_cast<std::size_t>(t)] = d.y[t] - ModelValue(m, a, d.x[t]);
+        sum += std::fabs(r[static_cast<std::size_t>(t)]);
+    }
+    return sum;
+}
+
+const char* StopText(FitLoss loss) {
+    return loss == FitLoss::L1        ? "sum |y - f| no longer falls"
+           : loss == FitLoss::Poisson ? "the Poisson deviance no longer falls"
+                                      : "chi-square no longer falls";
+}
+
+}  // namespace
+
+CStartResult RunStart(const CFitData& base, const CFitModel& model, const double* a0, FitLoss loss, int maxSteps) {
+    CStartResult result;
+    result.a.assign(a0, a0 + kParameters);
+    std::vector<double> a = result.a;
+    // l1 weighs with sigma of its own.
+    std::vector<double> sigma(base.sigma, base.sigma + kMaxPoints);
+    CFitData data = base;
+    data.sigma = sigma.data();
+    std::vector<double> r(static_cast<std::size_t>(kMaxPoints), 0.0);
+    double eps = 1e-300;
+    CFitConvergence converged;
+    if (loss == FitLoss::L1) {
+        for (int t = data.first; t <= data.last; ++t)
+            eps = std::max(eps, std::fabs(static_cast<double>(data.y[t])) * 1e-9);
+        converged = {kConvergedL1, 3};
+        converged.best = AbsoluteResiduals(data, model, a.data(), r);
+    }
+    result.measure = converged.best;  // l2 and poisson: none yet
+    CLmScratch lm;
+    CFitBatch batch;
+    double scratch[kParameters];
+    for (;;) {
+        if (loss == FitLoss::L1) {
+            for (int t = data.first; t <= data.last; ++t)
+                sigma[static_cast<std::size_t>(t)] =
+                    std::sqrt(std::max(std::fabs(r[static_cast<std::size_t>(t)]), eps));
+            lm.alamda = -1;
+        } else if (lm.alamda > kStuckLambda) {
+            lm.alamda = -1;
+        }
+        CLmState s = lm.State(a.data());
+        RunBatch(data, model, s, batch, scratch, nullptr, nullptr);
+        const double now = loss == FitLoss::L1 ? AbsoluteResiduals(data, model, a.data(), r) : lm.chisq;
+        if (now < converged.best) {
+            result.a = a;
+            result.measure = now;
+        }
+        if (converged.AfterBatch(now)) {
+            result.stop = StopText(loss);
+            break;
+        }
+        if (batch.steps >= maxSteps) {
+            result.stop = Format("--max-steps %d reached", maxSteps);
+            break;
+        }
+    }
+    result.steps = batch.steps;
+    result.rejected = EveryStepRejected(batch);
+    return result;
+}
+
+std::vector<double> PerturbedStart(const CFitModel& model, const double* a0, int k) {
+    std::vector<double> a(a0, a0 + kParameters);
+    std::mt19937_64 random(0x5747u + static_cast<std::uint64_t>(k));
+    std::normal_distribution<double> normal;
+    const auto move = [&](int p, int q, double by) {
+        const int j = FreeIndex(p, q, model.paraNum);
+        if (model.free[j] == 0) return;
+        double& v = a[static_cast<std::size_t>(ParamIndex(p, q))];
+        v = std::clamp(v * (1.0 + by * normal(random)), model.paraMin[q], model.paraMax[q]);
+    };
+    for (int p = 0; p < model.peaks; ++p) {
+        double* v = a.data() + ParamIndex(p, 0);
+        if (UsesHeatingRate(model.model)) {
+            const double e = v[0];
+            move(p, 0, 0.05);
+            // log s with E, so that the peak stays near its temperature.
+            if (model.free[FreeIndex(p, 1, model.paraNum)] != 0 && e != 0)
+                v[1] = std::clamp(v[1] * v[0] / e, model.paraMin[1], model.paraMax[1]);
+            move(p, 2, 0.2);
+            if (model.model == kGeneralOrder && model.free[FreeIndex(p, 3, model.paraNum)] != 0)
+                v[3] =
+                    std::clamp(1.0 + (v[3] - 1.0) * std::exp(0.3 * normal(random)), model.paraMin[3], model.paraMax[3]);
+        } else if (model.model == kGaussian) {
+            move(p, 1, 0.2);
+            if (model.free[FreeIndex(p, 2, model.paraNum)] != 0)
+                v[2] = std::clamp(v[2] + 0.3 * v[3] * normal(random), model.paraMin[2], model.paraMax[2]);
+            move(p, 3, 0.15);
+        } else {
+            for (int q = 0; q < model.paraNum; ++q) move(p, q, 0.05);
+        }
+    }
+    return a;
+}
+
+CStartResult RunStarts(const CFitData& data, const CFitModel& model, const double* a0, const CFitOptions& o,
+                       int threads) {
+    const int starts = std::max(o.starts, 1);
+    std::vector<CStartResult> results(static_cast<std::size_t>(starts));
+    std::atomic<int> next{0};
+    RunOnThreads(std::clamp(threads, 1, starts), [&](int) {
+        for (int k = next++; k < starts; k = next++) {
+            const std::vector<double> a =
+                k == 0 ? std::vector<double>(a0, a0 + kParameters) : PerturbedStart(model, a0, k);
+            results[static_cast<std::size_t>(k)] = RunStart(data, model, a.data(), o.loss, o.maxSteps);
+            results[static_cast<std::size_t>(k)].start = k;
+        }
+    });
+    // The lowest measure that is a number; a tie goes to the earlier start.
+    std::size_t best = 0;
+    for (std::size_t k = 1; k < results.size(); ++k)
+        if (results[k].measure < results[best].measure ||
+            (std::isnan(results[best].measure) && !std::isnan(results[k].measure)))
+            best = k;
+    return results[best];
+}
+
+}  // namespace orvex

@@ -1,0 +1,44 @@
+// The fit of one curve from one start or several: each start runs the
+// engine in batches on a state of its own until it has converged, so that
+// starts can run on threads; the best is kept.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "FitOptions.h"
+#include "fitting/LmEngine.h"
+
+namespace orvex {
+
+struct CStartResult {
+    std::vector<double> a;  // the parameters at the best point of this run
+    double measure = 0;     // chi-square, the deviance or sum |y - f| there
+    int steps = 0;
+    int start = 0;          // which start it was
+    std::string stop;       // why it ended
+    bool rejected = false;  // every step rejected at a trial point that is not finite
+};
+
+// From the parameters a0 (kMaxPeaks * kMaxParams entries) until converged:
+// the measure fell by less than 1e-10 of itself over a batch (l2 and
+// poisson; a lambda past 1e12, where no step is taken any more, is started
+// again first), or by less than 1e-6 over three batches (l1, whose weights
+// sigma_t^2 = max(|r_t|, eps) follow the residuals after every batch, so
+// that chi-square is sum |r_t|).  At most maxSteps steps.
+CStartResult RunStart(const CFitData& data, const CFitModel& model, const double* a0, FitLoss loss, int maxSteps);
+
+// Start k > 0 of a0: every free peak parameter moved at random with the
+// seed k (the same numbers on every machine run of one build): E by 5 %,
+// log s with it, amplitudes by 20 %, b - 1 by 30 %, a Gaussian's centre by
+// 0.3 widths and its width by 15 %, other models' parameters by 5 %; held
+// inside the limits.  The background is left as it is.
+std::vector<double> PerturbedStart(const CFitModel& model, const double* a0, int k);
+
+// `starts` starts (start 0 is a0 itself) on up to `threads` threads; the one
+// with the lowest measure, the earlier start on a tie, whatever the thread
+// count.
+CStartResult RunStarts(const CFitData& data, const CFitModel& model, const double* a0, const CFitOptions& o,
+                       int threads);
+
+}  // namespace orvex
