@@ -395,11 +395,13 @@ TEST_F(Tool, AnL2FitRunsToItsConvergenceTest) {
         Exec({"fit", "--model", "1", "--heating-rate", "2", "--init", dir.File("init.txt"), "--json", curve});
     ASSERT_EQ(r.status, 0) << r.err;
     const nlohmann::json f = nlohmann::json::parse(r.out)["files"][0];
-    EXPECT_GE(f["steps"].get<int>(), 460);
+    // Batches end early once the damping no longer moves anything, so the
+    // steps are few; the result is the minimum itself.
+    EXPECT_GT(f["steps"].get<int>(), 1);
     EXPECT_EQ(f["stop"], "chi-square no longer falls");
-    EXPECT_NEAR(f["peaks"][0]["E"].get<double>(), 1.1, 1e-4);
-    EXPECT_NEAR(f["peaks"][1]["E"].get<double>(), 1.4, 1e-4);
-    EXPECT_LT(f["FOM"].get<double>(), 1e-3);
+    EXPECT_NEAR(f["peaks"][0]["E"].get<double>(), 1.1, 1e-6);
+    EXPECT_NEAR(f["peaks"][1]["E"].get<double>(), 1.4, 1e-6);
+    EXPECT_LT(f["FOM"].get<double>(), 1e-4);
 }
 
 // A text curve written from the hot end is turned round (and the tool says

@@ -18,6 +18,7 @@ namespace {
 
 constexpr double kConvergedL1 = 1e-6;  // relative change of sum |y - f| (reweighting moves it a little)
 constexpr int kParameters = kMaxPeaks * kMaxParams;
+constexpr double kSettledL1 = 1e8;  // a damping at which the weighted fit of one set of l1 weights has settled
 
 // Sum |y - f| over the data region, each residual into r.
 double AbsoluteResiduals(const CFitData& d, const CFitModel& m, const double* a, std::vector<double>& r) {
@@ -57,6 +58,7 @@ CStartResult RunStart(const CFitData& base, const CFitModel& model, const double
     result.measure = converged.best;  // l2 and poisson: none yet
     CLmScratch lm;
     CFitBatch batch;
+    const double settled = loss == FitLoss::L1 ? kSettledL1 : kStuckLambda;
     double scratch[kParameters];
     for (;;) {
         if (loss == FitLoss::L1) {
@@ -68,7 +70,11 @@ CStartResult RunStart(const CFitData& base, const CFitModel& model, const double
             lm.alamda = -1;
         }
         CLmState s = lm.State(a.data());
-        RunBatch(data, model, s, batch, scratch, nullptr, nullptr);
+        // A batch ends early once its damping has run past the point where
+        // steps still move anything (l1: where the weighted fit has settled
+        // and the weights are due again); the batch then goes on after the
+        // next weights or restart.
+        RunBatch(data, model, s, batch, scratch, nullptr, [&lm, settled](BatchPiece) { return lm.alamda <= settled; });
         const double now = loss == FitLoss::L1 ? AbsoluteResiduals(data, model, a.data(), r) : lm.chisq;
         if (now < converged.best) {
             result.a = a;
