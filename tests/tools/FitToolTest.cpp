@@ -197,6 +197,14 @@ TEST_F(Tool, FitWithABackgroundTerm) {
     const std::string line(data.begin(), std::find(data.begin(), data.end(), '\r'));
     EXPECT_EQ(std::count(line.begin(), line.end(), ','), 4);  // x, y, peak, sum, background
     EXPECT_NEAR(std::stod(line.substr(line.rfind(',') + 1)), BackgroundValue(kExpBackground, bg, 330), 0.05);
+    // --auto with the background: the peak is found on the bump, not on the
+    // rising tail, and the background with it.
+    const ToolRun automatic = Exec({"fit", "--model", "1", "--heating-rate", "2", "--background", "exp", "--auto", "1",
+                                    "--json", dir.File("bg.csv")});
+    ASSERT_EQ(automatic.status, 0) << automatic.err;
+    const nlohmann::json a = nlohmann::json::parse(automatic.out)["files"][0];
+    EXPECT_NEAR(a["peaks"][0]["E"].get<double>(), 1.2, 1e-4);
+    EXPECT_NEAR(a["background"]["parameters"][2].get<double>(), 60, 0.1);
     // A background locked at its start, and the text report.
     test::WriteAll(dir.File("locked.txt"), std::string("peak,1.18,12.7,2.8e4\nbackground,50,0.5,60\n"
                                                        "background-lock,1,1,1\n"));

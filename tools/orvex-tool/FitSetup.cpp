@@ -217,12 +217,41 @@ bool SetUpFit(COrvexDoc& doc, const CFitOptions& o, const CInitPeaks* init, CCur
     return true;
 }
 
-// The starts of the fit from the start peaks set up; false, with the
-// reason, when every step was rejected at a trial point that is not finite.
+// The automatic peaks placed on the curve less the background term's start
+// values, beside that start; empty when they cannot be placed.
+std::vector<double> PeaksOverBackground(COrvexDoc& doc, int peaks) {
+    const int n = doc.Points();
+    const std::vector<float> counts(doc.m_y, doc.m_y + n);
+    const CFitModel model = doc.FitModel();
+    for (int i = 0; i < n; ++i)
+        doc.m_y[i] -= static_cast<float>(BackgroundValue(model.background, doc.m_a + kBackgroundSlot, doc.m_x[i]));
+    std::vector<double> a(doc.m_a, doc.m_a + kMaxPeaks * kMaxParams);
+    // Placed as on a curve without a background.
+    const int background = doc.m_fitBackground;
+    doc.m_fitBackground = kNoBackground;
+    const int placed = doc.FindAutoPeaks(peaks, a.data());
+    doc.m_fitBackground = background;
+    std::copy(counts.begin(), counts.end(), doc.m_y);
+    std::copy(doc.m_a + kBackgroundSlot, doc.m_a + kBackgroundSlot + kBackgroundParamsMax, a.begin() + kBackgroundSlot);
+    if (placed != peaks) a.clear();
+    return a;
+}
+
+// The starts of the fit from the start peaks set up (with --auto and a
+// background also from the peaks placed over the background, the better
+// kept); false, with the reason, when every step was rejected at a trial
+// point that is not finite.
 bool FitFromStarts(COrvexDoc& doc, const CFitOptions& o, CCurveFit& fit) {
     doc.PrepareFit();
     const int threads = std::max(CoreCount() / std::max(o.jobs, 1), 1);
-    const CStartResult r = RunStarts(doc.FitData(), doc.FitModel(), doc.m_a, o, threads);
+    CStartResult r = RunStarts(doc.FitData(), doc.FitModel(), doc.m_a, o, threads);
+    if (o.autoPeaks > 0 && doc.FitModel().background != kNoBackground) {
+        const std::vector<double> over = PeaksOverBackground(doc, o.autoPeaks);
+        if (!over.empty()) {
+            const CStartResult other = RunStarts(doc.FitData(), doc.FitModel(), over.data(), o, threads);
+            if (other.measure < r.measure) r = other;
+        }
+    }
     std::copy(r.a.begin(), r.a.end(), doc.m_a);
     fit.steps = r.steps;
     fit.stop = r.stop;
