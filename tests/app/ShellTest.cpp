@@ -476,6 +476,36 @@ private slots:
         QVERIFY(d.m_2DFitR[d.m_2DPrevCurve] > 0.9f);
     }
 
+    // A fit of the current curve that converges ends by itself in the
+    // running window: the log says so and gives the results, "停止拟合" is
+    // disabled again and the idle calls stop.
+    void fitEndsByItselfWhenConverged() {
+        COrvexDoc& d = app->Doc();
+        d.m_points = 300;
+        d.m_2DStartPoint = 0;
+        d.m_2DEndPoint = 299;
+        d.m_heatRate = 5.0f;
+        test::PlacePeaks(d, kFirstOrder, {{1.0, 12.0, 5e4}, {1.2, 13.0, 5e4}});
+        for (int i = 0; i < 300; ++i) {
+            d.m_x[i] = 300.0f + 0.7f * static_cast<float>(i);
+            d.m_y[i] = static_cast<float>(d.EvaluatePeak(d.m_x[i], 0) + d.EvaluatePeak(d.m_x[i], 1));
+        }
+        d.m_a[ParamIndex(0, 0)] = 0.98;  // a start a little off
+        d.UpdateRanges();
+        app->Commands().UpdateCommandUi();
+        QVERIFY(Action(32875)->isEnabled());
+        Action(32875)->trigger();
+        QCOMPARE(app->View().m_bFitCurrent, 1);
+        QTRY_VERIFY_WITH_TIMEOUT(app->View().m_bFitCurrent == 0, 30000);
+        QTRY_VERIFY(!app->IdleRunning());
+        const QString log = Frame()->InfoPane()->Log()->toPlainText();
+        QVERIFY(log.contains(QString::fromUtf8("拟合已收敛")));
+        QVERIFY(log.lastIndexOf("FOM=") > log.lastIndexOf(QString::fromUtf8("拟合已收敛")));
+        app->Commands().UpdateCommandUi();
+        QVERIFY(!Action(32891)->isEnabled());
+        QVERIFY(std::fabs(d.m_a[ParamIndex(0, 0)] - 1.0) < 1e-4);
+    }
+
     void cursorDrawnTwiceRestoresThePictureExactly() {
         CViewWidget* w = Frame()->View();
         w->RedrawNow();
