@@ -10,7 +10,7 @@
 #   scripts/orvex.sh package    a Debian package of the program in build-package/ (CPack)
 #   scripts/orvex.sh check      the code is formatted as .clang-format says, clang-tidy finds nothing
 #                               (.clang-tidy), and no folder includes one above it
-#                               (platform < fitting < document < processing2d < processing3d < view
+#                               (platform < fitting < formats < document < processing2d < processing3d < view
 #                               < commands < app)
 #
 # apt-get runs through sudo when the script is not run as root.
@@ -63,7 +63,7 @@ check_packages=(clang-format clang-tidy git)
 # Fails when a folder of src/ includes one that depends on it, or the core
 # includes Qt.
 check_layers() {
-  local order=(platform fitting document processing2d processing3d view commands app) status=0 i j
+  local order=(platform fitting formats document processing2d processing3d view commands app) status=0 i j
   for ((i = 0; i < ${#order[@]}; i++)); do
     [ -d "$root/src/${order[i]}" ] || continue
     for ((j = i + 1; j < ${#order[@]}; j++)); do
@@ -73,7 +73,7 @@ check_layers() {
       fi
     done
   done
-  if grep -rln "#include <Q" "$root"/src/{platform,fitting,document,processing2d,processing3d,view,commands} 2>/dev/null; then
+  if grep -rln "#include <Q" "$root"/src/{platform,fitting,formats,document,processing2d,processing3d,view,commands} 2>/dev/null; then
     echo "the core must not include Qt"
     status=1
   fi
