@@ -1,18 +1,31 @@
 #include "ToolCommands.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
 #include "SampleData.h"
 #include "document/COrvexDoc.h"
 #include "platform/BatchUi.h"
+#include "ToolBin.h"
 #include "ToolFiles.h"
 
 namespace orvex {
 
-int ToolInfo(const std::vector<std::string>& files, std::FILE* out, std::FILE* err) {
+int ToolInfo(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
     int status = 0;
-    for (const auto& path : files) {
+    const bool json = std::find(args.begin(), args.end(), "--json") != args.end();
+    nlohmann::json all;
+    all["files"] = nlohmann::json::array();
+    for (const auto& path : args) {
+        if (path == "--json") continue;
+        // A BIN/BINX file: its list of records.
+        if (IsBinFile(path)) {
+            nlohmann::json listing;
+            if (ListBinRecords(path, json, listing, out, err) != 0) status = 1;
+            all["files"].push_back(listing);
+            continue;
+        }
         CBatchUi ui(err);
         auto doc = std::make_unique<COrvexDoc>(ui);
         if (!OpenWithCommand(*doc, ui, path)) {
@@ -21,9 +34,15 @@ int ToolInfo(const std::vector<std::string>& files, std::FILE* out, std::FILE* e
             continue;
         }
         doc->ShowDataSummary();
-        std::fprintf(out, "== %s\n%s\n\n%s\n", path.c_str(), PlainLines(ui.FileInfo()).c_str(),
-                     PlainLines(ui.DataSummary()).c_str());
+        if (json)
+            all["files"].push_back({{"file", path},
+                                    {"fileInformation", PlainLines(ui.FileInfo())},
+                                    {"dataSummary", PlainLines(ui.DataSummary())}});
+        else
+            std::fprintf(out, "== %s\n%s\n\n%s\n", path.c_str(), PlainLines(ui.FileInfo()).c_str(),
+                         PlainLines(ui.DataSummary()).c_str());
     }
+    if (json) std::fprintf(out, "%s\n", all.dump(2, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
     return status;
 }
 

@@ -9,7 +9,9 @@
 
 namespace orvex {
 
-// File information and data summary of each file, as the program shows them.
+// File information and data summary of each file, as the program shows them;
+// the record list of a BIN/BINX file.  "--json" among the arguments: one
+// JSON document.
 int ToolInfo(const std::vector<std::string>& files, std::FILE* out, std::FILE* err);
 // Reads in and writes out in the format out's extension selects, exactly as
 // the Save as command would.

@@ -11,7 +11,10 @@
 namespace {
 
 const char kUsage[] =
-    "usage: orvex-tool info FILE...      print file information and data summary of each file\n"
+    "usage: orvex-tool info [--json] FILE...\n"
+    "                                    print file information and data summary of each file;\n"
+    "                                    of a Risø BIN/BINX file, its records (number, type,\n"
+    "                                    position, sample, dose, points, temperatures, heating rate)\n"
     "       orvex-tool convert IN OUT    write IN (.orx or .prn) as OUT; OUT's extension selects\n"
     "                                    the format (.orx record, .csv or .txt text; none: .orx)\n"
     "       orvex-tool samples DIR       write the synthetic sample files into DIR\n"

@@ -1,0 +1,55 @@
+// orvex-tool info on Risø BIN/BINX files: the record list as text and JSON,
+// and a file read only in part (exit status 1, what was read still listed).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "BinFixtures.h"
+#include "ToolRun.h"
+
+namespace orvex {
+namespace {
+
+using test::Tool;
+using test::ToolRun;
+
+TEST_F(Tool, InfoListsTheRecordsOfABinFile) {
+    test::CBinFields tl;
+    tl.points = 6;
+    test::CBinFields osl = tl;
+    osl.version = 6;
+    osl.lightType = 2;  // IRSL
+    osl.position = 9;
+    std::vector<std::uint8_t> bytes = test::BinRecord(tl);
+    const std::vector<std::uint8_t> second = test::BinRecord(osl);
+    bytes.insert(bytes.end(), second.begin(), second.end());
+    test::WriteAll(dir.File("two.binx"), bytes);
+    const ToolRun text = Exec({"info", dir.File("two.binx")});
+    EXPECT_EQ(text.status, 0) << text.err;
+    EXPECT_NE(text.out.find("1  TL  3  quartz A  10 Gy  6  20-520 C  2 K/s"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("2  IRSL  9  quartz A"), std::string::npos);
+    // Cut in the second record's counts: the first is still listed.
+    bytes.resize(bytes.size() - 3);
+    test::WriteAll(dir.File("cut.binx"), bytes);
+    const ToolRun cut = Exec({"info", "--json", dir.File("cut.binx")});
+    EXPECT_EQ(cut.status, 1);
+    EXPECT_NE(cut.err.find("read only in part: record 2 at byte " + std::to_string(507 + 24) +
+                           ": the counts end beyond the end of the file"),
+              std::string::npos)
+        << cut.err;
+    const nlohmann::json j = nlohmann::json::parse(cut.out)["files"][0];
+    ASSERT_EQ(j["records"].size(), 1u);
+    EXPECT_NEAR(j["records"][0]["doseGy"].get<double>(), 10.0, 1e-5);  // 100 s at 0.1 Gy/s
+    EXPECT_EQ(j["records"][0]["type"], "TL");
+    EXPECT_NE(j["error"].get<std::string>().find("record 2"), std::string::npos);
+    // The example file of version 03: its irradiation in its own unit.
+    const std::string v3 = std::string(ORVEX_SHARED_DATA_DIR) + "/risoe/BINfile_V3.bin";
+    if (!std::filesystem::exists(v3)) GTEST_SKIP() << "no example files";
+    const ToolRun example = Exec({"info", v3});
+    EXPECT_EQ(example.status, 0);
+    EXPECT_NE(example.out.find("2  TL  2  BT 607  0 Gy  250  0-221 C  5 K/s"), std::string::npos) << example.out;
+}
+
+}  // namespace
+}  // namespace orvex

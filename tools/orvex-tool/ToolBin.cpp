@@ -1,0 +1,93 @@
+#include "ToolBin.h"
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "formats/RisoeBin.h"
+#include "platform/Format.h"
+
+namespace orvex {
+
+namespace {
+
+bool ReadBytes(const std::string& path, std::vector<std::uint8_t>& bytes) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+// The dose in Gy where time and dose rate are both known (03/04: a time in
+// Gy or rad), else the irradiation time in s; its unit in `unit`.
+double Dose(const CBinRecord& r, std::string& unit) {
+    static const double kSeconds[5] = {0, 0, 1, 60, 3600};
+    unit = "Gy";
+    if (r.irrUnit == 0) return r.irrTime;
+    if (r.irrUnit == 1) return r.irrTime / 100.0;
+    if (r.irrUnit >= 2 && r.irrUnit <= 4) {
+        unit = "s";
+        return r.irrTime * kSeconds[r.irrUnit];
+    }
+    if (r.irrTime > 0 && r.irrDoseRate > 0) return static_cast<double>(r.irrTime) * r.irrDoseRate;
+    unit = "s";
+    return r.irrTime;
+}
+
+nlohmann::json Number(double v) { return std::isfinite(v) ? nlohmann::json(v) : nlohmann::json(nullptr); }
+
+}  // namespace
+
+bool IsBinFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::uint8_t head[16] = {};
+    in.read(reinterpret_cast<char*>(head), sizeof head);
+    return LooksLikeBin(head, static_cast<std::size_t>(in.gcount()));
+}
+
+int ListBinRecords(const std::string& path, bool json, nlohmann::json& listing, std::FILE* out, std::FILE* err) {
+    std::vector<std::uint8_t> bytes;
+    if (!ReadBytes(path, bytes)) {
+        std::fprintf(err, "orvex-tool: %s: cannot be read\n", path.c_str());
+        return 1;
+    }
+    const CBinFile file = ReadBinFile(bytes.data(), bytes.size());
+    listing["file"] = path;
+    listing["format"] = "BIN/BINX";
+    listing["records"] = nlohmann::json::array();
+    if (!json)
+        std::fprintf(out, "== %s\n#  type  position  sample  dose  points  temperatures  heating rate\n", path.c_str());
+    for (const CBinRecord& r : file.records) {
+        std::string unit;
+        const double dose = Dose(r, unit);
+        const std::string type = r.roi ? "ROI" : LightTypeName(r.lightType);
+        if (json) {
+            nlohmann::json j = {{"record", r.number},
+                                {"version", r.version},
+                                {"type", type},
+                                {"position", r.position},
+                                {"run", r.run},
+                                {"set", r.set},
+                                {"sample", r.sample},
+                                {"dataType", DataTypeName(r.dataType)},
+                                {"points", r.counts.size()},
+                                {"low", Number(r.low)},
+                                {"high", Number(r.high)},
+                                {"heatingRate", Number(r.rate)}};
+            j[unit == "Gy" ? "doseGy" : "irradiationSeconds"] = Number(dose);
+            listing["records"].push_back(j);
+        } else {
+            std::fprintf(out, "%d  %s  %d  %s  %s  %zu  %s  %s\n", r.number, type.c_str(), r.position, r.sample.c_str(),
+                         Format("%g %s", dose, unit.c_str()).c_str(), r.counts.size(),
+                         Format("%g-%g C", static_cast<double>(r.low), static_cast<double>(r.high)).c_str(),
+                         Format("%g K/s", static_cast<double>(r.rate)).c_str());
+        }
+    }
+    if (file.fault.empty()) return 0;
+    listing["error"] = file.fault;
+    std::fprintf(err, "orvex-tool: %s: read only in part: %s\n", path.c_str(), file.fault.c_str());
+    return 1;
+}
+
+}  // namespace orvex

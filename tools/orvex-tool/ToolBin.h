@@ -1,0 +1,20 @@
+// orvex-tool on instrument files of other readers: the record list of a
+// Risø BIN/BINX file.
+#pragma once
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace orvex {
+
+// Whether the file at path begins like a BIN/BINX record.
+bool IsBinFile(const std::string& path);
+
+// The records of a BIN/BINX file: number, light type, position, sample,
+// dose, points, temperatures and heating rate of each, as text on out or
+// (json) into `listing`.  1 when the file was read only in part or not at
+// all (the fault on err; what was read is still listed), else 0.
+int ListBinRecords(const std::string& path, bool json, nlohmann::json& listing, std::FILE* out, std::FILE* err);
+
+}  // namespace orvex
