@@ -141,6 +141,17 @@ public:
     // Reads a tab-separated text file: 0 nothing read, 1 a spectrum, 2 a
     // glow curve into slot m_2DPrevCurve.
     int ReadTextData(CTextFileReader& file);
+    // Reads every TL record of a Risø BIN/BINX file into the store from
+    // slot m_2DFiles on, each named "path#N"; the message log lists the
+    // records left out (not TL, store full) and a fault of the file.
+    // Returns the records read.
+    int ReadBinFileRecords(const std::string& path);
+    // Whether a file is a BIN/BINX file: its name ends in .bin or .binx (any
+    // case) or its first bytes are a BIN/BINX record's.
+    static bool IsBinFile(const std::string& path);
+    // The store slots opening these files may fill: a BIN/BINX file's TL
+    // records, one for any other file (the Open's undo step covers them).
+    static int SlotsToOpen(const std::vector<std::string>& paths);
 
     // Byte length of the record Serialize writes for the current data.
     std::int64_t RecordLength() const;

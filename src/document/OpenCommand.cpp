@@ -59,6 +59,19 @@ void COrvexDoc::HandleReadResult(int result, const std::string& path) {
 }
 
 COrvexDoc::OpenOutcome COrvexDoc::OpenDataFile(const std::string& path, int position, bool othersAsRecords) {
+    // A Risø BIN/BINX file, by its extension or its first bytes.
+    if (IsBinFile(path)) {
+        std::FILE* f = OpenForReading(path);
+        if (f == nullptr) {
+            m_ui.MessageBox(OpenFailedMessage(path));
+            return OpenOutcome::Abort;
+        }
+        std::fclose(f);
+        const int read = ReadBinFileRecords(path);
+        UpdateTitle();
+        m_bChanged = 1;
+        return read > 0 ? OpenOutcome::Read : OpenOutcome::NotRead;
+    }
     FileKind kind = KindOf(path);
     if (othersAsRecords && (kind == FileKind::Skip || kind == FileKind::Other)) kind = FileKind::Record;
     if (kind == FileKind::Skip) return OpenOutcome::NotRead;
@@ -121,12 +134,14 @@ void COrvexDoc::StoreWorkingCopy() {
 
 int COrvexDoc::OnFileOpen() {
     FileDialogOptions options;
-    options.filter = "Zelbrin files(*.orx)|*.orx||";
+    options.filter =
+        "Zelbrin files(*.orx)|*.orx|Text data(*.prn)|*.prn|Risø BIN/BINX (*.bin *.binx)|*.bin;*.binx|All "
+        "files(*.*)|*.*||";
     options.initialName = "*.orx";
     options.multiSelect = true;
     const std::vector<std::string> paths = m_ui.OpenFileDialog(options);
     if (paths.empty()) return 0;
-    TakeOpenSnapshot(57601, static_cast<int>(paths.size()));
+    TakeOpenSnapshot(57601, SlotsToOpen(paths));
     StoreWorkingCopy();
     OnNewDocument();
     int read = 0;
@@ -195,7 +210,7 @@ int COrvexDoc::OpenNamedFile(const std::string& path) {
         if (answer == MsgResult::Cancel) return 0;
         if (answer == MsgResult::Yes) OnFileSave();
     }
-    TakeOpenSnapshot(57601, 1);
+    TakeOpenSnapshot(57601, SlotsToOpen({path}));
     StoreWorkingCopy();
     // A named file of any other extension is read as a record, as the
     // framework reads the files it opens; it is refused with the record's

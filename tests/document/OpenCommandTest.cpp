@@ -64,7 +64,9 @@ TEST_F(OpenCommand, ThreeCurvesJoinTwoStoredOnes) {
     EXPECT_TRUE(ui.Messages().empty());
     // The dialog of the command.
     const auto& options = ui.calls[0].options;
-    EXPECT_EQ(options.filter, "Zelbrin files(*.orx)|*.orx||");
+    EXPECT_EQ(options.filter,
+              "Zelbrin files(*.orx)|*.orx|Text data(*.prn)|*.prn|Risø BIN/BINX (*.bin *.binx)|*.bin;*.binx|"
+              "All files(*.*)|*.*||");
     EXPECT_EQ(options.initialName, "*.orx");
     EXPECT_TRUE(options.multiSelect);
 }
