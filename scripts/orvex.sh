@@ -27,6 +27,7 @@ packages=(
   libgmock-dev      # GoogleTest's mocking half, packaged with it
   libbenchmark-dev  # Google Benchmark for the programs under bench/
   nlohmann-json3-dev  # orvex-tool fit --json writes its results with it
+  libpugixml-dev    # reads the XML of lexsyg XSYG files
   pkg-config        # finds libcanberra
   qt6-base-dev      # Qt 6 Widgets, PrintSupport and Test for the desktop program
   qt6-svg-dev       # renders the toolbar artwork at build time

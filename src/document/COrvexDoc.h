@@ -146,11 +146,16 @@ public:
     // records left out (not TL, store full) and a fault of the file.
     // Returns the records read.
     int ReadBinFileRecords(const std::string& path);
+    // The same for the TL records of a lexsyg XSYG file (records numbered
+    // across its sequences); each merge rule applied is said in the log.
+    int ReadXsygFileRecords(const std::string& path);
     // Whether a file is a BIN/BINX file: its name ends in .bin or .binx (any
-    // case) or its first bytes are a BIN/BINX record's.
+    // case) or its first bytes are a BIN/BINX record's; an XSYG file: .xsyg
+    // or an XSYG document's start.
     static bool IsBinFile(const std::string& path);
-    // The store slots opening these files may fill: a BIN/BINX file's TL
-    // records, one for any other file (the Open's undo step covers them).
+    static bool IsXsygFile(const std::string& path);
+    // The store slots opening these files may fill: the TL records of BIN/BINX
+    // and XSYG files, one for any other file (the Open's undo step covers them).
     static int SlotsToOpen(const std::vector<std::string>& paths);
 
     // Byte length of the record Serialize writes for the current data.
@@ -451,6 +456,12 @@ private:
     void CopyViewRanges();
     bool m_b3DRangesStale = false;  // a new document's spectrum is zero, as are its ranges
     void HandleReadResult(int result, const std::string& path);
+    // A glow curve read from another reader's file into the next slot, named
+    // `name`, with its own heating rate; false when the store is full.
+    bool StoreReadCurve(const std::string& name, const std::vector<float>& x, const std::vector<float>& y, double rate);
+    // The end of reading such a file: records left out for a full store, and
+    // a fault (in the log and a message box).
+    void ReportInstrumentRead(const std::string& path, int full, const std::string& fault);
     // OnOpenDocument without its final EndOfOpen.
     int OpenNamedFile(const std::string& path);
     // StoreCurve with the slot's ranges.

@@ -59,15 +59,16 @@ void COrvexDoc::HandleReadResult(int result, const std::string& path) {
 }
 
 COrvexDoc::OpenOutcome COrvexDoc::OpenDataFile(const std::string& path, int position, bool othersAsRecords) {
-    // A Risø BIN/BINX file, by its extension or its first bytes.
-    if (IsBinFile(path)) {
+    // A Risø BIN/BINX or lexsyg XSYG file, by its extension or its first bytes.
+    const bool bin = IsBinFile(path);
+    if (bin || IsXsygFile(path)) {
         std::FILE* f = OpenForReading(path);
         if (f == nullptr) {
             m_ui.MessageBox(OpenFailedMessage(path));
             return OpenOutcome::Abort;
         }
         std::fclose(f);
-        const int read = ReadBinFileRecords(path);
+        const int read = bin ? ReadBinFileRecords(path) : ReadXsygFileRecords(path);
         UpdateTitle();
         m_bChanged = 1;
         return read > 0 ? OpenOutcome::Read : OpenOutcome::NotRead;
@@ -135,8 +136,8 @@ void COrvexDoc::StoreWorkingCopy() {
 int COrvexDoc::OnFileOpen() {
     FileDialogOptions options;
     options.filter =
-        "Zelbrin files(*.orx)|*.orx|Text data(*.prn)|*.prn|Risø BIN/BINX (*.bin *.binx)|*.bin;*.binx|All "
-        "files(*.*)|*.*||";
+        "Zelbrin files(*.orx)|*.orx|Text data(*.prn)|*.prn|Risø BIN/BINX (*.bin *.binx)|*.bin;*.binx|"
+        "lexsyg XSYG (*.xsyg)|*.xsyg|All files(*.*)|*.*||";
     options.initialName = "*.orx";
     options.multiSelect = true;
     const std::vector<std::string> paths = m_ui.OpenFileDialog(options);

@@ -66,7 +66,7 @@ TEST_F(OpenCommand, ThreeCurvesJoinTwoStoredOnes) {
     const auto& options = ui.calls[0].options;
     EXPECT_EQ(options.filter,
               "Zelbrin files(*.orx)|*.orx|Text data(*.prn)|*.prn|Risø BIN/BINX (*.bin *.binx)|*.bin;*.binx|"
-              "All files(*.*)|*.*||");
+              "lexsyg XSYG (*.xsyg)|*.xsyg|All files(*.*)|*.*||");
     EXPECT_EQ(options.initialName, "*.orx");
     EXPECT_TRUE(options.multiSelect);
 }

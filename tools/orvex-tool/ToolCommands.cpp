@@ -7,7 +7,7 @@
 #include "SampleData.h"
 #include "document/COrvexDoc.h"
 #include "platform/BatchUi.h"
-#include "ToolBin.h"
+#include "ToolInstrumentFiles.h"
 #include "ToolFiles.h"
 
 namespace orvex {
@@ -20,9 +20,10 @@ int ToolInfo(const std::vector<std::string>& args, std::FILE* out, std::FILE* er
     for (const auto& path : args) {
         if (path == "--json") continue;
         // A BIN/BINX file: its list of records.
-        if (IsBinFile(path)) {
+        const bool bin = IsBinFile(path);
+        if (bin || IsXsygFile(path)) {
             nlohmann::json listing;
-            if (ListBinRecords(path, json, listing, out, err) != 0) status = 1;
+            if ((bin ? ListBinRecords : ListXsygRecords)(path, json, listing, out, err) != 0) status = 1;
             all["files"].push_back(listing);
             continue;
         }

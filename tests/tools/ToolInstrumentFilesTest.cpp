@@ -1,4 +1,4 @@
-// orvex-tool info on Risø BIN/BINX files: the record list as text and JSON,
+// orvex-tool info on Risø BIN/BINX and XSYG files: the record list as text and JSON,
 // and a file read only in part (exit status 1, what was read still listed).
 #include <gtest/gtest.h>
 
@@ -49,6 +49,26 @@ TEST_F(Tool, InfoListsTheRecordsOfABinFile) {
     const ToolRun example = Exec({"info", v3});
     EXPECT_EQ(example.status, 0);
     EXPECT_NE(example.out.find("2  TL  2  BT 607  0 Gy  250  0-221 C  5 K/s"), std::string::npos) << example.out;
+}
+
+TEST_F(Tool, InfoListsTheRecordsOfAnXsygFile) {
+    test::WriteAll(dir.File("run.xsyg"),
+                   std::string("<Sample><Sequence><Record recordType=\"OSL\"/><Record recordType=\"TL\">"
+                               "<Curve curveType=\"measured\" detector=\"D\" curveDescripter=\"t [s]; cts [1/ch]\">"
+                               "1,10;2,20;3,30</Curve>"
+                               "<Curve curveType=\"measured\" curveDescripter=\"t [s]; T [°C]\">0,0;3,30</Curve>"
+                               "</Record><Record recordType=\"TL\"/></Sequence></Sample>"));
+    const ToolRun r = Exec({"info", dir.File("run.xsyg")});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find(
+                  "1  OSL  1  -\n2  TL  1  3  283.15-303.15 K  10 K/s\n3  TL  1  not a glow curve: no curve of counts"),
+              std::string::npos)
+        << r.out;
+    test::WriteAll(dir.File("bad.xsyg"), std::string("<Sample><Sequence>"));
+    const ToolRun bad = Exec({"info", "--json", dir.File("bad.xsyg")});
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_NE(nlohmann::json::parse(bad.out)["files"][0]["error"].get<std::string>().find("not well-formed XML"),
+              std::string::npos);
 }
 
 }  // namespace

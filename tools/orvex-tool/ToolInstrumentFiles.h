@@ -1,5 +1,5 @@
 // orvex-tool on instrument files of other readers: the record list of a
-// Risø BIN/BINX file.
+// Risø BIN/BINX or a lexsyg XSYG file.
 #pragma once
 
 #include <cstdio>
@@ -16,5 +16,11 @@ bool IsBinFile(const std::string& path);
 // (json) into `listing`.  1 when the file was read only in part or not at
 // all (the fault on err; what was read is still listed), else 0.
 int ListBinRecords(const std::string& path, bool json, nlohmann::json& listing, std::FILE* out, std::FILE* err);
+
+// Whether the file at path is an XSYG document, and its records: number,
+// type, sequence, and for a TL record its glow curve's points, temperatures
+// and heating rate (or why it has none).
+bool IsXsygFile(const std::string& path);
+int ListXsygRecords(const std::string& path, bool json, nlohmann::json& listing, std::FILE* out, std::FILE* err);
 
 }  // namespace orvex

@@ -1,11 +1,13 @@
-#include "ToolBin.h"
+#include "ToolInstrumentFiles.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
 #include <vector>
 
 #include "formats/RisoeBin.h"
+#include "formats/Xsyg.h"
 #include "platform/Format.h"
 
 namespace orvex {
@@ -83,6 +85,53 @@ int ListBinRecords(const std::string& path, bool json, nlohmann::json& listing, 
                          Format("%g-%g C", static_cast<double>(r.low), static_cast<double>(r.high)).c_str(),
                          Format("%g K/s", static_cast<double>(r.rate)).c_str());
         }
+    }
+    if (file.fault.empty()) return 0;
+    listing["error"] = file.fault;
+    std::fprintf(err, "orvex-tool: %s: read only in part: %s\n", path.c_str(), file.fault.c_str());
+    return 1;
+}
+
+bool IsXsygFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    char head[1024] = {};
+    in.read(head, sizeof head);
+    return LooksLikeXsyg(head, static_cast<std::size_t>(in.gcount()));
+}
+
+int ListXsygRecords(const std::string& path, bool json, nlohmann::json& listing, std::FILE* out, std::FILE* err) {
+    std::vector<std::uint8_t> bytes;
+    if (!ReadBytes(path, bytes)) {
+        std::fprintf(err, "orvex-tool: %s: cannot be read\n", path.c_str());
+        return 1;
+    }
+    const CXsygFile file = ReadXsyg(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    listing["file"] = path;
+    listing["format"] = "XSYG";
+    listing["records"] = nlohmann::json::array();
+    if (!json) std::fprintf(out, "== %s\n#  type  sequence  points  temperatures  heating rate\n", path.c_str());
+    for (const CXsygRecord& r : file.records) {
+        nlohmann::json j = {{"record", r.number}, {"type", r.recordType}, {"sequence", r.sequence}};
+        std::string glow = "-";
+        if (r.recordType == "TL") {
+            const CXsygGlowCurve g = XsygGlowCurve(r);
+            if (g.error.empty()) {
+                const auto [lo, hi] = std::minmax_element(g.x.begin(), g.x.end());
+                j["points"] = g.x.size();
+                j["lowK"] = Number(*lo);
+                j["highK"] = Number(*hi);
+                j["heatingRate"] = Number(g.heatingRate);
+                glow = Format("%zu  %g-%g K  %g K/s", g.x.size(), static_cast<double>(*lo), static_cast<double>(*hi),
+                              g.heatingRate);
+            } else {
+                j["error"] = g.error;
+                glow = "not a glow curve: " + g.error;
+            }
+        }
+        if (json)
+            listing["records"].push_back(j);
+        else
+            std::fprintf(out, "%d  %s  %d  %s\n", r.number, r.recordType.c_str(), r.sequence, glow.c_str());
     }
     if (file.fault.empty()) return 0;
     listing["error"] = file.fault;
