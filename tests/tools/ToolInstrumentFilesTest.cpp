@@ -2,11 +2,13 @@
 // and a file read only in part (exit status 1, what was read still listed).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "BinFixtures.h"
 #include "ToolRun.h"
+#include "fitting/PeakModels.h"
 
 namespace orvex {
 namespace {
@@ -69,6 +71,41 @@ TEST_F(Tool, InfoListsTheRecordsOfAnXsygFile) {
     EXPECT_EQ(bad.status, 1);
     EXPECT_NE(nlohmann::json::parse(bad.out)["files"][0]["error"].get<std::string>().find("not well-formed XML"),
               std::string::npos);
+}
+
+// fit on a BIN/BINX file: every TL record with its own heating rate, or the
+// one FILE#N names; a record that is not TL or does not exist is refused.
+TEST_F(Tool, FitTheTlRecordsOfABinFile) {
+    const double peak[3] = {1.2, 12.0, 3e4};
+    std::vector<std::int32_t> counts;
+    for (int k = 1; k <= 300; ++k)  // 50 .. 350 C at 1 C a channel
+        counts.push_back(static_cast<std::int32_t>(
+            std::lround(PeakModelValue(kFirstOrder, peak, 2.0, 50 + k * 300.0 / 300 + 273.15))));
+    test::CBinFields tl;
+    tl.points = 300;
+    tl.low = 50;
+    tl.high = 350;
+    tl.rate = 2;
+    test::CBinFields osl = tl;
+    osl.lightType = 1;
+    std::vector<std::uint8_t> bytes = test::BinRecord(osl, counts);
+    const std::vector<std::uint8_t> second = test::BinRecord(tl, counts);
+    bytes.insert(bytes.end(), second.begin(), second.end());
+    test::WriteAll(dir.File("peak.binx"), bytes);
+    const ToolRun r = Exec({"fit", "--model", "1", "--auto", "1", "--json", dir.File("peak.binx")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const nlohmann::json files = nlohmann::json::parse(r.out)["files"];
+    ASSERT_EQ(files.size(), 1u);  // the OSL record is not fitted
+    EXPECT_EQ(files[0]["file"], dir.File("peak.binx") + "#2");
+    EXPECT_EQ(files[0]["heatingRate"].get<double>(), 2.0);
+    EXPECT_NEAR(files[0]["peaks"][0]["E"].get<double>(), 1.2, 0.01);
+    EXPECT_EQ(Exec({"fit", "--model", "1", "--auto", "1", dir.File("peak.binx") + "#2"}).status, 0);
+    const ToolRun notTl = Exec({"fit", "--model", "1", "--auto", "1", dir.File("peak.binx") + "#1"});
+    EXPECT_EQ(notTl.status, 1);
+    EXPECT_NE(notTl.err.find("peak.binx#1 is not a TL record"), std::string::npos) << notTl.err;
+    const ToolRun missing = Exec({"fit", "--model", "1", "--auto", "1", dir.File("peak.binx") + "#3"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("has no record 3"), std::string::npos) << missing.err;
 }
 
 }  // namespace

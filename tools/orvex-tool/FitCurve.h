@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "FitOptions.h"
+#include "ToolInstrumentFiles.h"
 #include "document/DocLimits.h"
 #include "document/FitFiles.h"
 #include "fitting/FitQuality.h"
@@ -49,7 +50,9 @@ struct CCurveFit {
 // Reads the curve at path, sets its fit up from the options (and the start
 // peaks of init, if any) and fits it until it has converged; a curve that
 // cannot be read or fitted says why in fit.error.
-void FitOne(const std::string& path, const CFitOptions& o, const CInitPeaks* init, CCurveFit& fit);
+// `given`: the curve of an instrument file's record, already read.
+void FitOne(const std::string& path, const CFitOptions& o, const CInitPeaks* init, CCurveFit& fit,
+            const CRecordCurve* given = nullptr);
 
 // The report of a fitted curve: as text, and as its JSON object.
 void PrintText(const CCurveFit& f, std::FILE* out);

@@ -9,6 +9,7 @@
 #include "FitStarts.h"
 #include "document/COrvexDoc.h"
 #include "document/FitDialogs.h"
+#include "document/RecordSpare.h"
 #include "fitting/FitBatch.h"
 #include "fitting/PeakModels.h"
 #include "platform/BatchUi.h"
@@ -26,9 +27,36 @@ bool IsRecordOrPrn(const std::string& path) {
     return ext == "orx" || ext == "prn";
 }
 
-// Reads the curve into the working copy of slot 0; what was done to it
-// goes into note.
-bool ReadCurve(COrvexDoc& doc, CBatchUi& ui, const std::string& path, std::string& error, std::string& note) {
+// A curve in x and y into the working copy of slot 0, named path.
+void PutCurve(COrvexDoc& doc, const std::string& path, const std::vector<float>& x, const std::vector<float>& y) {
+    doc.m_points = static_cast<int>(std::min<std::size_t>(x.size(), kMaxPoints));
+    std::copy(x.begin(), x.begin() + doc.m_points, doc.m_x);
+    std::copy(y.begin(), y.begin() + doc.m_points, doc.m_y);
+    doc.m_2DStartPoint = 0;
+    doc.m_2DEndPoint = doc.m_points - 1;
+    doc.m_2DFiles = 1;
+    doc.m_2DPrevCurve = 0;
+    doc.m_2DFileName[0] = path;
+    doc.m_fitpeaknum = 0;
+    doc.m_heatRate = 0;
+}
+
+// Reads the curve into the working copy of slot 0 (an instrument file's
+// record as given, with its own heating rate); what was done to it goes
+// into note.
+bool ReadCurve(COrvexDoc& doc, CBatchUi& ui, const std::string& path, const CRecordCurve* given, std::string& error,
+               std::string& note) {
+    if (given != nullptr) {
+        if (given->x.empty()) {
+            error = "the record holds no point";
+            return false;
+        }
+        PutCurve(doc, path, given->x, given->y);
+        if (spare::IsHeatRate(static_cast<float>(given->heatingRate)))
+            doc.m_heatRate = static_cast<float>(given->heatingRate);
+        note = given->note;
+        return true;
+    }
     if (IsRecordOrPrn(path)) {
         const int before = ui.MessageCount();
         ui.QueueOpenPaths({path});
@@ -46,16 +74,7 @@ bool ReadCurve(COrvexDoc& doc, CBatchUi& ui, const std::string& path, std::strin
     bool reversed = false;
     if (!ReadTwoColumnText(path, x, y, reversed, error)) return false;
     if (reversed) note = "the temperatures fall from the first line to the last: the curve is turned round";
-    doc.m_points = static_cast<int>(x.size());
-    std::copy(x.begin(), x.end(), doc.m_x);
-    std::copy(y.begin(), y.end(), doc.m_y);
-    doc.m_2DStartPoint = 0;
-    doc.m_2DEndPoint = doc.m_points - 1;
-    doc.m_2DFiles = 1;
-    doc.m_2DPrevCurve = 0;
-    doc.m_2DFileName[0] = path;
-    doc.m_fitpeaknum = 0;
-    doc.m_heatRate = 0;
+    PutCurve(doc, path, x, y);
     return true;
 }
 
@@ -325,12 +344,13 @@ bool FitAnyCount(COrvexDoc& doc, const CFitOptions& o, CCurveFit& fit) {
 
 }  // namespace
 
-void FitOne(const std::string& path, const CFitOptions& o, const CInitPeaks* init, CCurveFit& fit) {
+void FitOne(const std::string& path, const CFitOptions& o, const CInitPeaks* init, CCurveFit& fit,
+            const CRecordCurve* given) {
     const auto t0 = std::chrono::steady_clock::now();
     fit.path = path;
     CBatchUi ui(nullptr);
     auto doc = std::make_unique<COrvexDoc>(ui);
-    if (!ReadCurve(*doc, ui, path, fit.error, fit.note)) return;
+    if (!ReadCurve(*doc, ui, path, given, fit.error, fit.note)) return;
     if (o.autoAny ? !FitAnyCount(*doc, o, fit) : !SetUpFit(*doc, o, init, fit) || !FitFromStarts(*doc, o, fit)) return;
     // As the fit ends in the window: the quality with the weights the user
     // set, the peak results into the curve's slots.

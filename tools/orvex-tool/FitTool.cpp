@@ -2,17 +2,72 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
+#include <deque>
+#include <filesystem>
 #include <set>
 #include <nlohmann/json.hpp>
 #include <vector>
 
 #include "FitCurve.h"
 #include "FitOptions.h"
+#include "ToolInstrumentFiles.h"
 #include "document/FitFiles.h"
 #include "platform/PathNames.h"
 #include "platform/Workers.h"
 
 namespace orvex {
+
+namespace {
+
+// What one fit reads: a file of its own, or a record of an instrument file.
+struct CFitJob {
+    std::string path;
+    const CRecordCurve* curve = nullptr;
+};
+
+// FILE#N names record N of an instrument file where no file of the whole
+// name exists; 0 for any other name.
+int RecordSuffix(const std::string& path, std::string& file) {
+    file = path;
+    const std::size_t hash = path.rfind('#');
+    if (hash == std::string::npos || hash + 1 == path.size() || std::filesystem::exists(path)) return 0;
+    const std::string digits = path.substr(hash + 1);
+    if (digits.size() > 9 ||
+        !std::all_of(digits.begin(), digits.end(), [](unsigned char c) { return std::isdigit(c); }))
+        return 0;
+    file = path.substr(0, hash);
+    return std::stoi(digits);
+}
+
+// The files to fit, with every TL record of a BIN/BINX or XSYG file (or the
+// one named by FILE#N) as a fit of its own; false when such a file was read
+// only in part or a record named could not be fitted (said on err).
+bool ExpandFiles(const std::vector<std::string>& files, std::deque<CRecordCurve>& curves, std::vector<CFitJob>& jobs,
+                 std::FILE* err) {
+    bool whole = true;
+    for (const std::string& path : files) {
+        std::string file;
+        const int only = RecordSuffix(path, file);
+        if (!std::filesystem::exists(file) || !(IsBinFile(file) || IsXsygFile(file))) {
+            jobs.push_back({path, nullptr});
+            continue;
+        }
+        std::vector<CRecordCurve> read;
+        std::string error;
+        if (!InstrumentCurves(file, only, read, error)) {
+            std::fprintf(err, "orvex-tool fit: %s\n", error.c_str());
+            whole = false;
+        }
+        for (CRecordCurve& c : read) {
+            curves.push_back(std::move(c));
+            jobs.push_back({curves.back().name, &curves.back()});
+        }
+    }
+    return whole;
+}
+
+}  // namespace
 
 int ToolFit(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
     CFitOptions o;
@@ -27,16 +82,18 @@ int ToolFit(const std::vector<std::string>& args, std::FILE* out, std::FILE* err
         std::fprintf(err, "orvex-tool fit: %s\n", error.c_str());
         return 1;
     }
-    std::vector<CCurveFit> fits(o.files.size());
+    std::deque<CRecordCurve> curves;
+    std::vector<CFitJob> jobList;
+    int status = ExpandFiles(o.files, curves, jobList, err) ? 0 : 1;
+    std::vector<CCurveFit> fits(jobList.size());
     std::atomic<std::size_t> next{0};
     const auto work = [&] {
         for (std::size_t i; (i = next++) < fits.size();)
-            FitOne(o.files[i], o, o.initFile.empty() ? nullptr : &init, fits[i]);
+            FitOne(jobList[i].path, o, o.initFile.empty() ? nullptr : &init, fits[i], jobList[i].curve);
     };
-    const int jobs = std::min<int>(o.jobs, static_cast<int>(fits.size()));
+    const int jobs = std::max(std::min<int>(o.jobs, static_cast<int>(fits.size())), 1);
     RunOnThreads(jobs, [&work](int) { work(); });
 
-    int status = 0;
     nlohmann::json all;
     all["files"] = nlohmann::json::array();
     for (const CCurveFit& f : fits) {

@@ -92,6 +92,49 @@ int ListBinRecords(const std::string& path, bool json, nlohmann::json& listing, 
     return 1;
 }
 
+bool InstrumentCurves(const std::string& path, int only, std::vector<CRecordCurve>& curves, std::string& error) {
+    std::vector<std::uint8_t> bytes;
+    if (!ReadBytes(path, bytes)) {
+        error = path + ": cannot be read";
+        return false;
+    }
+    const auto wanted = [only](int number) { return only == 0 || only == number; };
+    std::string fault;
+    bool found = false;
+    if (IsBinFile(path)) {
+        const CBinFile file = ReadBinFile(bytes.data(), bytes.size());
+        for (const CBinRecord& r : file.records) {
+            if (!wanted(r.number)) continue;
+            found = true;
+            if (r.roi || r.lightType != 0) continue;
+            const CGlowCurve g = TlGlowCurve(r);
+            curves.push_back({Format("%s#%d", path.c_str(), r.number), g.x, g.y, r.rate, g.warning});
+        }
+        fault = file.fault;
+    } else {
+        const CXsygFile file = ReadXsyg(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        for (const CXsygRecord& r : file.records) {
+            if (!wanted(r.number)) continue;
+            found = true;
+            if (r.recordType != "TL") continue;
+            const CXsygGlowCurve g = XsygGlowCurve(r);
+            if (!g.error.empty()) {
+                if (only != 0) error = Format("%s#%d: %s", path.c_str(), r.number, g.error.c_str());
+                continue;
+            }
+            std::string note;
+            for (const std::string& n : g.notes) note += (note.empty() ? "" : "; ") + n;
+            curves.push_back({Format("%s#%d", path.c_str(), r.number), g.x, g.y, g.heatingRate, note});
+        }
+        fault = file.fault;
+    }
+    if (!fault.empty()) error = path + ": read only in part: " + fault;
+    if (only != 0 && error.empty() && curves.empty())
+        error = found ? Format("%s#%d is not a TL record", path.c_str(), only)
+                      : Format("%s has no record %d", path.c_str(), only);
+    return error.empty();
+}
+
 bool IsXsygFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     char head[1024] = {};

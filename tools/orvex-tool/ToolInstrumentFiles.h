@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 namespace orvex {
 
@@ -21,6 +22,19 @@ int ListBinRecords(const std::string& path, bool json, nlohmann::json& listing, 
 // type, sequence, and for a TL record its glow curve's points, temperatures
 // and heating rate (or why it has none).
 bool IsXsygFile(const std::string& path);
+
+// The glow curves of the TL records of a BIN/BINX or XSYG file, each named
+// "path#N", with its heating rate and what was done to it.  `only` > 0: that
+// record alone (an error when it is not a TL record with a glow curve).
+// False with the reason in error when the file could not be read, or read
+// only in part (the curves read are still given).
+struct CRecordCurve {
+    std::string name;
+    std::vector<float> x, y;
+    double heatingRate = 0;
+    std::string note;
+};
+bool InstrumentCurves(const std::string& path, int only, std::vector<CRecordCurve>& curves, std::string& error);
 int ListXsygRecords(const std::string& path, bool json, nlohmann::json& listing, std::FILE* out, std::FILE* err);
 
 }  // namespace orvex
