@@ -19,9 +19,15 @@ namespace orvex {
 
 namespace {
 
+// The whole file in one read (empty when it cannot be read).
 std::vector<std::uint8_t> FileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : 0;
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size > 0 ? size : 0));
+    in.seekg(0);
+    if (!bytes.empty() && !in.read(reinterpret_cast<char*>(bytes.data()), size))
+        bytes.resize(static_cast<std::size_t>(in.gcount()));
+    return bytes;
 }
 
 bool HasExtension(const std::string& path, std::initializer_list<const char*> extensions) {
