@@ -45,7 +45,10 @@ TEST_F(Tool, InfoListsTheRecordsOfABinFile) {
     EXPECT_NEAR(j["records"][0]["doseGy"].get<double>(), 10.0, 1e-5);  // 100 s at 0.1 Gy/s
     EXPECT_EQ(j["records"][0]["type"], "TL");
     EXPECT_NE(j["error"].get<std::string>().find("record 2"), std::string::npos);
-    // The example file of version 03: its irradiation in its own unit.
+}
+
+// The example file of version 03: its irradiation in its own unit.
+TEST_F(Tool, InfoListsTheExampleBinFile) {
     const std::string v3 = std::string(ORVEX_SHARED_DATA_DIR) + "/risoe/BINfile_V3.bin";
     if (!std::filesystem::exists(v3)) GTEST_SKIP() << "no example files";
     const ToolRun example = Exec({"info", v3});
@@ -106,6 +109,15 @@ TEST_F(Tool, FitTheTlRecordsOfABinFile) {
     const ToolRun missing = Exec({"fit", "--model", "1", "--auto", "1", dir.File("peak.binx") + "#3"});
     EXPECT_EQ(missing.status, 1);
     EXPECT_NE(missing.err.find("has no record 3"), std::string::npos) << missing.err;
+    // convert FILE#N writes that record; a file of one TL record needs no N,
+    // and a record that is not TL is refused.
+    ASSERT_EQ(Exec({"convert", dir.File("peak.binx") + "#2", dir.File("two.csv")}).status, 0);
+    ASSERT_EQ(Exec({"convert", dir.File("peak.binx"), dir.File("whole.csv")}).status, 0);
+    EXPECT_EQ(test::ReadAll(dir.File("two.csv")), test::ReadAll(dir.File("whole.csv")));
+    const ToolRun convertOsl = Exec({"convert", dir.File("peak.binx") + "#1", dir.File("osl.csv")});
+    EXPECT_EQ(convertOsl.status, 1);
+    EXPECT_NE(convertOsl.err.find("#1: not a TL record read from the file"), std::string::npos) << convertOsl.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.File("osl.csv")));
 }
 
 }  // namespace

@@ -26,20 +26,6 @@ struct CFitJob {
     const CRecordCurve* curve = nullptr;
 };
 
-// FILE#N names record N of an instrument file where no file of the whole
-// name exists; 0 for any other name.
-int RecordSuffix(const std::string& path, std::string& file) {
-    file = path;
-    const std::size_t hash = path.rfind('#');
-    if (hash == std::string::npos || hash + 1 == path.size() || std::filesystem::exists(path)) return 0;
-    const std::string digits = path.substr(hash + 1);
-    if (digits.size() > 9 ||
-        !std::all_of(digits.begin(), digits.end(), [](unsigned char c) { return std::isdigit(c); }))
-        return 0;
-    file = path.substr(0, hash);
-    return std::stoi(digits);
-}
-
 // The files to fit, with every TL record of a BIN/BINX or XSYG file (or the
 // one named by FILE#N) as a fit of its own; false when such a file was read
 // only in part or a record named could not be fitted (said on err).

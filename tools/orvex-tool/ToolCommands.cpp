@@ -47,9 +47,39 @@ int ToolInfo(const std::vector<std::string>& args, std::FILE* out, std::FILE* er
     return status;
 }
 
+// FILE#N of a BIN/BINX or XSYG file (or the file of one TL record): that
+// record's curve made current.  0 done, 1 refused (said on err), -1 not
+// such a file.
+int OpenInstrumentRecord(COrvexDoc& doc, CBatchUi& ui, const std::string& in, std::FILE* err) {
+    std::string file;
+    int record = RecordSuffix(in, file);
+    if (!std::filesystem::exists(file) || !(IsBinFile(file) || IsXsygFile(file))) return -1;
+    ui.QueueOpenPaths({file});
+    doc.OnFileOpen();
+    if (record == 0 && doc.m_2DFiles == 1) return 0;
+    if (record == 0) {
+        std::fprintf(err, "orvex-tool: %s holds %d TL records: name one as %s#N\n", file.c_str(), doc.m_2DFiles,
+                     file.c_str());
+        return 1;
+    }
+    const std::string name = file + "#" + std::to_string(record);
+    for (int s = 0; s < doc.m_2DFiles; ++s)
+        if (doc.m_2DFileName[s] == name) {
+            doc.StoreCurve();
+            doc.m_2DPrevCurve = s;
+            doc.LoadCurve(s);
+            return 0;
+        }
+    std::fprintf(err, "orvex-tool: %s: not a TL record read from the file\n", name.c_str());
+    return 1;
+}
+
 int ToolConvert(const std::string& in, const std::string& outPath, std::FILE* err) {
     CBatchUi ui(err);
     auto doc = std::make_unique<COrvexDoc>(ui);
+    const int record = OpenInstrumentRecord(*doc, ui, in, err);
+    if (record == 1) return 1;
+    if (record == 0) return SaveWithCommand(*doc, ui, outPath, err) ? 0 : 1;
     if (!OpenWithCommand(*doc, ui, in)) {
         std::fprintf(err, "orvex-tool: %s: not read\n", in.c_str());
         return 1;

@@ -1,7 +1,9 @@
 #include "ToolInstrumentFiles.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -90,6 +92,18 @@ int ListBinRecords(const std::string& path, bool json, nlohmann::json& listing, 
     listing["error"] = file.fault;
     std::fprintf(err, "orvex-tool: %s: read only in part: %s\n", path.c_str(), file.fault.c_str());
     return 1;
+}
+
+int RecordSuffix(const std::string& path, std::string& file) {
+    file = path;
+    const std::size_t hash = path.rfind('#');
+    if (hash == std::string::npos || hash + 1 == path.size() || std::filesystem::exists(path)) return 0;
+    const std::string digits = path.substr(hash + 1);
+    if (digits.size() > 9 ||
+        !std::all_of(digits.begin(), digits.end(), [](unsigned char c) { return std::isdigit(c); }))
+        return 0;
+    file = path.substr(0, hash);
+    return std::stoi(digits);
 }
 
 bool InstrumentCurves(const std::string& path, int only, std::vector<CRecordCurve>& curves, std::string& error) {

@@ -34,6 +34,10 @@ struct CRecordCurve {
     double heatingRate = 0;
     std::string note;
 };
+// FILE#N names record N of an instrument file where no file of the whole
+// name exists: N, with FILE in `file`; 0 (and the whole name) otherwise.
+int RecordSuffix(const std::string& path, std::string& file);
+
 bool InstrumentCurves(const std::string& path, int only, std::vector<CRecordCurve>& curves, std::string& error);
 int ListXsygRecords(const std::string& path, bool json, nlohmann::json& listing, std::FILE* out, std::FILE* err);
 
