@@ -457,8 +457,11 @@ private:
     bool m_b3DRangesStale = false;  // a new document's spectrum is zero, as are its ranges
     void HandleReadResult(int result, const std::string& path);
     // A glow curve read from another reader's file into the next slot, named
-    // `name`, with its own heating rate; false when the store is full.
-    bool StoreReadCurve(const std::string& name, const std::vector<float>& x, const std::vector<float>& y, double rate);
+    // `name`, with its own heating rate and the record's texts for the
+    // header's user, sample, description and supplement (shown in the file
+    // information, kept by Save and Undo); false when the store is full.
+    bool StoreReadCurve(const std::string& name, const std::vector<float>& x, const std::vector<float>& y, double rate,
+                        const std::string (&texts)[4]);
     // The end of reading such a file: records left out for a full store, and
     // a fault (in the log and a message box).
     void ReportInstrumentRead(const std::string& path, int full, const std::string& fault);

@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -45,10 +46,35 @@ std::string FileHead(const std::string& path) {
     return std::string(head, static_cast<std::size_t>(in.gcount()));
 }
 
+// A header text field from a record's text: printable ASCII (other bytes,
+// whose encoding the file does not state, as '?'), cut to the field.
+void PutHeaderText(std::uint8_t* h, int offset, int size, const std::string& text) {
+    std::memset(h + offset, 0, static_cast<std::size_t>(size));
+    for (std::size_t i = 0; i < text.size() && i + 1 < static_cast<std::size_t>(size); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        h[offset + static_cast<int>(i)] = c >= 32 && c < 127 ? c : '?';
+    }
+}
+
+// What a BIN/BINX record tells beside its counts, for the header's
+// supplement text.
+std::string BinSupplement(const CBinRecord& r) {
+    std::string dose;
+    if (r.irrTime > 0 && r.irrDoseRate > 0)
+        dose = Format("dose %g Gy", static_cast<double>(r.irrTime) * r.irrDoseRate);
+    else if (r.irrTime > 0)
+        dose = Format("irradiation %g %s", static_cast<double>(r.irrTime),
+                      r.irrUnit == 0   ? "Gy"
+                      : r.irrUnit == 1 ? "rad"
+                                       : "s");
+    return Format("BIN v%02d #%d pos %d run %d set %d %s %s %s %s", r.version, r.number, r.position, r.run, r.set,
+                  DataTypeName(r.dataType).c_str(), dose.c_str(), r.date.c_str(), r.time.c_str());
+}
+
 }  // namespace
 
 bool COrvexDoc::StoreReadCurve(const std::string& name, const std::vector<float>& x, const std::vector<float>& y,
-                               double rate) {
+                               double rate, const std::string (&texts)[4]) {
     if (m_2DFiles >= kMaxCurves || x.empty()) return false;
     if (static_cast<int>(x.size()) > kMaxPoints)
         m_strInfo += Format("%s：只读入前 %d 个点。\r\n", name.c_str(), kMaxPoints);
@@ -65,6 +91,9 @@ bool COrvexDoc::StoreReadCurve(const std::string& name, const std::vector<float>
     m_2DHeatRate[s] = spare::IsHeatRate(own) ? own : 0.0f;
     m_2DFitPeakNum[s] = 0;
     hdr::MarkWithoutHeatingProgram(m_2DHeader[s]);
+    const int fields[4][2] = {
+        {hdr::kUserName, 30}, {hdr::kSampleName, 30}, {hdr::kDescription, 100}, {hdr::kSupplement, 100}};
+    for (int i = 0; i < 4; ++i) PutHeaderText(m_2DHeader[s], fields[i][0], fields[i][1], texts[i]);
     UpdateCurveRanges(s);
     HandleReadResult(2, name);
     return true;
@@ -92,7 +121,8 @@ int COrvexDoc::ReadBinFileRecords(const std::string& path) {
         }
         const CGlowCurve g = TlGlowCurve(r);
         if (!g.warning.empty()) m_strInfo += Format("%s：%s\r\n", name.c_str(), g.warning.c_str());
-        if (StoreReadCurve(name, g.x, g.y, r.rate))
+        const std::string texts[4] = {r.user, r.sample, r.comment, BinSupplement(r)};
+        if (StoreReadCurve(name, g.x, g.y, r.rate, texts))
             ++read;
         else
             ++full;
@@ -117,7 +147,10 @@ int COrvexDoc::ReadXsygFileRecords(const std::string& path) {
             m_strInfo += Format("%s：未读入（%s）。\r\n", name.c_str(), g.error.c_str());
             continue;
         }
-        if (StoreReadCurve(name, g.x, g.y, g.heatingRate))
+        const std::string texts[4] = {"", r.sampleName, r.sequenceName,
+                                      Format("XSYG #%d sequence %d position %s %s", r.number, r.sequence,
+                                             r.position.c_str(), r.startDate.c_str())};
+        if (StoreReadCurve(name, g.x, g.y, g.heatingRate, texts))
             ++read;
         else
             ++full;
