@@ -16,6 +16,7 @@
 #include "document/ZeroedStorage.h"
 #include "fitting/LmEngine.h"
 #include "fitting/UserFormula.h"
+#include "formats/InstrumentFile.h"
 #include "platform/Archive.h"
 #include "platform/Colour.h"
 #include "platform/TextFileReader.h"
@@ -141,19 +142,12 @@ public:
     // Reads a tab-separated text file: 0 nothing read, 1 a spectrum, 2 a
     // glow curve into slot m_2DPrevCurve.
     int ReadTextData(CTextFileReader& file);
-    // Reads every TL record of a Risø BIN/BINX file into the store from
-    // slot m_2DFiles on, each named "path#N"; the message log lists the
-    // records left out (not TL, store full) and a fault of the file.
-    // Returns the records read.
-    int ReadBinFileRecords(const std::string& path);
-    // The same for the TL records of a lexsyg XSYG file (records numbered
-    // across its sequences); each merge rule applied is said in the log.
-    int ReadXsygFileRecords(const std::string& path);
-    // Whether a file is a BIN/BINX file: its name ends in .bin or .binx (any
-    // case) or its first bytes are a BIN/BINX record's; an XSYG file: .xsyg
-    // or an XSYG document's start.
-    static bool IsBinFile(const std::string& path);
-    static bool IsXsygFile(const std::string& path);
+    // Reads every TL record of a Risø BIN/BINX or lexsyg XSYG file
+    // (InstrumentFile.h) into the store from slot m_2DFiles on, each named
+    // "path#N"; the message log lists the records left out (not TL, no glow
+    // curve, store full), what was done to each curve, and a fault of the
+    // file.  Returns the records read.
+    int ReadInstrumentRecords(const std::string& path, InstrumentKind kind);
     // The store slots opening these files may fill: the TL records of BIN/BINX
     // and XSYG files, one for any other file (the Open's undo step covers them).
     static int SlotsToOpen(const std::vector<std::string>& paths);
@@ -456,15 +450,11 @@ private:
     void CopyViewRanges();
     bool m_b3DRangesStale = false;  // a new document's spectrum is zero, as are its ranges
     void HandleReadResult(int result, const std::string& path);
-    // A glow curve read from another reader's file into the next slot, named
+    // The glow curve of another reader's record into the next slot, named
     // `name`, with its own heating rate and the record's texts for the
     // header's user, sample, description and supplement (shown in the file
     // information, kept by Save and Undo); false when the store is full.
-    bool StoreReadCurve(const std::string& name, const std::vector<float>& x, const std::vector<float>& y, double rate,
-                        const std::string (&texts)[4]);
-    // The end of reading such a file: records left out for a full store, and
-    // a fault (in the log and a message box).
-    void ReportInstrumentRead(const std::string& path, int full, const std::string& fault);
+    bool StoreReadCurve(const std::string& name, const CInstrumentRecord& r);
     // OnOpenDocument without its final EndOfOpen.
     int OpenNamedFile(const std::string& path);
     // StoreCurve with the slot's ranges.

@@ -60,15 +60,15 @@ void COrvexDoc::HandleReadResult(int result, const std::string& path) {
 
 COrvexDoc::OpenOutcome COrvexDoc::OpenDataFile(const std::string& path, int position, bool othersAsRecords) {
     // A Risø BIN/BINX or lexsyg XSYG file, by its extension or its first bytes.
-    const bool bin = IsBinFile(path);
-    if (bin || IsXsygFile(path)) {
+    const InstrumentKind instrument = InstrumentFileKind(path);
+    if (instrument != InstrumentKind::None) {
         std::FILE* f = OpenForReading(path);
         if (f == nullptr) {
             m_ui.MessageBox(OpenFailedMessage(path));
             return OpenOutcome::Abort;
         }
         std::fclose(f);
-        const int read = bin ? ReadBinFileRecords(path) : ReadXsygFileRecords(path);
+        const int read = ReadInstrumentRecords(path, instrument);
         UpdateTitle();
         m_bChanged = 1;
         return read > 0 ? OpenOutcome::Read : OpenOutcome::NotRead;

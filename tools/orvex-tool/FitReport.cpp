@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "FitCurve.h"
+#include "JsonNumber.h"
 #include "document/FitDialogs.h"
 #include "fitting/FitBackground.h"
 #include "fitting/FitLayout.h"
@@ -112,9 +113,6 @@ void PrintText(const CCurveFit& f, std::FILE* out) {
 
 namespace {
 
-// NaN and infinities have no JSON number: null.
-nlohmann::json Number(double v) { return std::isfinite(v) ? nlohmann::json(v) : nlohmann::json(nullptr); }
-
 bool IsUtf8(const std::string& s) {
     try {
         static_cast<void>(nlohmann::json(s).dump());
@@ -137,27 +135,27 @@ nlohmann::json Json(const CCurveFit& f) {
         return j;
     }
     j["model"] = f.model;
-    j["heatingRate"] = Number(f.heatingRate);
+    j["heatingRate"] = JsonNumber(f.heatingRate);
     j["region"] = {f.first, f.last};
     j["peaks"] = nlohmann::json::array();
     for (const int p : PeakOrder(f)) {
         nlohmann::json peak;
         peak["slot"] = p;  // its place in the record's fit block
-        peak["Tm"] = Number(f.pos[p]);
-        peak["Im"] = Number(f.height[p]);
-        peak["area"] = Number(f.area[p]);
+        peak["Tm"] = JsonNumber(f.pos[p]);
+        peak["Im"] = JsonNumber(f.height[p]);
+        peak["area"] = JsonNumber(f.area[p]);
         const CKinetics k = KineticsOf(f, p);
         if (k.has) {
-            peak["E"] = Number(k.e);
-            peak["uE"] = Number(k.ue);
-            peak["s"] = Number(k.s);
-            peak["us"] = Number(k.us);
-            peak["b"] = Number(k.b);
-            peak["ub"] = Number(k.ub);
+            peak["E"] = JsonNumber(k.e);
+            peak["uE"] = JsonNumber(k.ue);
+            peak["s"] = JsonNumber(k.s);
+            peak["us"] = JsonNumber(k.us);
+            peak["b"] = JsonNumber(k.b);
+            peak["ub"] = JsonNumber(k.ub);
         }
         for (int q = 0; q < f.params; ++q) {
-            peak["parameters"].push_back(Number(f.a[ParamIndex(p, q)]));
-            peak["uncertainties"].push_back(Number(f.quality.uncertainty[FreeIndex(p, q, f.params)]));
+            peak["parameters"].push_back(JsonNumber(f.a[ParamIndex(p, q)]));
+            peak["uncertainties"].push_back(JsonNumber(f.quality.uncertainty[FreeIndex(p, q, f.params)]));
             peak["locked"].push_back(f.free[FreeIndex(p, q, f.params)] == 0);
             peak["atLimit"].push_back(f.atLimit[FreeIndex(p, q, f.params)]);
         }
@@ -168,17 +166,17 @@ nlohmann::json Json(const CCurveFit& f) {
         b["kind"] = BackgroundName(f.background);
         for (int i = 0; i < BackgroundParams(f.background); ++i) {
             const int at = kBackgroundSlot + i;
-            b["parameters"].push_back(Number(f.a[at]));
-            b["uncertainties"].push_back(Number(f.quality.uncertainty[at]));
+            b["parameters"].push_back(JsonNumber(f.a[at]));
+            b["uncertainties"].push_back(JsonNumber(f.quality.uncertainty[at]));
             b["locked"].push_back(f.free[at] == 0);
             b["atLimit"].push_back(f.atLimit[at]);
         }
     }
-    j["FOM"] = Number(f.quality.fom);
-    j["R"] = Number(f.r);
-    j["reducedChiSquare"] = Number(f.quality.reducedChisq);
+    j["FOM"] = JsonNumber(f.quality.fom);
+    j["R"] = JsonNumber(f.r);
+    j["reducedChiSquare"] = JsonNumber(f.quality.reducedChisq);
     j["loss"] = LossName(f.loss);
-    if (f.loss == FitLoss::Poisson) j["deviance"] = Number(f.deviance);
+    if (f.loss == FitLoss::Poisson) j["deviance"] = JsonNumber(f.deviance);
     j["uncertaintyBasis"] = UncertaintyBasis(f.loss);
     j["steps"] = f.steps;
     j["starts"] = f.starts;
@@ -187,7 +185,7 @@ nlohmann::json Json(const CCurveFit& f) {
         nlohmann::json& any = j["autoAny"];
         any["chosen"] = f.peaks;
         for (const auto& c : f.counts)
-            any["tried"].push_back({{"peaks", c.peaks}, {"BIC", Number(c.criterion)}, {"FOM", Number(c.fom)}});
+            any["tried"].push_back({{"peaks", c.peaks}, {"BIC", JsonNumber(c.criterion)}, {"FOM", JsonNumber(c.fom)}});
     }
     j["seconds"] = f.seconds;
     j["stop"] = f.stop;

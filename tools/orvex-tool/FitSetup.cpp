@@ -10,7 +10,6 @@
 #include "document/COrvexDoc.h"
 #include "document/FitDialogs.h"
 #include "document/RecordSpare.h"
-#include "fitting/FitBatch.h"
 #include "fitting/PeakModels.h"
 #include "platform/BatchUi.h"
 #include "platform/Format.h"
@@ -47,14 +46,14 @@ void PutCurve(COrvexDoc& doc, const std::string& path, const std::vector<float>&
 bool ReadCurve(COrvexDoc& doc, CBatchUi& ui, const std::string& path, const CRecordCurve* given, std::string& error,
                std::string& note) {
     if (given != nullptr) {
-        if (given->x.empty()) {
+        const CInstrumentRecord& r = given->record;
+        if (r.x.empty()) {
             error = "the record holds no point";
             return false;
         }
-        PutCurve(doc, path, given->x, given->y);
-        if (spare::IsHeatRate(static_cast<float>(given->heatingRate)))
-            doc.m_heatRate = static_cast<float>(given->heatingRate);
-        note = given->note;
+        PutCurve(doc, path, r.x, r.y);
+        if (spare::IsHeatRate(static_cast<float>(r.heatingRate))) doc.m_heatRate = static_cast<float>(r.heatingRate);
+        for (const std::string& n : r.notes) note += (note.empty() ? "" : "; ") + n;
         return true;
     }
     if (IsRecordOrPrn(path)) {

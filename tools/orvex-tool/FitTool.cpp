@@ -35,13 +35,14 @@ bool ExpandFiles(const std::vector<std::string>& files, std::deque<CRecordCurve>
     for (const std::string& path : files) {
         std::string file;
         const int only = RecordSuffix(path, file);
-        if (!std::filesystem::exists(file) || !(IsBinFile(file) || IsXsygFile(file))) {
+        const InstrumentKind kind = std::filesystem::exists(file) ? InstrumentFileKind(file) : InstrumentKind::None;
+        if (kind == InstrumentKind::None) {
             jobs.push_back({path, nullptr});
             continue;
         }
         std::vector<CRecordCurve> read;
         std::string error;
-        if (!InstrumentCurves(file, only, read, error)) {
+        if (!InstrumentCurves(file, kind, only, read, error)) {
             std::fprintf(err, "orvex-tool fit: %s\n", error.c_str());
             whole = false;
         }

@@ -20,10 +20,10 @@ int ToolInfo(const std::vector<std::string>& args, std::FILE* out, std::FILE* er
     for (const auto& path : args) {
         if (path == "--json") continue;
         // A BIN/BINX file: its list of records.
-        const bool bin = IsBinFile(path);
-        if (bin || IsXsygFile(path)) {
+        const InstrumentKind kind = InstrumentFileKind(path);
+        if (kind != InstrumentKind::None) {
             nlohmann::json listing;
-            if ((bin ? ListBinRecords : ListXsygRecords)(path, json, listing, out, err) != 0) status = 1;
+            if (ListInstrumentRecords(path, kind, json, listing, out, err) != 0) status = 1;
             all["files"].push_back(listing);
             continue;
         }
@@ -53,7 +53,7 @@ int ToolInfo(const std::vector<std::string>& args, std::FILE* out, std::FILE* er
 int OpenInstrumentRecord(COrvexDoc& doc, CBatchUi& ui, const std::string& in, std::FILE* err) {
     std::string file;
     int record = RecordSuffix(in, file);
-    if (!std::filesystem::exists(file) || !(IsBinFile(file) || IsXsygFile(file))) return -1;
+    if (!std::filesystem::exists(file) || InstrumentFileKind(file) == InstrumentKind::None) return -1;
     ui.QueueOpenPaths({file});
     doc.OnFileOpen();
     if (record == 0 && doc.m_2DFiles == 1) return 0;
