@@ -135,18 +135,21 @@ public:
     int ReadRecord(CArchive& ar);
     // How the Open command fared with one selected file.
     enum class OpenOutcome { Read, NotRead, Abort };
-    // Reads one file of a selection as the Open command does; `position` is
-    // its index in the selection.  With othersAsRecords, a path of any other
-    // extension is read as a record instead of only naming a slot.
-    OpenOutcome OpenDataFile(const std::string& path, int position, bool othersAsRecords = false);
+    // Reads one file as the Open command does, of the kind its extension or
+    // its first bytes tell: a record (.orx, or the record's leading words),
+    // tab-separated text data (.prn), an instrument or text curve file
+    // (InstrumentFile.h); a file of no kind known is refused with a message.
+    OpenOutcome OpenDataFile(const std::string& path);
+    OpenOutcome OpenRecordFile(const std::string& path);
     // Reads a tab-separated text file: 0 nothing read, 1 a spectrum, 2 a
     // glow curve into slot m_2DPrevCurve.
     int ReadTextData(CTextFileReader& file);
-    // Reads every TL record of a Risø BIN/BINX or lexsyg XSYG file
-    // (InstrumentFile.h) into the store from slot m_2DFiles on, each named
-    // "path#N"; the message log lists the records left out (not TL, no glow
-    // curve, store full), what was done to each curve, and a fault of the
-    // file.  Returns the records read.
+    // Reads every TL record of a Risø BIN/BINX or lexsyg XSYG file, or every
+    // curve of a text file (InstrumentFile.h), into the store from slot
+    // m_2DFiles on, each named "path#N" (a text file's only curve: "path");
+    // the message log lists the records left out (not TL, no glow curve,
+    // store full), what was done to each curve, and a fault of the file.
+    // Returns the records read.
     int ReadInstrumentRecords(const std::string& path, InstrumentKind kind);
     // The store slots opening these files may fill: the TL records of BIN/BINX
     // and XSYG files, one for any other file (the Open's undo step covers them).

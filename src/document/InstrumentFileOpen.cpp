@@ -1,5 +1,6 @@
-// Opening the files of other readers, Risø BIN/BINX and lexsyg XSYG: their
-// TL records into the 2D store, each named "path#N".
+// Opening the files of other readers, Risø BIN/BINX and lexsyg XSYG, and
+// text curves: their TL records into the 2D store, each named "path#N" (a
+// text file's only curve by the file's name).
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -56,8 +57,9 @@ int COrvexDoc::ReadInstrumentRecords(const std::string& path, InstrumentKind kin
     ReadFileBytes(path, bytes);
     const CInstrumentFile file = ReadInstrumentFile(kind, bytes.data(), bytes.size());
     int read = 0, full = 0;
+    const bool single = kind == InstrumentKind::Text && file.records.size() == 1;
     for (const CInstrumentRecord& r : file.records) {
-        const std::string name = Format("%s#%d", path.c_str(), r.number);
+        const std::string name = single ? path : Format("%s#%d", path.c_str(), r.number);
         if (r.type != "TL") {
             m_strInfo += Format("%s：%s 记录，不是热释光（TL）曲线，未读入。\r\n", name.c_str(), r.type.c_str());
             continue;
@@ -73,7 +75,10 @@ int COrvexDoc::ReadInstrumentRecords(const std::string& path, InstrumentKind kin
             ++full;
     }
     if (full > 0) m_strInfo += Format("二维数据区已满：%s 的 %d 条 TL 记录未读入。\r\n", path.c_str(), full);
-    if (!file.fault.empty()) {
+    if (!file.fault.empty() && file.records.empty()) {
+        m_strInfo += Format("%s 未读入：%s\r\n", path.c_str(), file.fault.c_str());
+        m_ui.MessageBox(Format("读取 %s 失败（%s）。", path.c_str(), file.fault.c_str()));
+    } else if (!file.fault.empty()) {
         m_strInfo += Format("%s 只读入了一部分：%s\r\n", path.c_str(), file.fault.c_str());
         m_ui.MessageBox(Format("%s 只读入了一部分（%s）。", path.c_str(), file.fault.c_str()));
     }

@@ -1,8 +1,9 @@
 // The Open command and opening a named file: .orx records, tab-separated
-// .prn text data, and names recorded for other three-letter extensions.
+// .prn text data, instrument files and text curves, each by its kind.
 #include <strings.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "document/COrvexDoc.h"
 #include "platform/Format.h"
@@ -12,18 +13,32 @@ namespace orvex {
 
 namespace {
 
-enum class FileKind { Skip, Record, Text, Other };
+enum class FileKind { Record, Text, Instrument, Unknown };
 
-// The extension must be exactly three characters after the last '.'
-// (position 0 when there is none); orx and prn are compared ignoring case.
-FileKind KindOf(const std::string& path) {
+bool HasExtension(const std::string& path, const char* ext) {
     const std::size_t dot = ExtensionDot(path);
-    const std::size_t pos = dot == std::string::npos ? 0 : dot;
-    if (path.size() != pos + 4) return FileKind::Skip;
-    const char* ext = path.c_str() + pos + 1;
-    if (strncasecmp(ext, "orx", 3) == 0) return FileKind::Record;
-    if (strncasecmp(ext, "prn", 3) == 0) return FileKind::Text;
-    return FileKind::Other;
+    return dot != std::string::npos && strcasecmp(path.c_str() + dot + 1, ext) == 0;
+}
+
+// The leading words of a record, 32, 1831 and 105, little-endian.
+bool StartsAsRecord(const std::string& path) {
+    static const std::uint8_t kLead[12] = {32, 0, 0, 0, 0x27, 0x07, 0, 0, 105, 0, 0, 0};
+    std::uint8_t head[12] = {};
+    std::FILE* f = OpenForReading(path);
+    if (f == nullptr) return false;
+    const bool record = std::fread(head, 1, sizeof head, f) == sizeof head && std::memcmp(head, kLead, 12) == 0;
+    std::fclose(f);
+    return record;
+}
+
+// .orx and .prn by their extension (in any case); instrument and text curve
+// files by theirs or their first bytes; a record by its leading words.
+FileKind KindOf(const std::string& path, InstrumentKind& instrument) {
+    instrument = InstrumentFileKind(path);
+    if (HasExtension(path, "orx")) return FileKind::Record;
+    if (HasExtension(path, "prn")) return FileKind::Text;
+    if (instrument != InstrumentKind::None) return FileKind::Instrument;
+    return StartsAsRecord(path) ? FileKind::Record : FileKind::Unknown;
 }
 
 std::string OpenFailedMessage(const std::string& path) { return "打开 " + path + " 失败!"; }
@@ -58,69 +73,74 @@ void COrvexDoc::HandleReadResult(int result, const std::string& path) {
     }
 }
 
-COrvexDoc::OpenOutcome COrvexDoc::OpenDataFile(const std::string& path, int position, bool othersAsRecords) {
-    // A Risø BIN/BINX or lexsyg XSYG file, by its extension or its first bytes.
-    const InstrumentKind instrument = InstrumentFileKind(path);
-    if (instrument != InstrumentKind::None) {
-        std::FILE* f = OpenForReading(path);
-        if (f == nullptr) {
-            m_ui.MessageBox(OpenFailedMessage(path));
-            return OpenOutcome::Abort;
-        }
-        std::fclose(f);
-        const int read = ReadInstrumentRecords(path, instrument);
-        UpdateTitle();
-        m_bChanged = 1;
-        return read > 0 ? OpenOutcome::Read : OpenOutcome::NotRead;
+COrvexDoc::OpenOutcome COrvexDoc::OpenDataFile(const std::string& path) {
+    std::FILE* f = OpenForReading(path);
+    if (f == nullptr) {
+        if (HasExtension(path, "prn")) m_ui.ErrorSound();
+        m_ui.MessageBox(OpenFailedMessage(path));
+        return OpenOutcome::Abort;
     }
-    FileKind kind = KindOf(path);
-    if (othersAsRecords && (kind == FileKind::Skip || kind == FileKind::Other)) kind = FileKind::Record;
-    if (kind == FileKind::Skip) return OpenOutcome::NotRead;
-
-    int result = 0;
-    if (kind == FileKind::Record) {
-        std::FILE* f = OpenForReading(path);
-        if (f == nullptr) {
-            m_ui.MessageBox(OpenFailedMessage(path));
-            return OpenOutcome::Abort;
-        }
-        CArchive ar(f, CArchive::Mode::Load);
-        std::int32_t lead[3];
-        ar.ReadInts(lead, 3);
-        if (ar.Ok() && (lead[0] != 32 || lead[1] != 1831 || lead[2] != 105)) {
-            m_ui.MessageBox(Format("文件格式错误！%d,%d,%d", lead[0], lead[1], lead[2]));
-            std::fclose(f);
-            return OpenOutcome::NotRead;
-        }
-        if (ar.Ok()) {
-            m_2DPrevCurve = m_2DFiles;
-            result = ReadRecord(ar);
-        }
-        const bool archiveOk = ar.Ok();
-        std::fclose(f);
-        if (!archiveOk) {
-            // The file ends inside the data being read: the whole command ends,
-            // as when a file cannot be opened.
-            m_ui.MessageBox("读取 " + path + " 失败：文件不完整!");
-            return OpenOutcome::Abort;
-        }
-        HandleReadResult(result, path);
+    std::fclose(f);
+    InstrumentKind instrument = InstrumentKind::None;
+    const FileKind kind = KindOf(path, instrument);
+    if (kind == FileKind::Unknown) {
+        m_ui.MessageBox(
+            Format("无法识别 %s 的文件类型：它不是 .orx 记录、.prn 文本数据、Risø BIN/BINX、lexsyg XSYG "
+                   "或文本曲线（两列或热释光剂量计读出器导出的文本），未打开。",
+                   path.c_str()));
+        return OpenOutcome::NotRead;
+    }
+    int read = 0;
+    if (kind == FileKind::Instrument) {
+        read = ReadInstrumentRecords(path, instrument);
+    } else if (kind == FileKind::Record) {
+        const OpenOutcome outcome = OpenRecordFile(path);
+        if (outcome != OpenOutcome::Read) return outcome;
+        read = 1;
     } else {
-        // Text data, or a name only: the file must open in text mode.
         CTextFileReader file;
         if (!file.Open(path)) {
             m_ui.ErrorSound();
             m_ui.MessageBox(OpenFailedMessage(path));
             return OpenOutcome::Abort;
         }
-        if (kind == FileKind::Text) {
-            m_2DPrevCurve = m_2DFiles;
-            result = ReadTextData(file);
-            HandleReadResult(result, path);
-        } else if (position >= 0 && position < kMaxCurves) {
-            m_2DFileName[position] = path;
-        }
+        m_2DPrevCurve = m_2DFiles;
+        read = ReadTextData(file);
+        HandleReadResult(read, path);
     }
+    UpdateTitle();
+    m_bChanged = 1;
+    return read != 0 ? OpenOutcome::Read : OpenOutcome::NotRead;
+}
+
+COrvexDoc::OpenOutcome COrvexDoc::OpenRecordFile(const std::string& path) {
+    std::FILE* f = OpenForReading(path);
+    if (f == nullptr) {
+        m_ui.MessageBox(OpenFailedMessage(path));
+        return OpenOutcome::Abort;
+    }
+    CArchive ar(f, CArchive::Mode::Load);
+    std::int32_t lead[3];
+    ar.ReadInts(lead, 3);
+    if (ar.Ok() && (lead[0] != 32 || lead[1] != 1831 || lead[2] != 105)) {
+        m_ui.MessageBox(Format("文件格式错误！%d,%d,%d", lead[0], lead[1], lead[2]));
+        std::fclose(f);
+        return OpenOutcome::NotRead;
+    }
+    int result = 0;
+    if (ar.Ok()) {
+        m_2DPrevCurve = m_2DFiles;
+        result = ReadRecord(ar);
+    }
+    const bool archiveOk = ar.Ok();
+    std::fclose(f);
+    if (!archiveOk) {
+        // The file ends inside the data being read: the whole command ends,
+        // as when a file cannot be opened.
+        m_ui.MessageBox("读取 " + path + " 失败：文件不完整!");
+        return OpenOutcome::Abort;
+    }
+    HandleReadResult(result, path);
     UpdateTitle();
     m_bChanged = 1;
     return result != 0 ? OpenOutcome::Read : OpenOutcome::NotRead;
@@ -137,7 +157,7 @@ int COrvexDoc::OnFileOpen() {
     FileDialogOptions options;
     options.filter =
         "Zelbrin files(*.orx)|*.orx|Text data(*.prn)|*.prn|Risø BIN/BINX (*.bin *.binx)|*.bin;*.binx|"
-        "lexsyg XSYG (*.xsyg)|*.xsyg|All files(*.*)|*.*||";
+        "lexsyg XSYG (*.xsyg)|*.xsyg|Text (*.csv *.txt *.asc)|*.csv;*.txt;*.asc|All files(*.*)|*.*||";
     options.initialName = "*.orx";
     options.multiSelect = true;
     const std::vector<std::string> paths = m_ui.OpenFileDialog(options);
@@ -147,7 +167,7 @@ int COrvexDoc::OnFileOpen() {
     OnNewDocument();
     int read = 0;
     for (std::size_t i = 0; i < paths.size(); ++i) {
-        const OpenOutcome outcome = OpenDataFile(paths[i], static_cast<int>(i));
+        const OpenOutcome outcome = OpenDataFile(paths[i]);
         if (outcome == OpenOutcome::Abort) {
             EndOfOpen();  // no redraw: the command ends here
             return read;
@@ -213,17 +233,15 @@ int COrvexDoc::OpenNamedFile(const std::string& path) {
     }
     TakeOpenSnapshot(57601, SlotsToOpen({path}));
     StoreWorkingCopy();
-    // A named file of any other extension is read as a record, as the
-    // framework reads the files it opens; it is refused with the record's
-    // messages when it is none.
-    const OpenOutcome outcome = OpenDataFile(path, 0, true);
+    const OpenOutcome outcome = OpenDataFile(path);
     m_bChanged = 0;
     if (outcome == OpenOutcome::Abort) return 0;
     m_ui.RedrawAllViews();
     if (outcome != OpenOutcome::Read) return 0;
     // Only a record becomes the document's path: F2 must never write a
     // binary record over a text data file.
-    m_strPathName = KindOf(path) == FileKind::Record ? path : std::string();
+    InstrumentKind instrument = InstrumentKind::None;
+    m_strPathName = KindOf(path, instrument) == FileKind::Record ? path : std::string();
     m_ui.AddToRecentFiles(path);
     return 1;
 }

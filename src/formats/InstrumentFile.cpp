@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "formats/TextCurve.h"
 #include "formats/Xsyg.h"
 #include "platform/Format.h"
 #include "platform/PathNames.h"
@@ -64,21 +65,49 @@ void FromXsyg(const CXsygFile& file, CInstrumentFile& out) {
     out.fault = file.fault;
 }
 
+void FromText(const CTextCurves& file, CInstrumentFile& out) {
+    int number = 0;
+    for (const CTextCurve& c : file.curves) {
+        CInstrumentRecord rec;
+        rec.number = ++number;
+        rec.type = "TL";
+        rec.glow = true;
+        rec.x = c.x;
+        rec.y = c.y;
+        rec.heatingRate = c.heatingRate;
+        rec.notes = c.notes;
+        rec.sample = c.sample;
+        rec.description = file.title;
+        out.records.push_back(std::move(rec));
+    }
+    out.fault = file.fault;
+}
+
+bool ExtensionIs(const std::string& ext, std::initializer_list<const char*> names) {
+    for (const char* n : names)
+        if (strcasecmp(ext.c_str(), n) == 0) return true;
+    return false;
+}
+
 }  // namespace
 
 InstrumentKind InstrumentKindOf(const std::string& name, const std::uint8_t* head, std::size_t size) {
     const std::size_t dot = ExtensionDot(name);
     const std::string ext = dot == std::string::npos ? std::string() : name.substr(dot + 1);
-    if (strcasecmp(ext.c_str(), "bin") == 0 || strcasecmp(ext.c_str(), "binx") == 0) return InstrumentKind::Bin;
-    if (strcasecmp(ext.c_str(), "xsyg") == 0) return InstrumentKind::Xsyg;
+    if (ExtensionIs(ext, {"orx", "prn"})) return InstrumentKind::None;
+    if (ExtensionIs(ext, {"bin", "binx"})) return InstrumentKind::Bin;
+    if (ExtensionIs(ext, {"xsyg"})) return InstrumentKind::Xsyg;
+    if (ExtensionIs(ext, {"csv", "txt", "asc"})) return InstrumentKind::Text;
+    const char* text = reinterpret_cast<const char*>(head);
     if (LooksLikeBin(head, size)) return InstrumentKind::Bin;
-    if (LooksLikeXsyg(reinterpret_cast<const char*>(head), size)) return InstrumentKind::Xsyg;
+    if (LooksLikeXsyg(text, size)) return InstrumentKind::Xsyg;
+    if (LooksLikeTextCurve(text, size)) return InstrumentKind::Text;
     return InstrumentKind::None;
 }
 
 InstrumentKind InstrumentFileKind(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    char head[1024] = {};
+    char head[4096] = {};
     in.read(head, sizeof head);
     return InstrumentKindOf(path, reinterpret_cast<const std::uint8_t*>(head), static_cast<std::size_t>(in.gcount()));
 }
@@ -96,6 +125,7 @@ CInstrumentFile ReadInstrumentFile(InstrumentKind kind, const std::uint8_t* data
     CInstrumentFile out;
     if (kind == InstrumentKind::Bin) FromBin(ReadBinFile(data, size), out);
     if (kind == InstrumentKind::Xsyg) FromXsyg(ReadXsyg(reinterpret_cast<const char*>(data), size), out);
+    if (kind == InstrumentKind::Text) FromText(ReadTextCurves(reinterpret_cast<const char*>(data), size), out);
     return out;
 }
 

@@ -1,6 +1,7 @@
 // The files of other readers as one kind of thing for the program: which
 // kind a file is, and its records as glow curves with their texts, so that
-// the window and orvex-tool read them alike.
+// the window and orvex-tool read them alike.  A text file's curves are its
+// records, numbered from 1.
 #pragma once
 
 #include <cstddef>
@@ -12,12 +13,13 @@
 
 namespace orvex {
 
-enum class InstrumentKind { None, Bin, Xsyg };
+enum class InstrumentKind { None, Bin, Xsyg, Text };
 
-// By the name's extension (.bin, .binx, .xsyg in any case), else by the
-// first bytes.
+// By the name's extension (.bin, .binx, .xsyg, .csv, .txt, .asc in any
+// case), else by the first bytes; None for the program's own .orx and .prn
+// and for a file of no kind known here.
 InstrumentKind InstrumentKindOf(const std::string& name, const std::uint8_t* head, std::size_t size);
-// The same for a file on disk, from its first kilobyte.
+// The same for a file on disk, from its first 4 KB.
 InstrumentKind InstrumentFileKind(const std::string& path);
 
 // The whole file in one read; false when it cannot be read.

@@ -66,7 +66,7 @@ TEST_F(OpenCommand, ThreeCurvesJoinTwoStoredOnes) {
     const auto& options = ui.calls[0].options;
     EXPECT_EQ(options.filter,
               "Zelbrin files(*.orx)|*.orx|Text data(*.prn)|*.prn|Risø BIN/BINX (*.bin *.binx)|*.bin;*.binx|"
-              "lexsyg XSYG (*.xsyg)|*.xsyg|All files(*.*)|*.*||");
+              "lexsyg XSYG (*.xsyg)|*.xsyg|Text (*.csv *.txt *.asc)|*.csv;*.txt;*.asc|All files(*.*)|*.*||");
     EXPECT_EQ(options.initialName, "*.orx");
     EXPECT_TRUE(options.multiSelect);
 }
@@ -82,17 +82,28 @@ TEST_F(OpenCommand, CurveThenSpectrumLeavesTheSpectrumCurrent) {
     EXPECT_NE(ui.fileInfo.find(" 文件名:" + s), std::string::npos);
 }
 
-TEST_F(OpenCommand, ExtensionRules) {
+// Each file of a selection is read by its kind, from its extension or its
+// first bytes; one of no kind known is refused with a message and changes
+// nothing.
+TEST_F(OpenCommand, KindsByExtensionAndContent) {
     const std::string upper = Curve("DATA.ORX", 3);
     const std::string shortExt = Curve("data.or", 3);
     const std::string none = Curve("data", 3);
-    const std::string txt = Text("names.txt", "anything");
-    EXPECT_EQ(Open({shortExt, none, txt, upper}), 1);
-    EXPECT_EQ(doc->m_2DFiles, 1);
-    EXPECT_EQ(doc->m_2DFileName[0], upper);
-    // The .txt name went to the slot of its position in the selection.
-    EXPECT_EQ(doc->m_2DFileName[2], txt);
-    EXPECT_TRUE(ui.Messages().empty());
+    const std::string csv = Text("glow.csv", "T (K);counts\n400;1,5\n401;2,5\n402;3\n");
+    const std::string dat = Text("two.dat", "400 1\n401 2\n");
+    std::string binary(64, '\0');
+    binary[0] = 'Z';
+    const std::string odd = Text("odd.xyz", binary);
+    EXPECT_EQ(Open({shortExt, none, odd, csv, dat, upper}), 5);
+    ASSERT_EQ(doc->m_2DFiles, 5);
+    const std::vector<std::string> names(doc->m_2DFileName.begin(), doc->m_2DFileName.begin() + 5);
+    EXPECT_EQ(names, (std::vector<std::string>{shortExt, none, csv, dat, upper}));
+    EXPECT_EQ(doc->m_2DPoints[2], 3);
+    EXPECT_EQ(doc->m_2DY[2][0], 1.5f);  // decimal comma beside ';'
+    EXPECT_EQ(doc->m_2DX[3][1], 401.0f);
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_EQ(ui.Messages()[0].rfind("无法识别 " + odd + " 的文件类型", 0), 0u);
+    EXPECT_EQ(doc->m_2DFileName[5], "无标题");
 }
 
 TEST_F(OpenCommand, UndoAfterOpenRemovesWhatItBrought) {
@@ -321,10 +332,10 @@ TEST_F(OpenCommand, NamedFileJoinsTheStoreWithItsName) {
     EXPECT_EQ(doc->OnOpenDocument(dir.File("nothing.orx")), 0);
     EXPECT_EQ(doc->m_2DFiles, 2);
 
-    // Any other name is read as a record: a text file is refused with the
-    // format message, a record under another name is read.
+    // A file is read by its kind: a .txt that is no curve is refused with
+    // the line that is not, a record under another name is read.
     EXPECT_EQ(doc->OnOpenDocument(Text("notes.txt", "not a record at all")), 0);
-    EXPECT_EQ(ui.Messages().back().rfind("文件格式错误！", 0), 0u);
+    EXPECT_EQ(ui.Messages().back(), "读取 " + dir.File("notes.txt") + " 失败（no points）。");
     const std::string renamed = dir.File("curve.data");
     test::WriteAll(renamed, test::ReadAll(a));
     EXPECT_EQ(doc->OnOpenDocument(renamed), 1);

@@ -9,6 +9,7 @@
 #include "BinFixtures.h"
 #include "ToolRun.h"
 #include "fitting/PeakModels.h"
+#include "platform/Format.h"
 
 namespace orvex {
 namespace {
@@ -118,6 +119,29 @@ TEST_F(Tool, FitTheTlRecordsOfABinFile) {
     EXPECT_EQ(convertOsl.status, 1);
     EXPECT_NE(convertOsl.err.find("#1: not a TL record read from the file"), std::string::npos) << convertOsl.err;
     EXPECT_FALSE(std::filesystem::exists(dir.File("osl.csv")));
+}
+
+// A TLD reader's export of two dosimeters: each a fit of its own, named
+// FILE#N, with the heating rate its time column gives; FILE#N fits one.
+TEST_F(Tool, FitTheSamplesOfATldExport) {
+    const double peak[3] = {1.2, 12.0, 3e4};
+    std::string text = "TLD reader export\nSampling rate: 1 Hz\nSample No.,Barcode,Time (s),Temperature,Counts\n";
+    for (int sample = 1; sample <= 2; ++sample)
+        for (int k = 0; k < 300; ++k)
+            text += Format("%d,B%d,%d,%d,%.0f\n", sample, sample, k, 50 + k,
+                           sample * PeakModelValue(kFirstOrder, peak, 1.0, 50 + k + 273.15));
+    test::WriteAll(dir.File("tld.csv"), text);
+    const ToolRun r = Exec({"fit", "--model", "1", "--auto", "1", "--json", dir.File("tld.csv")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const nlohmann::json files = nlohmann::json::parse(r.out)["files"];
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files[1]["file"], dir.File("tld.csv") + "#2");
+    EXPECT_NEAR(files[1]["heatingRate"].get<double>(), 1.0, 1e-4);
+    EXPECT_NEAR(files[1]["peaks"][0]["E"].get<double>(), 1.2, 0.01);
+    const ToolRun one = Exec({"fit", "--model", "1", "--auto", "1", "--json", dir.File("tld.csv") + "#1"});
+    ASSERT_EQ(one.status, 0) << one.err;
+    EXPECT_EQ(nlohmann::json::parse(one.out)["files"].size(), 1u);
+    EXPECT_EQ(Exec({"fit", "--model", "1", "--auto", "1", dir.File("tld.csv") + "#3"}).status, 1);
 }
 
 }  // namespace

@@ -55,13 +55,4 @@ struct CInitPeaks {
 };
 bool ReadInitFile(const std::string& path, CInitPeaks& init, std::string& error);
 
-// A plain two-column text curve (temperature in K, counts) separated by
-// commas, tabs, semicolons or spaces, with an optional header line; false
-// with the reason when it holds no point, a bad line, a value that is not a
-// finite number, a temperature at or below 0 K, one temperature only, or
-// too many points.  A curve that falls in temperature as a whole is turned
-// round (reversed says so); single falling steps are kept.
-bool ReadTwoColumnText(const std::string& path, std::vector<float>& x, std::vector<float>& y, bool& reversed,
-                       std::string& error);
-
 }  // namespace orvex

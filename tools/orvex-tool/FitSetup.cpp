@@ -20,12 +20,6 @@ namespace orvex {
 
 namespace {
 
-bool IsRecordOrPrn(const std::string& path) {
-    std::string ext = Extension(path);
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-    return ext == "orx" || ext == "prn";
-}
-
 // A curve in x and y into the working copy of slot 0, named path.
 void PutCurve(COrvexDoc& doc, const std::string& path, const std::vector<float>& x, const std::vector<float>& y) {
     doc.m_points = static_cast<int>(std::min<std::size_t>(x.size(), kMaxPoints));
@@ -40,23 +34,13 @@ void PutCurve(COrvexDoc& doc, const std::string& path, const std::vector<float>&
     doc.m_heatRate = 0;
 }
 
-// Reads the curve into the working copy of slot 0 (an instrument file's
-// record as given, with its own heating rate); what was done to it goes
-// into note.
+// Reads the curve into the working copy of slot 0: a record or text data
+// through the Open command, else the curve given (a record of an instrument
+// file or a text file's curve, with its own heating rate); what was done to
+// it goes into note.
 bool ReadCurve(COrvexDoc& doc, CBatchUi& ui, const std::string& path, const CRecordCurve* given, std::string& error,
                std::string& note) {
-    if (given != nullptr) {
-        const CInstrumentRecord& r = given->record;
-        if (r.x.empty()) {
-            error = "the record holds no point";
-            return false;
-        }
-        PutCurve(doc, path, r.x, r.y);
-        if (spare::IsHeatRate(static_cast<float>(r.heatingRate))) doc.m_heatRate = static_cast<float>(r.heatingRate);
-        for (const std::string& n : r.notes) note += (note.empty() ? "" : "; ") + n;
-        return true;
-    }
-    if (IsRecordOrPrn(path)) {
+    if (given == nullptr) {
         const int before = ui.MessageCount();
         ui.QueueOpenPaths({path});
         if (doc.OnFileOpen() != 1 || ui.MessageCount() != before) {
@@ -69,11 +53,14 @@ bool ReadCurve(COrvexDoc& doc, CBatchUi& ui, const std::string& path, const CRec
         }
         return true;
     }
-    std::vector<float> x, y;
-    bool reversed = false;
-    if (!ReadTwoColumnText(path, x, y, reversed, error)) return false;
-    if (reversed) note = "the temperatures fall from the first line to the last: the curve is turned round";
-    PutCurve(doc, path, x, y);
+    const CInstrumentRecord& r = given->record;
+    if (!r.error.empty() || r.x.empty()) {
+        error = r.error.empty() ? "the record holds no point" : r.error;
+        return false;
+    }
+    PutCurve(doc, path, r.x, r.y);
+    if (spare::IsHeatRate(static_cast<float>(r.heatingRate))) doc.m_heatRate = static_cast<float>(r.heatingRate);
+    for (const std::string& n : r.notes) note += (note.empty() ? "" : "; ") + n;
     return true;
 }
 

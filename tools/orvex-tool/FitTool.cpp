@@ -13,6 +13,7 @@
 #include "FitOptions.h"
 #include "ToolInstrumentFiles.h"
 #include "document/FitFiles.h"
+#include "platform/Format.h"
 #include "platform/PathNames.h"
 #include "platform/Workers.h"
 
@@ -26,9 +27,42 @@ struct CFitJob {
     const CRecordCurve* curve = nullptr;
 };
 
-// The files to fit, with every TL record of a BIN/BINX or XSYG file (or the
-// one named by FILE#N) as a fit of its own; false when such a file was read
-// only in part or a record named could not be fitted (said on err).
+bool IsRecordOrPrn(const std::string& path) {
+    std::string ext = Extension(path);
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    return ext == "orx" || ext == "prn";
+}
+
+// A text curve file's curves (or curve `only`): one curve is named by the
+// file, several each "FILE#N"; a file refused as a whole is one fit that
+// fails with the reason.  False when the file was read only in part.
+bool TextCurves(const std::string& path, const std::string& file, int only, std::deque<CRecordCurve>& curves,
+                std::string& error) {
+    std::vector<std::uint8_t> bytes;
+    CInstrumentFile text;
+    if (ReadFileBytes(file, bytes))
+        text = ReadInstrumentFile(InstrumentKind::Text, bytes.data(), bytes.size());
+    else
+        text.fault = "cannot be read";
+    const std::size_t before = curves.size();
+    for (CInstrumentRecord& r : text.records)
+        if (only == 0 || r.number == only)
+            curves.push_back(
+                {text.records.size() == 1 && only == 0 ? file : Format("%s#%d", file.c_str(), r.number), std::move(r)});
+    if (curves.size() > before) {
+        if (!text.fault.empty()) error = file + ": read only in part: " + text.fault;
+        return text.fault.empty();
+    }
+    CRecordCurve refused{path, {}};
+    refused.record.error = !text.fault.empty() ? text.fault : Format("no curve %d in the file", only);
+    curves.push_back(std::move(refused));
+    return true;
+}
+
+// The files to fit, with every TL record of a BIN/BINX or XSYG file and
+// every curve of a text file (or the one named by FILE#N) as a fit of its
+// own; false when such a file was read only in part or a record named could
+// not be fitted (said on err).
 bool ExpandFiles(const std::vector<std::string>& files, std::deque<CRecordCurve>& curves, std::vector<CFitJob>& jobs,
                  std::FILE* err) {
     bool whole = true;
@@ -36,20 +70,21 @@ bool ExpandFiles(const std::vector<std::string>& files, std::deque<CRecordCurve>
         std::string file;
         const int only = RecordSuffix(path, file);
         const InstrumentKind kind = std::filesystem::exists(file) ? InstrumentFileKind(file) : InstrumentKind::None;
-        if (kind == InstrumentKind::None) {
+        if (kind == InstrumentKind::None && IsRecordOrPrn(file)) {
             jobs.push_back({path, nullptr});
             continue;
         }
-        std::vector<CRecordCurve> read;
+        const std::size_t before = curves.size();
         std::string error;
-        if (!InstrumentCurves(file, kind, only, read, error)) {
+        // Files of no kind known are read as text, for the line that is not.
+        const bool read = kind == InstrumentKind::None || kind == InstrumentKind::Text
+                              ? TextCurves(path, file, only, curves, error)
+                              : InstrumentCurves(file, kind, only, curves, error);
+        if (!read) {
             std::fprintf(err, "orvex-tool fit: %s\n", error.c_str());
             whole = false;
         }
-        for (CRecordCurve& c : read) {
-            curves.push_back(std::move(c));
-            jobs.push_back({curves.back().name, &curves.back()});
-        }
+        for (std::size_t i = before; i < curves.size(); ++i) jobs.push_back({curves[i].name, &curves[i]});
     }
     return whole;
 }

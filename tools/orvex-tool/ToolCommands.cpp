@@ -19,9 +19,10 @@ int ToolInfo(const std::vector<std::string>& args, std::FILE* out, std::FILE* er
     all["files"] = nlohmann::json::array();
     for (const auto& path : args) {
         if (path == "--json") continue;
-        // A BIN/BINX file: its list of records.
+        // A BIN/BINX or XSYG file: its list of records; a text curve file
+        // is opened as the window opens it.
         const InstrumentKind kind = InstrumentFileKind(path);
-        if (kind != InstrumentKind::None) {
+        if (kind == InstrumentKind::Bin || kind == InstrumentKind::Xsyg) {
             nlohmann::json listing;
             if (ListInstrumentRecords(path, kind, json, listing, out, err) != 0) status = 1;
             all["files"].push_back(listing);

@@ -109,7 +109,7 @@ int RecordSuffix(const std::string& path, std::string& file) {
     return std::stoi(digits);
 }
 
-bool InstrumentCurves(const std::string& path, InstrumentKind kind, int only, std::vector<CRecordCurve>& curves,
+bool InstrumentCurves(const std::string& path, InstrumentKind kind, int only, std::deque<CRecordCurve>& curves,
                       std::string& error) {
     std::vector<std::uint8_t> bytes;
     if (!ReadFileBytes(path, bytes)) {
@@ -127,7 +127,7 @@ bool InstrumentCurves(const std::string& path, InstrumentKind kind, int only, st
             error = Format("%s#%d: %s", path.c_str(), r.number, r.error.c_str());
         }
     }
-    if (!file.fault.empty()) error = path + ": read only in part: " + file.fault;
+    if (!file.fault.empty()) error = path + (file.records.empty() ? ": " : ": read only in part: ") + file.fault;
     if (only != 0 && error.empty() && curves.empty())
         error = found ? Format("%s#%d is not a TL record", path.c_str(), only)
                       : Format("%s has no record %d", path.c_str(), only);

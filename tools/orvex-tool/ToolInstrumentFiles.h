@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdio>
+#include <deque>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -32,7 +33,7 @@ struct CRecordCurve {
     std::string name;
     CInstrumentRecord record;
 };
-bool InstrumentCurves(const std::string& path, InstrumentKind kind, int only, std::vector<CRecordCurve>& curves,
+bool InstrumentCurves(const std::string& path, InstrumentKind kind, int only, std::deque<CRecordCurve>& curves,
                       std::string& error);
 
 }  // namespace orvex
