@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "document/DocLimits.h"
+#include "document/RecordSpare.h"
 #include "document/UndoHistory.h"
 #include "document/ZeroedStorage.h"
 #include "fitting/LmEngine.h"
@@ -299,6 +300,8 @@ public:
     // Heating rate of each curve in K/s where it is not that of its header's
     // heating program (byte 323); 0: the header's.
     float m_2DHeatRate[kMaxCurves] = {};
+    // How each curve read from an instrument file was measured (RecordSpare.h).
+    spare::CMeasurementField m_2DMeasurement[kMaxCurves] = {};
     float m_heatTemp[kMaxPoints] = {};
     float m_2DBackground[kMaxPoints] = {};
 

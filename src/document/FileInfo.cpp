@@ -3,6 +3,7 @@
 
 #include "document/COrvexDoc.h"
 #include "document/HeaderLayout.h"
+#include "formats/RisoeBin.h"
 #include "platform/Format.h"
 #include "platform/TextEncoding.h"
 
@@ -65,6 +66,17 @@ std::string ExcitationText(const std::uint8_t* h) {
     return s;
 }
 
+// How a record of an instrument file was measured, where it tells.
+std::string MeasurementText(const spare::CMeasurementField& m) {
+    if (!m.present) return std::string();
+    std::string s = Format("位置:%d", m.position);
+    if (m.dataType >= 0 || m.run != 0 || m.set != 0) s += Format("  运行:%d  组:%d", m.run, m.set);
+    if (m.dataType >= 0) s += "\r\n数据类型:" + DataTypeName(m.dataType);
+    if (m.doseUnit == 1) s += Format("\r\n剂量:%g Gy", static_cast<double>(m.dose));
+    if (m.doseUnit == 2) s += Format("\r\n辐照时间:%g s", static_cast<double>(m.dose));
+    return s + "\r\n";
+}
+
 }  // namespace
 
 void COrvexDoc::CleanHeaderText(char* text) {
@@ -82,6 +94,7 @@ std::string COrvexDoc::BuildFileInfo(int index) {
         s += "\r\n描述:" + FieldText(h, 2);
         s += "\r\n补充描述:" + FieldText(h, 3);
         s += "\r\n 文件名:" + HeaderText(h, hdr::kInstrumentFile, kHeaderSize - hdr::kInstrumentFile) + "\r\n";
+        s += MeasurementText(m_2DMeasurement[index]);
         s += Format("高压：%d", hdr::U16(h, hdr::kHighVoltage));
         s += Format("总数据点：%d\r\n", hdr::U16(h, hdr::kPoints));
         s += Format("测量周期：%g\r\n", hdr::U16(h, hdr::kPeriod) / 10.0);

@@ -34,6 +34,7 @@ struct FitBlock {
     float para[kMaxPeaks][kMaxParams];
     float heatRate;                      // the curve's own, in the trailer's spare bytes; 0: none
     spare::CBackgroundField background;  // the fit's background term, there too
+    spare::CMeasurementField measurement;
 };
 
 // Matrix rows are kMaxCols wide in memory and cols wide in the record; a
@@ -95,6 +96,7 @@ void WriteCurve(CArchive& ar, const std::uint8_t* header, const float* x, const 
     std::uint8_t trailer[spare::kTrailerSize] = {};
     if (spare::IsHeatRate(fb.heatRate)) spare::WriteFloat(trailer, spare::kHeatRate, fb.heatRate);
     spare::WriteBackground(trailer, fb.background);
+    spare::WriteMeasurement(trailer, fb.measurement);
     ar.WriteBytes(trailer, sizeof trailer);
 }
 
@@ -124,6 +126,7 @@ void ReadFitBlock(CArchive& ar, FitBlock& fb) {
     fb.heatRate = spare::ReadFloat(trailer, spare::kHeatRate, 0);
     if (!spare::IsHeatRate(fb.heatRate)) fb.heatRate = 0;
     fb.background = spare::ReadBackground(trailer);
+    fb.measurement = spare::ReadMeasurement(trailer);
 }
 
 }  // namespace
@@ -174,6 +177,7 @@ void COrvexDoc::WriteRecord(CArchive& ar) {
     fb.heatRate = OwnHeatRate();
     fb.background.kind = FitModel().background;
     for (int i = 0; i < 3; ++i) fb.background.para[i] = static_cast<float>(m_a[kBackgroundSlot + i]);
+    fb.measurement = m_2DMeasurement[s];
     WriteCurve(ar, m_2DHeader[s], m_2DX[s], m_2DY[s], Points(), fb);
 }
 
@@ -197,6 +201,7 @@ void COrvexDoc::WriteStoredCurve(CArchive& ar, int slot) {
     fb.background.kind = IsBuiltInModel(m_2DFitFunc[slot]) ? m_2DFitBackground[slot] : 0;
     std::copy(&m_2DFitPara[slot][0][0] + kBackgroundSlot, &m_2DFitPara[slot][0][0] + kBackgroundSlot + 3,
               fb.background.para);
+    fb.measurement = m_2DMeasurement[slot];
     WriteCurve(ar, m_2DHeader[slot], m_2DX[slot], m_2DY[slot], StoredPoints(slot), fb);
 }
 
@@ -314,6 +319,7 @@ int COrvexDoc::Read2DRecord(CArchive& ar, std::int64_t F, const std::uint8_t* he
     m_b3D = 0;
     m_2DPoints[s] = n;
     m_2DHeatRate[s] = fb.heatRate;
+    m_2DMeasurement[s] = fb.measurement;
     m_heatRate = fb.heatRate > 0 ? fb.heatRate : HeaderHeatRate(header);
     ComputeHeatingAxis(header);
     // Temperatures from the heating program as far as it reaches; a point

@@ -30,7 +30,10 @@ inline constexpr CField kHeatRate = {0, 8, {'H', 'R', 'A', 'T'},
     "a curve without a heating program, or a rate the user set"};
 inline constexpr CField kFitBackground = {8, 20, {'B', 'K', 'G', 'D'},
     "background term of the curve's fit: kind (int32: 1 a + b exp(T/c), 2 a + b T) and a, b, c (float32 each)"};
-inline constexpr CField kFields[] = {kHeatRate, kFitBackground};
+inline constexpr CField kMeasurement = {28, 16, {'M', 'E', 'A', 'S'},
+    "how an instrument file's record was measured: position, run and set (int16 each), data type (int8: a BIN "
+    "DTYPE 0..7, -1 not told), dose unit (int8: 1 Gy, 2 s of irradiation, 0 no dose) and dose (float32)"};
+inline constexpr CField kFields[] = {kHeatRate, kFitBackground, kMeasurement};
 // clang-format on
 
 constexpr bool NoOverlaps() {
@@ -83,6 +86,44 @@ inline void WriteBackground(std::uint8_t* trailer, const CBackgroundField& b) {
     std::memcpy(trailer + f.offset, f.mark, 4);
     hdr::SetI32(trailer, f.offset + 4, b.kind);
     for (int i = 0; i < 3; ++i) hdr::SetF32(trailer, f.offset + 8 + 4 * i, b.para[i]);
+}
+
+// How a record of an instrument file was measured (absent for every other
+// curve).
+struct CMeasurementField {
+    bool present = false;
+    std::int16_t position = 0, run = 0, set = 0;
+    std::int8_t dataType = -1;  // BIN DTYPE 0..7, -1 not told
+    std::int8_t doseUnit = 0;   // 1 Gy, 2 s of irradiation, 0 no dose
+    float dose = 0;
+};
+inline CMeasurementField ReadMeasurement(const std::uint8_t* trailer) {
+    CMeasurementField m;
+    const CField& f = kMeasurement;
+    if (std::memcmp(trailer + f.offset, f.mark, 4) != 0) return m;
+    const std::uint8_t* v = trailer + f.offset + 4;
+    m.present = true;
+    m.position = static_cast<std::int16_t>(hdr::U16(v, 0));
+    m.run = static_cast<std::int16_t>(hdr::U16(v, 2));
+    m.set = static_cast<std::int16_t>(hdr::U16(v, 4));
+    m.dataType = static_cast<std::int8_t>(v[6]);
+    m.doseUnit = static_cast<std::int8_t>(v[7]);
+    m.dose = hdr::F32(v, 8);
+    if (m.dataType < -1 || m.dataType > 7) m.dataType = -1;
+    if (m.doseUnit < 0 || m.doseUnit > 2 || !std::isfinite(m.dose)) m.doseUnit = 0, m.dose = 0;
+    return m;
+}
+inline void WriteMeasurement(std::uint8_t* trailer, const CMeasurementField& m) {
+    if (!m.present) return;
+    const CField& f = kMeasurement;
+    std::memcpy(trailer + f.offset, f.mark, 4);
+    std::uint8_t* v = trailer + f.offset + 4;
+    hdr::SetU16(v, 0, static_cast<std::uint16_t>(m.position));
+    hdr::SetU16(v, 2, static_cast<std::uint16_t>(m.run));
+    hdr::SetU16(v, 4, static_cast<std::uint16_t>(m.set));
+    v[6] = static_cast<std::uint8_t>(m.dataType);
+    v[7] = static_cast<std::uint8_t>(m.doseUnit);
+    hdr::SetF32(v, 8, m.dose);
 }
 
 // The range a curve's own heating rate may take; others are not kept.

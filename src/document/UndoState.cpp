@@ -149,6 +149,7 @@ void COrvexDoc::VisitSlot(int j, IO& io) {
     Field(io, m_2DYMin[j]);
     Field(io, m_2DYMax[j]);
     Field(io, m_2DHeatRate[j]);
+    Field(io, m_2DMeasurement[j]);
 }
 
 // The spectrum's header, axes, region, cursor and display state.

@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <cstdlib>
 #include <fstream>
 
 #include "formats/TextCurve.h"
@@ -27,15 +28,18 @@ void FromBin(const CBinFile& file, CInstrumentFile& out) {
             if (!g.warning.empty()) rec.notes.push_back(g.warning);
         }
         bool gray = false;
-        const double dose = BinDose(r, gray);
-        const std::string irradiation =
-            r.irrTime > 0 ? Format(gray ? "dose %g Gy" : "irradiation %g s", dose) : std::string();
+        rec.dose = BinDose(r, gray);
+        rec.doseUnit = r.irrTime > 0 ? (gray ? 1 : 2) : 0;
+        if (rec.doseUnit == 0) rec.dose = 0;
+        rec.measured = true;
+        rec.position = r.position;
+        rec.run = r.run;
+        rec.set = r.set;
+        rec.dataType = r.dataType;
         rec.user = r.user;
         rec.sample = r.sample;
         rec.description = r.comment;
-        rec.supplement =
-            Format("BIN v%02d #%d pos %d run %d set %d %s %s %s %s", r.version, r.number, r.position, r.run, r.set,
-                   DataTypeName(r.dataType).c_str(), irradiation.c_str(), r.date.c_str(), r.time.c_str());
+        rec.supplement = Format("BIN v%02d #%d %s %s", r.version, r.number, r.date.c_str(), r.time.c_str());
         out.records.push_back(std::move(rec));
     }
     out.fault = file.fault;
@@ -58,8 +62,11 @@ void FromXsyg(const CXsygFile& file, CInstrumentFile& out) {
         }
         rec.sample = r.sampleName;
         rec.description = r.sequenceName;
-        rec.supplement = Format("XSYG #%d sequence %d position %s %s", r.number, r.sequence, r.position.c_str(),
-                                r.startDate.c_str());
+        rec.supplement = Format("XSYG #%d sequence %d %s", r.number, r.sequence, r.startDate.c_str());
+        char* end = nullptr;
+        const long position = std::strtol(r.position.c_str(), &end, 10);
+        rec.measured = !r.position.empty() && *end == '\0' && position >= 0 && position <= 32767;
+        if (rec.measured) rec.position = static_cast<int>(position);
         out.records.push_back(std::move(rec));
     }
     out.fault = file.fault;

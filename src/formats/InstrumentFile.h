@@ -39,6 +39,12 @@ struct CInstrumentRecord {
     double heatingRate = 0;  // K/s, 0 when none can be told
     std::vector<std::string> notes;
     std::string user, sample, description, supplement;
+    // How it was measured, where the file tells (measured): position, run,
+    // set, BIN data type (-1 not told), and dose in Gy (doseUnit 1) or
+    // irradiation time in s (2), 0 without one.
+    bool measured = false;
+    int position = 0, run = 0, set = 0, dataType = -1, doseUnit = 0;
+    double dose = 0;
 };
 
 struct CInstrumentFile {

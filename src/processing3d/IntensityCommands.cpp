@@ -68,6 +68,7 @@ void OnRegionTo2D(COrvexDoc& d) {  // 32844
     d.m_2DFileName[n] = WithoutExtension(d.m_strTitle3D) + "_2D.orx";
     d.UpdateTitle();
     std::memcpy(d.m_2DHeader[n], d.m_3DHeader, kHeaderSize);
+    d.m_2DMeasurement[n] = {};
     for (int p = 0; p < points; ++p) {
         const float* row = d.m_3DData[p];
         float sum = 0;
