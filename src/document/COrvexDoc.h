@@ -461,6 +461,7 @@ private:
     // header's user, sample, description and supplement (shown in the file
     // information, kept by Save and Undo); false when the store is full.
     bool StoreReadCurve(const std::string& name, const CInstrumentRecord& r);
+    void StoreReadSpectrum(const std::string& name, const CInstrumentRecord& r);
     // OnOpenDocument without its final EndOfOpen.
     int OpenNamedFile(const std::string& path);
     // StoreCurve with the slot's ranges.

@@ -62,12 +62,41 @@ bool COrvexDoc::StoreReadCurve(const std::string& name, const CInstrumentRecord&
     return true;
 }
 
+// A TL spectrum record becomes the spectrum: its rows the temperatures,
+// its columns the wavelengths, its texts in the spectrum's header.
+void COrvexDoc::StoreReadSpectrum(const std::string& name, const CInstrumentRecord& r) {
+    BeforeSpectrumReplaced();
+    const int cols = static_cast<int>(std::min<std::size_t>(r.wavelengths.size(), kMaxCols));
+    const int rows = static_cast<int>(std::min<std::size_t>(r.temperatures.size(), kMaxRows));
+    std::memset(m_3DHeader, 0, kHeaderSize);
+    hdr::MarkWithoutHeatingProgram(m_3DHeader);
+    PutHeaderText(m_3DHeader, hdr::kUserName, 30, r.user);
+    PutHeaderText(m_3DHeader, hdr::kSampleName, 30, r.sample);
+    PutHeaderText(m_3DHeader, hdr::kDescription, 100, r.description);
+    PutHeaderText(m_3DHeader, hdr::kSupplement, 100, r.supplement);
+    hdr::SetU16(m_3DHeader, hdr::kPoints, static_cast<unsigned>(rows));
+    hdr::SetU16(m_3DHeader, hdr::kColumns, static_cast<unsigned>(cols));
+    std::copy(r.wavelengths.begin(), r.wavelengths.begin() + cols, m_3DXAxis);
+    std::copy(r.temperatures.begin(), r.temperatures.begin() + rows, m_3DYAxis);
+    for (int i = 0; i < rows; ++i) {
+        const float* row = r.counts.data() + static_cast<std::size_t>(i) * r.wavelengths.size();
+        std::copy(row, row + cols, m_3DData[i]);
+    }
+    m_3DRows = rows;
+    m_3DCols = cols;
+    m_3DRegionStart = m_3DRegionEnd = 0;
+    m_3DCurRow = m_3DCurCol = 0;
+    MarkSpectrumChanged();
+    HandleReadResult(1, name);
+}
+
 int COrvexDoc::ReadInstrumentRecords(const std::string& path, InstrumentKind kind) {
     std::vector<std::uint8_t> bytes;
     ReadFileBytes(path, bytes);
     const CInstrumentFile file = ReadInstrumentFile(kind, bytes.data(), bytes.size());
     int read = 0, full = 0;
     const bool single = kind == InstrumentKind::Text && file.records.size() == 1;
+    std::string spectrum;  // the name of the spectrum read
     for (const CInstrumentRecord& r : file.records) {
         const std::string name = single ? path : Format("%s#%d", path.c_str(), r.number);
         if (r.type != "TL") {
@@ -75,6 +104,17 @@ int COrvexDoc::ReadInstrumentRecords(const std::string& path, InstrumentKind kin
             continue;
         }
         for (const std::string& note : r.notes) m_strInfo += Format("%s：%s\r\n", name.c_str(), note.c_str());
+        if (r.spectrum && !r.temperatures.empty() && spectrum.empty()) {
+            StoreReadSpectrum(name, r);
+            spectrum = name;
+            ++read;
+            continue;
+        }
+        if (r.spectrum && !r.temperatures.empty()) {
+            m_strInfo += Format("%s：TL 光谱记录，未读入（光谱数据区只容一条光谱，已读入 %s）。\r\n", name.c_str(),
+                                spectrum.c_str());
+            continue;
+        }
         if (!r.glow) {
             m_strInfo += Format("%s：未读入（%s）。\r\n", name.c_str(), r.error.c_str());
             continue;

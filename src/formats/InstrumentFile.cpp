@@ -51,7 +51,15 @@ void FromXsyg(const CXsygFile& file, CInstrumentFile& out) {
         rec.number = r.number;
         rec.sequence = r.sequence;
         rec.type = r.recordType;
-        if (r.recordType == "TL") {
+        if (IsXsygSpectrum(r)) {
+            CXsygSpectrum sp = XsygSpectrum(r);
+            rec.spectrum = true;
+            rec.error = sp.error.empty() ? "a TL spectrum, not a glow curve" : sp.error;
+            rec.wavelengths = std::move(sp.wavelengths);
+            rec.temperatures = std::move(sp.temperatures);
+            rec.counts = std::move(sp.counts);
+            rec.notes = std::move(sp.notes);
+        } else if (r.recordType == "TL") {
             CXsygGlowCurve g = XsygGlowCurve(r);
             rec.glow = g.error.empty();
             rec.error = g.error;

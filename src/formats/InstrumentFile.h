@@ -45,6 +45,10 @@ struct CInstrumentRecord {
     bool measured = false;
     int position = 0, run = 0, set = 0, dataType = -1, doseUnit = 0;
     double dose = 0;
+    // A TL spectrum record (XSYG): counts by row (temperature, K) and
+    // column (wavelength); error says why there is none.
+    bool spectrum = false;
+    std::vector<float> wavelengths, temperatures, counts;
 };
 
 struct CInstrumentFile {

@@ -18,6 +18,14 @@
 // is the programmed curve's first rising segment's, else the measured
 // track's mean slope up to its maximum.
 //
+// A TL spectrum record holds its counts per wavelength channel against time
+// as a measured curve of triplets "t,lambda,counts;..." (e.g. "t [s];
+// lambda [nm]; counts [1/ch]").  Its spectrum has a row for every time, at
+// the temperature of that time by the same rules as a glow curve, and a
+// column for every wavelength, in rising order; a cell no triplet gives is
+// 0.  At most 2,048 wavelengths (more refuse the spectrum) and 8,192 rows
+// (those after are left out, said in the notes).
+//
 // Refused, keeping the records before: a file that is not well-formed XML
 // or has no Sample element (no record at all), a curve value that is not a
 // number (that record and the ones after it).
@@ -32,6 +40,8 @@ namespace orvex {
 struct CXsygCurve {
     std::string type, detector, descriptor;
     std::vector<double> t, v;
+    std::vector<double> w;  // the third value of a curve of triplets
+    bool triplets = false;
 };
 
 struct CXsygRecord {
@@ -60,5 +70,20 @@ struct CXsygGlowCurve {
     std::string error;  // why there is no glow curve
 };
 CXsygGlowCurve XsygGlowCurve(const CXsygRecord& r);
+
+// Whether a record is a TL spectrum: a TL record with a measured curve of
+// triplets.
+bool IsXsygSpectrum(const CXsygRecord& r);
+
+inline constexpr std::size_t kMaxSpectrumColumns = 2048, kMaxSpectrumRows = 8192;
+
+struct CXsygSpectrum {
+    std::vector<float> wavelengths;   // the columns, rising
+    std::vector<float> temperatures;  // the rows, K
+    std::vector<float> counts;        // row by row
+    std::vector<std::string> notes;
+    std::string error;  // why there is no spectrum
+};
+CXsygSpectrum XsygSpectrum(const CXsygRecord& r);
 
 }  // namespace orvex

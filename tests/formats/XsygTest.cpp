@@ -80,6 +80,33 @@ TEST(Xsyg, FaultsKeepTheRecordsBefore) {
     ASSERT_EQ(f.records.size(), 1u);
     EXPECT_EQ(f.fault, "record 2: a curve value that is not a number (x)");
     EXPECT_FALSE(LooksLikeXsyg("\x01\x02", 2));
+    // Tuples of mixed widths, or of more than three values, are no curve.
+    EXPECT_NE(Read(Document(TlRecord("<Curve>1,2;3,4,5</Curve>"))).fault, "");
+    EXPECT_NE(Read(Document(TlRecord("<Curve>1,2,3,4</Curve>"))).fault, "");
+}
+
+// A TL spectrum: a row for every time on the heating ramp at its
+// temperature, a column for every wavelength in rising order.
+TEST(Xsyg, ATlSpectrum) {
+    const std::string spectrum =
+        "<Curve curveType=\"measured\" detector=\"Spectrometer\" curveDescripter=\"t [s]; lambda [nm]; counts "
+        "[1/ch]\">1,500,5;1,400,4;2,400,8;2,500,10;3,400,1;9,400,7</Curve>";
+    const std::string track = "<Curve curveType=\"measured\" curveDescripter=\"t [s]; T [°C]\">0,20;4,60;9,60</Curve>";
+    const CXsygFile f = Read(Document(TlRecord(spectrum + track) + TlRecord(kCounts + track)));
+    ASSERT_EQ(f.fault, "");
+    ASSERT_TRUE(IsXsygSpectrum(f.records[0]));
+    EXPECT_FALSE(IsXsygSpectrum(f.records[1]));
+    const CXsygSpectrum sp = XsygSpectrum(f.records[0]);
+    ASSERT_EQ(sp.error, "");
+    EXPECT_EQ(sp.wavelengths, (std::vector<float>{400, 500}));
+    ASSERT_EQ(sp.temperatures.size(), 3u);  // t = 9 lies after the ramp's end
+    EXPECT_FLOAT_EQ(sp.temperatures[1], 40 + 273.15f);
+    EXPECT_EQ(sp.counts, (std::vector<float>{4, 5, 8, 10, 1, 0}));
+    EXPECT_EQ(sp.notes,
+              std::vector<std::string>{"1 spectra after the temperature's maximum (hold, cooling) are left out"});
+    // The glow curve of the other record is as before.
+    EXPECT_EQ(XsygGlowCurve(f.records[1]).error, "");
+    EXPECT_EQ(XsygSpectrum(Read(Document(TlRecord(spectrum))).records[0]).error, "no temperature curve");
 }
 
 }  // namespace

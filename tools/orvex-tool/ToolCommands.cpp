@@ -48,8 +48,8 @@ int ToolInfo(const std::vector<std::string>& args, std::FILE* out, std::FILE* er
     return status;
 }
 
-// FILE#N of a BIN/BINX or XSYG file (or the file of one TL record): that
-// record's curve made current.  0 done, 1 refused (said on err), -1 not
+// FILE#N of a BIN/BINX, XSYG or text curve file (or the file of one TL
+// record): that record's curve, or its spectrum, made current.  0 done, 1 refused (said on err), -1 not
 // such a file.
 int OpenInstrumentRecord(COrvexDoc& doc, CBatchUi& ui, const std::string& in, std::FILE* err) {
     std::string file;
@@ -57,13 +57,19 @@ int OpenInstrumentRecord(COrvexDoc& doc, CBatchUi& ui, const std::string& in, st
     if (!std::filesystem::exists(file) || InstrumentFileKind(file) == InstrumentKind::None) return -1;
     ui.QueueOpenPaths({file});
     doc.OnFileOpen();
-    if (record == 0 && doc.m_2DFiles == 1) return 0;
+    // A file of one glow curve, or of one spectrum only, needs no N.
+    if (record == 0 && (doc.m_2DFiles == 1 || (doc.m_2DFiles == 0 && doc.m_b3D != 0))) return 0;
     if (record == 0) {
         std::fprintf(err, "orvex-tool: %s holds %d TL records: name one as %s#N\n", file.c_str(), doc.m_2DFiles,
                      file.c_str());
         return 1;
     }
     const std::string name = file + "#" + std::to_string(record);
+    if (doc.m_strTitle3D == name) {  // the TL spectrum record
+        doc.StoreCurve();
+        doc.m_b3D = 1;
+        return 0;
+    }
     for (int s = 0; s < doc.m_2DFiles; ++s)
         if (doc.m_2DFileName[s] == name) {
             doc.StoreCurve();

@@ -56,9 +56,20 @@ void ListXsyg(const CInstrumentFile& file, bool json, nlohmann::json& listing, s
             j["heatingRate"] = JsonNumber(r.heatingRate);
             glow = Format("%zu  %g-%g K  %g K/s", r.x.size(), static_cast<double>(*lo), static_cast<double>(*hi),
                           r.heatingRate);
+        } else if (r.spectrum && !r.temperatures.empty()) {
+            const auto [lo, hi] = std::minmax_element(r.temperatures.begin(), r.temperatures.end());
+            j["spectrum"] = {{"rows", r.temperatures.size()},
+                             {"columns", r.wavelengths.size()},
+                             {"lowK", JsonNumber(*lo)},
+                             {"highK", JsonNumber(*hi)},
+                             {"wavelengthFrom", JsonNumber(r.wavelengths.front())},
+                             {"wavelengthTo", JsonNumber(r.wavelengths.back())}};
+            glow = Format("spectrum of %zu rows (%g-%g K) x %zu wavelengths (%g-%g)", r.temperatures.size(),
+                          static_cast<double>(*lo), static_cast<double>(*hi), r.wavelengths.size(),
+                          static_cast<double>(r.wavelengths.front()), static_cast<double>(r.wavelengths.back()));
         } else if (r.type == "TL") {
             j["error"] = r.error;
-            glow = "not a glow curve: " + r.error;
+            glow = (r.spectrum ? "not a spectrum: " : "not a glow curve: ") + r.error;
         }
         if (json)
             listing["records"].push_back(j);
