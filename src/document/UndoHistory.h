@@ -36,7 +36,8 @@ enum class UndoPart : std::uint8_t {
     Working,         // the working copy with its fit state, the heating rate and the 2D background
     Slots,           // stored curves first..first+count-1: header, counts, region, fit results, ranges
     SlotRowsInUse,   // ... their X and Y values up to their points
-    SlotRows,        // ... their whole rows of X and Y values
+    SlotRows,        // ... their whole rows of X and Y values (held up to
+                     // the last value that is not zero)
     Names,           // ... their file names
     HeatAxis,        // the temperature axis of the heating program read last
     SpectrumHead,    // the spectrum's counts, header, axes, regions, cursor, ranges and flags

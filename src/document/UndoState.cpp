@@ -11,12 +11,31 @@ namespace orvex {
 
 namespace {
 
+// How many values of a row lead up to its last one that is not all zero
+// bits: the rest of the row need not be held.
+int UsedLength(const float* row, int capacity) {
+    constexpr int kBlock = 16;  // a block of values tested at once
+    auto zero = [row](int from, int count) {
+        std::uint32_t bits[kBlock], any = 0;
+        std::memcpy(bits, row + from, sizeof(float) * static_cast<std::size_t>(count));
+        for (int k = 0; k < count; ++k) any |= bits[k];
+        return any == 0;
+    };
+    int n = capacity;
+    while (n >= kBlock && zero(n - kBlock, kBlock)) n -= kBlock;
+    while (n > 0 && zero(n - 1, 1)) --n;
+    return n;
+}
+
 // Sizes a part without copying anything.
 struct CSizer {
     std::size_t bytes = 0;
     void Bytes(const void*, std::size_t n) { bytes += n; }
     void Count(int&) { bytes += sizeof(int); }
     void Text(const std::string& s) { bytes += sizeof(std::uint32_t) + s.size(); }
+    void Trimmed(const float* row, int capacity) {
+        bytes += sizeof(int) + sizeof(float) * static_cast<std::size_t>(UsedLength(row, capacity));
+    }
     void Background(COrvexDoc&) {}
 };
 
@@ -33,6 +52,12 @@ struct CWriter {
         const auto n = static_cast<std::uint32_t>(s.size());
         Bytes(&n, sizeof n);
         Bytes(s.data(), s.size());
+    }
+    // A row up to its last value that is not zero.
+    void Trimmed(const float* row, int capacity) {
+        int n = UsedLength(row, capacity);
+        Count(n);
+        Bytes(row, sizeof(float) * static_cast<std::size_t>(n));
     }
     // The document's background spectrum goes to the snapshot as it is; the
     // document gets an empty one (fresh pages: nothing is touched).
@@ -57,6 +82,16 @@ struct CReader {
         Bytes(&n, sizeof n);
         s.assign(reinterpret_cast<const char*>(p), n);
         p += n;
+    }
+    // The row's leading values back, its rest zero again (where it is not
+    // zero already: pages never written stay unmapped).
+    void Trimmed(float* row, int capacity) {
+        int n = 0;
+        Count(n);
+        n = std::clamp(n, 0, capacity);
+        const int used = UsedLength(row, capacity);
+        Bytes(row, sizeof(float) * static_cast<std::size_t>(n));
+        if (used > n) std::fill(row + n, row + used, 0.0f);
     }
     void Background(COrvexDoc& d) {
         d.m_3DBackground.Swap(*piece.background);
@@ -208,8 +243,8 @@ void COrvexDoc::VisitUndoPart(const CUndoPart& part, IO& io) {
         break;
     case UndoPart::SlotRows:
         for (int j = first; j < last; ++j) {
-            io.Bytes(m_2DX[j], sizeof(float) * kMaxPoints);
-            io.Bytes(m_2DY[j], sizeof(float) * kMaxPoints);
+            io.Trimmed(m_2DX[j], kMaxPoints);
+            io.Trimmed(m_2DY[j], kMaxPoints);
         }
         break;
     case UndoPart::Names:

@@ -3,6 +3,8 @@
 
 #include <sys/stat.h>
 
+#include <cstring>
+
 #include "DocTestUtil.h"
 #include "TempDir.h"
 
@@ -137,6 +139,40 @@ TEST_F(OpenCommand, UndoAfterOpenRemovesWhatItBrought) {
     EXPECT_EQ(doc->m_2DFiles, 0);
     EXPECT_EQ(doc->m_2DFileName[0], "无标题");
     EXPECT_FALSE(doc->UndoHistory().CanUndo());
+}
+
+// The slots an Open fills come back value for value, whatever they held
+// past the curves in use: a row full to its last value, a row ending in
+// -0 (not zero bits), a row with zeros inside.
+TEST_F(OpenCommand, UndoAndRedoOfAnOpenKeepEveryValueOfTheSlotsItFills) {
+    Open({Curve("a.orx", 4)});
+    for (int i = 0; i < kMaxPoints; ++i) {
+        doc->m_2DX[1][i] = static_cast<float>(i) + 0.5f;
+        doc->m_2DY[1][i] = i % 3 == 0 ? 0.0f : static_cast<float>(i);
+    }
+    doc->m_2DX[2][17] = 3.0f;
+    doc->m_2DX[2][kMaxPoints - 1] = -0.0f;
+    doc->m_2DY[2][100] = 1.0f;
+    using Rows = std::vector<float>;
+    auto rows = [this](int slot) {
+        Rows r(doc->m_2DX[slot], doc->m_2DX[slot] + kMaxPoints);
+        r.insert(r.end(), doc->m_2DY[slot], doc->m_2DY[slot] + kMaxPoints);
+        return r;
+    };
+    auto sameBits = [](const Rows& a, const Rows& b) {
+        return a.size() == b.size() && std::memcmp(a.data(), b.data(), sizeof(float) * a.size()) == 0;
+    };
+    const Rows before1 = rows(1), before2 = rows(2);
+    Open({Curve("b.orx", 3, 2.0f), Curve("c.orx", 200, 3.0f)});
+    ASSERT_EQ(doc->m_2DFiles, 3);
+    const Rows after1 = rows(1), after2 = rows(2);
+    doc->OnEditUndo();
+    EXPECT_TRUE(sameBits(rows(1), before1));
+    EXPECT_TRUE(sameBits(rows(2), before2));
+    doc->OnEditRedo();
+    EXPECT_TRUE(sameBits(rows(1), after1));
+    EXPECT_TRUE(sameBits(rows(2), after2));
+    EXPECT_EQ(doc->m_2DY[2][199], 600.0f);
 }
 
 TEST_F(OpenCommand, TextGlowCurveAndSpectra) {
