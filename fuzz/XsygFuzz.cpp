@@ -1,5 +1,5 @@
 // The XSYG reader on any bytes: every record it keeps and the glow curve of
-// every TL one.
+// every TL one, the spectrum of every TL spectrum record.
 #include <cstddef>
 #include <cstdint>
 
@@ -10,6 +10,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static_cast<void>(orvex::LooksLikeXsyg(text, size));
     const orvex::CXsygFile file = orvex::ReadXsyg(text, size);
     for (const orvex::CXsygRecord& r : file.records)
-        if (r.recordType == "TL") static_cast<void>(orvex::XsygGlowCurve(r));
+        if (orvex::IsXsygSpectrum(r))
+            static_cast<void>(orvex::XsygSpectrum(r));
+        else if (r.recordType == "TL")
+            static_cast<void>(orvex::XsygGlowCurve(r));
     return 0;
 }
