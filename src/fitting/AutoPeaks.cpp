@@ -178,6 +178,7 @@ int AutoInitialPeaks(const CFitData& all, const CFitModel& model, double* a, int
     std::vector<int> free(static_cast<std::size_t>(kFitPeaks * kFitParams), 1);
     CFitModel placed = model;
     placed.free = free.data();
+    placed.holdAtLimits = true;
     // From three smoothings of the rest (about 1, 2 and 4 % of the points),
     // the start that fits best.
     const std::vector<double> start(a, a + kFitPeaks * kParamStride);

@@ -138,11 +138,12 @@ private:
 // whose curvature is exactly 0 has no influence on chi-square here (a peak
 // that has died away, a parameter the model never reads); its row and
 // column would make every system singular, whatever the damping, so it is
-// left out and does not move in this step.  1 on success, 0 singular.
-int SolveDampedSystem(CLmState& s) {
+// left out and does not move in this step, as does a parameter `held`.
+// 1 on success, 0 singular.
+int SolveDampedSystem(CLmState& s, const std::vector<char>& held) {
     std::vector<int> active;
     for (int i = 0; i < s.mfit; ++i)
-        if (At(s.alpha, i, i) != 0.0) active.push_back(i);
+        if (At(s.alpha, i, i) != 0.0 && held[static_cast<std::size_t>(i)] == 0) active.push_back(i);
     const int r = static_cast<int>(active.size());
     if (r == s.mfit) return SolveLinearSystem(s.work, kLmMatrix, s.vec, s.mfit, s.da);
     if (r == 0) return 0;
@@ -157,6 +158,22 @@ int SolveDampedSystem(CLmState& s) {
     for (int i = 0; i < s.mfit; ++i) s.da[i] = 0.0;
     for (int i = 0; i < r; ++i) s.da[active[i]] = x[static_cast<std::size_t>(i)];
     return 1;
+}
+
+// The free parameters (in free order) that sit out this step: those at a
+// limit whose gradient (beta, the direction that lowers chi-square) points
+// out of their range, where the model asks for it.
+std::vector<char> HeldAtLimits(const CFitModel& model, const CLmState& s) {
+    std::vector<char> held(static_cast<std::size_t>(std::max(s.mfit, 0)), 0);
+    if (!model.holdAtLimits) return held;
+    for (int j = 0, i = 0; j < model.Count() && i < s.mfit; ++j) {
+        if (model.free[model.FreeAt(j)] == 0) continue;
+        const double v = Param(s.a, model, j);
+        held[static_cast<std::size_t>(i)] =
+            (v <= model.Min(j) && s.beta[i] < 0) || (v >= model.Max(j) && s.beta[i] > 0);
+        ++i;
+    }
+    return held;
 }
 
 }  // namespace
@@ -261,7 +278,7 @@ bool LmStep(const CFitData& data, const CFitModel& model, CLmState& s) {
         At(s.work, i, i) = At(s.alpha, i, i) * (1.0 + s.alamda);
         s.vec[i] = s.beta[i];
     }
-    const int solved = SolveDampedSystem(s);
+    const int solved = SolveDampedSystem(s, HeldAtLimits(model, s));
     for (int i = 0; i < s.mfit; ++i)
         for (int m = 0; m < s.mfit; ++m) {
             At(s.alphaSave, i, m) = At(s.alpha, i, m);

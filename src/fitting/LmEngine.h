@@ -51,6 +51,11 @@ struct CFitModel {
     double beta;
     std::function<double(const double* a, int p, double x)> formula;
     int background = kNoBackground;
+    // A free parameter at one of its limits whose gradient points out of
+    // its range sits out a step rather than having the step cut back to the
+    // limit, so that the other parameters get a full step (the tool's fits;
+    // the window's engine cuts every step at the limits).
+    bool holdAtLimits = false;
 
     double PeakValue(const double* a, int p, double x) const;
     int PeakParams() const { return peaks * paraNum; }

@@ -16,7 +16,16 @@ namespace orvex {
 
 namespace {
 
-constexpr double kConvergedL1 = 1e-6;  // relative change of sum |y - f| (reweighting moves it a little)
+// An l1 batch is stale when it lowers sum |y - f| by less than this share of
+// one mean absolute residual: a change far below the data's own scatter,
+// which the reweighting would otherwise creep through for thousands of
+// steps.
+constexpr double kConvergedL1 = 0.01;
+// The l1 weights 1/|r| treat a residual below this share of the mean
+// absolute residual as that large: the reweighting then converges in a few
+// hundred steps instead of thousands, and sum |y - f| differs by less than
+// 0.1 % of itself from that of the unfloored weights.
+constexpr double kL1WeightFloor = 0.05;
 constexpr int kParameters = kMaxPeaks * kMaxParams;
 constexpr double kSettledL1 = 1e8;  // a damping at which the weighted fit of one set of l1 weights has settled
 
@@ -38,7 +47,9 @@ const char* StopText(FitLoss loss) {
 
 }  // namespace
 
-CStartResult RunStart(const CFitData& base, const CFitModel& model, const double* a0, FitLoss loss, int maxSteps) {
+CStartResult RunStart(const CFitData& base, const CFitModel& given, const double* a0, FitLoss loss, int maxSteps) {
+    CFitModel model = given;
+    model.holdAtLimits = true;
     CStartResult result;
     result.a.assign(a0, a0 + kParameters);
     std::vector<double> a = result.a;
@@ -52,7 +63,7 @@ CStartResult RunStart(const CFitData& base, const CFitModel& model, const double
     if (loss == FitLoss::L1) {
         for (int t = data.first; t <= data.last; ++t)
             eps = std::max(eps, std::fabs(static_cast<double>(data.y[t])) * 1e-9);
-        converged = {kConvergedL1, 3};
+        converged = {kConvergedL1 / (data.last - data.first + 1), 3};
         converged.best = AbsoluteResiduals(data, model, a.data(), r);
     }
     result.measure = converged.best;  // l2 and poisson: none yet
@@ -62,9 +73,10 @@ CStartResult RunStart(const CFitData& base, const CFitModel& model, const double
     double scratch[kParameters];
     for (;;) {
         if (loss == FitLoss::L1) {
+            const double floor = std::max(eps, kL1WeightFloor * converged.best / (data.last - data.first + 1));
             for (int t = data.first; t <= data.last; ++t)
                 sigma[static_cast<std::size_t>(t)] =
-                    std::sqrt(std::max(std::fabs(r[static_cast<std::size_t>(t)]), eps));
+                    std::sqrt(std::max(std::fabs(r[static_cast<std::size_t>(t)]), floor));
             lm.alamda = -1;
         } else if (lm.alamda > kStuckLambda) {
             lm.alamda = -1;
