@@ -49,9 +49,10 @@ protected:
     CFitData Data() { return {x.data(), y.data(), sigma.data(), 0, static_cast<int>(x.size()) - 1}; }
     CFitModel Model() { return {peaks, paraNum, free, paraMin, paraMax, m_model, m_beta, nullptr}; }
     CLmState State() { return {a, alpha, alphaSave, work, betaVec, vec, da, aSave, chisq, ochisq, alamda, mfit}; }
-    int Run(int steps) {
+    int Run(int steps, bool holdAtLimits = false) {
         const CFitData d = Data();
-        const CFitModel m = Model();
+        CFitModel m = Model();
+        m.holdAtLimits = holdAtLimits;
         CLmState s = State();
         for (int i = 0; i < steps; ++i)
             if (!LmStep(d, m, s)) return i;
@@ -149,6 +150,30 @@ TEST_F(LmEngine, LocksAndLimits) {
     EXPECT_EQ(a[0], 0.0);
     EXPECT_EQ(mfit, 3);
     EXPECT_EQ(a[2], 377.0);
+}
+
+// Held at its limit, a parameter whose gradient points out of its range
+// sits out the steps: the others reach the fit with that parameter locked
+// at the limit, to the last digits, in a few steps (cut back to the limit
+// at every step instead, E of a first-order peak drags log s along its
+// valley).  One at its limit whose gradient points inward moves off it.
+TEST_F(LmEngine, AParameterHeldAtItsLimitLetsTheOthersTakeFullSteps) {
+    MakeCurve(1, {{1.2, 12, 1e4}}, 300, 350, 1);
+    Start({{1.18, 11.5, 1e4}});
+    free[0] = 0;
+    Run(200);
+    const std::vector<double> locked(a, a + 3);
+    Start({{1.15, 11.5, 1.2e4}});
+    free[0] = 1;
+    paraMax[0] = 1.18;
+    Run(30, true);
+    EXPECT_EQ(a[0], 1.18);
+    for (int k : {1, 2}) EXPECT_NEAR(a[k], locked[static_cast<std::size_t>(k)], 1e-9 * std::fabs(locked[k])) << k;
+    // From the limit, towards the data's E.
+    paraMax[0] = 1.25;
+    Start({{1.25, 12, 1e4}});
+    Run(200, true);
+    EXPECT_NEAR(a[0], 1.2, 1e-4);
 }
 
 TEST_F(LmEngine, ZeroParameterHasAFiniteDerivative) {
