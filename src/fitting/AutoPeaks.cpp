@@ -179,6 +179,7 @@ int AutoInitialPeaks(const CFitData& all, const CFitModel& model, double* a, int
     CFitModel placed = model;
     placed.free = free.data();
     placed.holdAtLimits = true;
+    placed.analyticDerivatives = true;
     // From three smoothings of the rest (about 1, 2 and 4 % of the points),
     // the start that fits best.
     const std::vector<double> start(a, a + kFitPeaks * kParamStride);

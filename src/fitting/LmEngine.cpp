@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "fitting/KineticsDerivatives.h"
 #include "fitting/KineticsTerms.h"
 #include "fitting/LinearSystem.h"
 #include "fitting/PeakModels.h"
@@ -53,6 +54,14 @@ double PeakDerivatives(const CFitModel& model, double* a, int p, double x, doubl
     return f;
 }
 
+// Whether a peak of parameters a is differentiated in closed form.
+bool AnalyticPeak(const CFitModel& model, const double* a) {
+    const bool generalOrder = model.model == kGeneralOrder;
+    const int count = generalOrder ? 4 : 3;
+    return model.analyticDerivatives && UsesHeatingRate(model.model) && model.paraNum == count && a[0] > 0 &&
+           (!generalOrder || a[3] != 1.0);
+}
+
 // The derivatives at many points of a kinetics model, with what a peak's
 // points share computed once: 10^a1 and the constants of the peak and of its
 // perturbed copies.  Per point a general-order peak then costs two exp and
@@ -76,6 +85,10 @@ public:
         for (int p = 0; p < m_model.peaks; ++p) {
             double* d = dyda + p * m_model.paraNum;
             CPeak& c = m_peaks[p];
+            if (c.analytic) {
+                total += KineticsValueAndDerivatives(c.peak, x, d);
+                continue;
+            }
             if (!c.fast) {
                 total += PeakDerivatives(m_model, m_a, p, x, d);
                 Prepare(p);
@@ -95,6 +108,8 @@ public:
 
 private:
     struct CPeak {
+        bool analytic = false;
+        CKineticsPeak peak;
         bool fast = false;
         double energy = 0, energyUp = 0;
         double h[4] = {};
@@ -103,8 +118,13 @@ private:
 
     void Prepare(int p) {
         CPeak& c = m_peaks[p];
-        c.fast = m_kinetics;
         const double* a = m_a + ParamIndex(p, 0);
+        c.analytic = AnalyticPeak(m_model, a);
+        if (c.analytic) {
+            c.peak = KineticsPeakOf(m_model.model == kGeneralOrder, a, m_model.beta);
+            return;
+        }
+        c.fast = m_kinetics;
         for (int k = 0; k < m_model.paraNum && c.fast; ++k)
             c.fast = a[k] != 0.0 && a[k] * kPerturbation / kPerturbation == a[k];
         if (!c.fast) return;
@@ -133,6 +153,43 @@ private:
     bool m_kinetics = false;
     CPeak m_peaks[kFitPeaks];
 };
+
+// A point's weight, residual and term of chi-square (or of the Poisson
+// deviance) at the model value ymod.
+struct CPointTerm {
+    double w, dy, term;
+};
+CPointTerm PointTermOf(const CFitData& data, int t, double ymod) {
+    if (data.poisson) {
+        const double f = std::max(ymod, kPoissonFloor);
+        return {1.0 / f, data.y[t] - f, PoissonDevianceTerm(data.y[t], f)};
+    }
+    const double w = 1.0 / (data.sigma[t] * data.sigma[t]);
+    const double dy = data.y[t] - ymod;
+    return {w, dy, dy * dy * w};
+}
+
+// Chi-square at a from the model's values alone: a trial point needs no
+// derivatives until it is accepted.
+double ValueChiSquare(const CFitData& data, const CFitModel& model, const double* a) {
+    CKineticsPeak peaks[kFitPeaks];
+    bool analytic[kFitPeaks] = {};
+    const int count = std::min(model.peaks, kFitPeaks);
+    for (int p = 0; p < count; ++p) {
+        const double* pa = a + ParamIndex(p, 0);
+        analytic[p] = AnalyticPeak(model, pa);
+        if (analytic[p]) peaks[p] = KineticsPeakOf(model.model == kGeneralOrder, pa, model.beta);
+    }
+    double chisq = 0;
+    for (int t = data.first; t <= data.last; ++t) {
+        double ymod = 0;
+        for (int p = 0; p < count; ++p)
+            ymod += analytic[p] ? KineticsValueOf(peaks[p], data.x[t]) : model.PeakValue(a, p, data.x[t]);
+        ymod += BackgroundValue(model.background, a + kBackgroundSlot, data.x[t]);
+        chisq += PointTermOf(data, t, ymod).term;
+    }
+    return chisq;
+}
 
 // Solves the damped system in s.work, s.vec for s.da.  A free parameter
 // whose curvature is exactly 0 has no influence on chi-square here (a peak
@@ -174,6 +231,22 @@ std::vector<char> HeldAtLimits(const CFitModel& model, const CLmState& s) {
         ++i;
     }
     return held;
+}
+
+// The trial point in s.a judged by its chi-square alone; the curvature is
+// computed only at a point accepted.
+bool JudgeByValue(const CFitData& data, const CFitModel& model, CLmState& s) {
+    s.trial = ValueChiSquare(data, model, s.a);
+    if (s.trial < s.ochisq) {
+        s.alamda *= 0.1;
+        ComputeCurvature(data, model, s, s.beta);
+        s.ochisq = s.chisq;
+    } else {
+        s.alamda *= 10.0;
+        s.chisq = s.ochisq;
+        for (int j = 0; j < model.Count(); ++j) Param(s.a, model, j) = s.aSave[j];
+    }
+    return true;
 }
 
 }  // namespace
@@ -236,17 +309,7 @@ void ComputeCurvature(const CFitData& data, const CFitModel& model, CLmState& s,
         double ymod;
         derivatives.At(data.x[t], ymod, dyda.data());
         AddBackground(model, s.a, data.x[t], ymod, dyda.data());
-        double w, dy, term;
-        if (data.poisson) {
-            const double f = std::max(ymod, kPoissonFloor);
-            w = 1.0 / f;
-            dy = data.y[t] - f;
-            term = PoissonDevianceTerm(data.y[t], f);
-        } else {
-            w = 1.0 / (data.sigma[t] * data.sigma[t]);
-            dy = data.y[t] - ymod;
-            term = dy * dy * w;
-        }
+        const auto [w, dy, term] = PointTermOf(data, t, ymod);
         for (int i = 0; i < mfit; ++i)
             dfree[static_cast<std::size_t>(i)] = dyda[static_cast<std::size_t>(freeIndex[i])];
         const double* d = dfree.data();
@@ -302,6 +365,7 @@ bool LmStep(const CFitData& data, const CFitModel& model, CLmState& s) {
         else if (model.Min(j) > t)
             entry = model.Min(j);
     }
+    if (model.analyticDerivatives) return JudgeByValue(data, model, s);
     ComputeCurvature(data, model, s, s.da);
     s.trial = s.chisq;
     if (s.chisq < s.ochisq) {

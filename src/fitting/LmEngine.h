@@ -56,6 +56,9 @@ struct CFitModel {
     // limit, so that the other parameters get a full step (the tool's fits;
     // the window's engine cuts every step at the limits).
     bool holdAtLimits = false;
+    // Kinetics peaks differentiated in closed form (KineticsDerivatives.h)
+    // rather than numerically (the tool's fits).
+    bool analyticDerivatives = false;
 
     double PeakValue(const double* a, int p, double x) const;
     int PeakParams() const { return peaks * paraNum; }

@@ -49,10 +49,11 @@ protected:
     CFitData Data() { return {x.data(), y.data(), sigma.data(), 0, static_cast<int>(x.size()) - 1}; }
     CFitModel Model() { return {peaks, paraNum, free, paraMin, paraMax, m_model, m_beta, nullptr}; }
     CLmState State() { return {a, alpha, alphaSave, work, betaVec, vec, da, aSave, chisq, ochisq, alamda, mfit}; }
-    int Run(int steps, bool holdAtLimits = false) {
+    int Run(int steps, bool holdAtLimits = false, bool analytic = false) {
         const CFitData d = Data();
         CFitModel m = Model();
         m.holdAtLimits = holdAtLimits;
+        m.analyticDerivatives = analytic;
         CLmState s = State();
         for (int i = 0; i < steps; ++i)
             if (!LmStep(d, m, s)) return i;
@@ -276,14 +277,21 @@ TEST_F(LmEngine, SharedTermsGiveThePointByPointCurvature) {
     }
 }
 
+// With numeric derivatives and curvature at every trial (the window's
+// engine), and with closed-form derivatives and trials judged by their
+// chi-square alone (the tool's): the same peaks.
 TEST_F(LmEngine, RecoversTwoGeneralOrderPeaks) {
-    MakeCurve(0, {{1.2, 12, 1e4, 1.3}, {1.5, 13.5, 2e4, 1.8}}, 350, 330, 1, 2.0);
-    Start({{1.17, 11.7, 1.1e4, 1.4}, {1.53, 13.8, 1.8e4, 1.7}});
-    Run(600);
-    for (int p = 0; p < 2; ++p) {
-        EXPECT_NEAR(a[ParamIndex(p, 0)], p == 0 ? 1.2 : 1.5, 1e-3);
-        EXPECT_NEAR(a[ParamIndex(p, 1)], p == 0 ? 12 : 13.5, 1e-2);
-        EXPECT_NEAR(a[ParamIndex(p, 3)], p == 0 ? 1.3 : 1.8, 1e-3);
+    for (bool analytic : {false, true}) {
+        SCOPED_TRACE(analytic ? "closed form" : "numeric");
+        MakeCurve(0, {{1.2, 12, 1e4, 1.3}, {1.5, 13.5, 2e4, 1.8}}, 350, 330, 1, 2.0);
+        Start({{1.17, 11.7, 1.1e4, 1.4}, {1.53, 13.8, 1.8e4, 1.7}});
+        Run(600, false, analytic);
+        for (int p = 0; p < 2; ++p) {
+            EXPECT_NEAR(a[ParamIndex(p, 0)], p == 0 ? 1.2 : 1.5, 1e-3);
+            EXPECT_NEAR(a[ParamIndex(p, 1)], p == 0 ? 12 : 13.5, 1e-2);
+            EXPECT_NEAR(a[ParamIndex(p, 3)], p == 0 ? 1.3 : 1.8, 1e-3);
+        }
+        EXPECT_LT(chisq, 1e-6);
     }
 }
 

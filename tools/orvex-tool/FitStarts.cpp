@@ -50,6 +50,7 @@ const char* StopText(FitLoss loss) {
 CStartResult RunStart(const CFitData& base, const CFitModel& given, const double* a0, FitLoss loss, int maxSteps) {
     CFitModel model = given;
     model.holdAtLimits = true;
+    model.analyticDerivatives = true;
     CStartResult result;
     result.a.assign(a0, a0 + kParameters);
     std::vector<double> a = result.a;
