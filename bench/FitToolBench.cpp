@@ -1,11 +1,21 @@
-// orvex-tool fit as laboratories run it, a process per run: the wall time
-// of `fit --auto N` on each reference curve (start-up included, one core),
-// and of 1,000 curves (the reference curves over and over) with -j on all
-// cores.  The curves are read from the shared data folder.
+// orvex-tool fit as laboratories run it, a process per run, start-up
+// included: the CPU time and figure of merit of `fit --auto N --background
+// exp` with the l1 and the Poisson loss on each reference curve, pinned to
+// one core (the aim: under 1.5 s a curve), and the wall time of 1,000
+// measured-like curves of 1,000 points with -j on all cores (the aim: at
+// most 1.5 s x 1,000 / cores, plus 10 %).  The reference curves are read
+// from the shared data folder; the 1,000 curves are written here: four
+// general-order peaks on a rising background, with Poisson noise.
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -14,10 +24,77 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double Run(const std::string& command) {
+double ChildrenCpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_CHILDREN, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           1e-6 * static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
+}
+
+struct CRun {
+    double cpu = 0, wall = 0;
+    std::string output;
+    bool ok = false;
+};
+
+CRun Run(const std::string& command) {
+    CRun r;
+    const double cpu0 = ChildrenCpuSeconds();
     const auto t0 = Clock::now();
-    if (std::system((command + " >/dev/null").c_str()) != 0) std::fprintf(stderr, "failed: %s\n", command.c_str());
-    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    if (std::FILE* p = popen((command + " 2>/dev/null").c_str(), "r")) {
+        char buf[4096];
+        std::size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
+        r.ok = pclose(p) == 0;
+    }
+    r.wall = std::chrono::duration<double>(Clock::now() - t0).count();
+    r.cpu = ChildrenCpuSeconds() - cpu0;
+    if (!r.ok) std::fprintf(stderr, "failed: %s\n", command.c_str());
+    return r;
+}
+
+// The first "FOM x %" of the tool's text.
+double Fom(const std::string& text) {
+    const std::size_t at = text.find("FOM ");
+    return at == std::string::npos ? NAN : std::atof(text.c_str() + at + 4);
+}
+
+// A general-order peak (E eV, log10 s, height at 1, b) at T, heating rate beta.
+double Peak(double t, double e, double logS, double b, double beta) {
+    const double d = t / e / 11603.0, s = std::pow(10.0, logS);
+    const double boltz = std::exp(-1.0 / d);
+    const double f = t * boltz * (d - 2 * d * d + 6 * d * d * d - 24 * std::pow(d, 4) + 120 * std::pow(d, 5));
+    return s * boltz * std::pow(1 + (b - 1) * s / beta * f, -b / (b - 1));
+}
+
+// n curves of 1,000 points at 0.5 K from 300 K, each with noise of its own.
+std::vector<std::string> WriteCurves(const std::string& folder, int n) {
+    const double peaks[4][3] = {{1.1, 12.8, 1.3}, {1.3, 14.0, 1.5}, {1.45, 14.5, 1.2}, {1.7, 16.0, 1.6}};
+    std::vector<double> shape(1000);
+    double top = 0;
+    for (int i = 0; i < 1000; ++i) {
+        const double t = 300 + 0.5 * i;
+        for (const auto& p : peaks) shape[static_cast<std::size_t>(i)] += Peak(t, p[0], p[1], p[2], 2.0);
+        top = std::max(top, shape[static_cast<std::size_t>(i)]);
+    }
+    std::filesystem::create_directories(folder);
+    std::vector<std::string> files;
+    std::mt19937_64 random(1);
+    for (int c = 0; c < n; ++c) {
+        const std::string path = folder + "/curve" + std::to_string(c) + ".csv";
+        std::FILE* out = std::fopen(path.c_str(), "w");
+        if (out == nullptr) break;
+        std::fprintf(out, "temperature,counts\n");
+        for (int i = 0; i < 1000; ++i) {
+            const double t = 300 + 0.5 * i;
+            const double mean = 5000 * shape[static_cast<std::size_t>(i)] / top + 20 + 3 * std::exp((t - 650) / 40);
+            std::fprintf(out, "%.1f,%lld\n", t,
+                         static_cast<long long>(std::poisson_distribution<long long>(mean)(random)));
+        }
+        std::fclose(out);
+        files.push_back(path);
+    }
+    return files;
 }
 
 }  // namespace
@@ -25,31 +102,38 @@ double Run(const std::string& command) {
 int main() {
     const std::string folder = std::string(ORVEX_SHARED_DATA_DIR) + "/glocanin/";
     const std::string tool = ORVEX_TOOL_PATH;
-    if (!std::filesystem::exists(folder + "x001.csv")) {
+    if (std::filesystem::exists(folder + "x001.csv")) {
+        const int peaks[10] = {1, 4, 4, 4, 5, 5, 3, 3, 7, 4};
+        const double listed[10] = {0.0015, 0.0086, 2.08, 2.41, 0.87, 0.96, 1.28, 1.25, 1.25, 4.85};
+        // The reference curves carry no heating rate: 5 K/s, as the fits are listed.
+        for (const char* loss : {"l1", "poisson"}) {
+            double worst = 0;
+            for (int c = 0; c < 10; ++c) {
+                char name[16];
+                std::snprintf(name, sizeof name, "x%03d.csv", c + 1);
+                const CRun r = Run("taskset -c 0 " + tool + " fit --loss " + loss + " --background exp --auto " +
+                                   std::to_string(peaks[c]) + " --heating-rate 5 " + folder + name);
+                worst = std::max(worst, r.cpu);
+                std::printf("%s %s, %d peaks: FOM %.4g %% (listed %.4g %%), %.2f s CPU\n", name, loss, peaks[c],
+                            Fom(r.output), listed[c], r.cpu);
+            }
+            std::printf("%s: at most %.2f s of CPU a curve (aim 1.5 s)\n", loss, worst);
+        }
+    } else {
         std::printf("no reference curves in %s\n", folder.c_str());
-        return 0;
     }
-    const int peaks[10] = {1, 4, 4, 4, 5, 5, 3, 3, 7, 4};
-    // The reference curves carry no heating rate: 5 K/s, as the fits are listed.
-    const std::string limits = " --max 0=4 --max 1=40 --heating-rate 5 ";
-    std::string all;
-    double total = 0;
-    for (int c = 0; c < 10; ++c) {
-        char name[16];
-        std::snprintf(name, sizeof name, "x%03d.csv", c + 1);
-        const std::string args = "--auto " + std::to_string(peaks[c]) + limits + folder + name;
-        const double l2 = Run(tool + " fit " + args), l1 = Run(tool + " fit --loss l1 " + args);
-        total += l2;
-        std::printf("%s, %d peaks: %.0f ms (l2), %.0f ms (l1)\n", name, peaks[c], l2, l1);
-    }
-    std::printf("mean over the reference curves (l2): %.0f ms a curve\n", total / 10);
 
-    // 1,000 four-peak fits: the reference curves of four peaks, 250 times.
-    std::string files;
-    for (int i = 0; i < 250; ++i)
-        for (const char* name : {"x002.csv", "x003.csv", "x004.csv", "x010.csv"}) files += " " + folder + name;
+    const std::string work = "/tmp/orvex-bench-fit-" + std::to_string(getpid());
+    const std::vector<std::string> files = WriteCurves(work, 1000);
+    std::string list;
+    for (const std::string& f : files) list += " " + f;
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const double ms = Run(tool + " fit -j " + std::to_string(cores) + " --auto 4" + limits + files);
-    std::printf("1000 curves, --auto 4, -j %u: %.1f s (%.0f ms a curve)\n", cores, ms / 1000, ms / 1000);
-    return 0;
+    const CRun all = Run(tool + " fit -j " + std::to_string(cores) +
+                         " --loss poisson --background exp --auto 4 --heating-rate 2" + list + " >/dev/null");
+    std::printf(
+        "%zu curves of 1,000 points, --loss poisson --background exp --auto 4, -j %u: %.1f s (aim %.1f s), "
+        "%.2f s of CPU a curve\n",
+        files.size(), cores, all.wall, 1.5 * 1000 / cores * 1.1, all.cpu / static_cast<double>(files.size()));
+    std::filesystem::remove_all(work);
+    return all.ok ? 0 : 1;
 }

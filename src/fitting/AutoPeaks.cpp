@@ -93,7 +93,7 @@ void PlacePeak(const CFitModel& model, const CInitialPeak& peak, double* a, int 
 // region longer than kPlacingPoints: the start peaks need the curve's shape,
 // not every channel of it, and a trial fit's time grows with the points.
 // A mean's sigma is sqrt(sum sigma^2) / m for its m points.
-constexpr int kPlacingPoints = 1024;
+constexpr int kPlacingPoints = 256;
 struct CGroupedData {
     std::vector<float> x, y;
     std::vector<double> sigma;

@@ -79,11 +79,15 @@ struct CAutoCase {
 TEST(AutoPeaks, KnownPeaksAreFoundWithinAFewChannels) {
     const CAutoCase cases[] = {
         {"first order, one peak", 1, 200, {Peak(450, 5000, 1.2)}},
-        {"first order, three peaks, 1024 points (placed point by point)",
+        {"first order, three peaks, 256 points (placed point by point)",
          1,
-         1024,
+         256,
          {Peak(380, 4000, 1.0), Peak(470, 9000, 1.3), Peak(580, 3000, 1.6)}},
-        {"first order, three peaks, 1025 points (placed on means of pairs)",
+        {"first order, three peaks, 257 points (placed on means of pairs)",
+         1,
+         257,
+         {Peak(380, 4000, 1.0), Peak(470, 9000, 1.3), Peak(580, 3000, 1.6)}},
+        {"first order, three peaks, 1025 points (placed on means of five)",
          1,
          1025,
          {Peak(380, 4000, 1.0), Peak(470, 9000, 1.3), Peak(580, 3000, 1.6)}},
