@@ -5,11 +5,15 @@
 // measured-like curves of 1,000 points with -j on all cores (the aim: at
 // most 1.5 s x 1,000 / cores, plus 10 %).  The reference curves are read
 // from the shared data folder; the 1,000 curves are written here: four
-// general-order peaks on a rising background, with Poisson noise.
+// general-order peaks on a rising background, with Poisson noise.  And the
+// automatic peaks' stability: x009 with 7 peaks refitted on 30 noise
+// replicas of its own fit, at the data's own noise level, beside the
+// figure the true curve gives on them.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -97,6 +101,79 @@ std::vector<std::string> WriteCurves(const std::string& folder, int n) {
     return files;
 }
 
+// The temperatures, counts and fitted sums of a fit-data file.
+struct CFitted {
+    std::vector<double> t, y, f;
+};
+CFitted ReadFitData(const std::string& path) {
+    CFitted d;
+    std::FILE* in = std::fopen(path.c_str(), "r");
+    if (in == nullptr) return d;
+    char line[4096];
+    while (std::fgets(line, sizeof line, in) != nullptr) {
+        std::vector<double> v;
+        for (char* p = line; *p != '\0';) {
+            char* end;
+            const double x = std::strtod(p, &end);
+            if (end == p) break;
+            v.push_back(x);
+            p = *end == ',' ? end + 1 : end;
+        }
+        if (v.size() < 4) continue;
+        d.t.push_back(v[0]);
+        d.y.push_back(v[1]);
+        d.f.push_back(v[v.size() - 2]);  // the sum; the background follows it
+    }
+    std::fclose(in);
+    return d;
+}
+
+void ReplicaStability(const std::string& tool, const std::string& curve, const std::string& work) {
+    std::filesystem::create_directories(work);
+    const std::string fit = " --auto 7 --background exp --heating-rate 5 ";
+    Run(tool + " fit --loss poisson" + fit + "--data " + work + " " + curve + " >/dev/null");
+    const CFitted d = ReadFitData(work + "/x009_fitdata.csv");
+    if (d.t.empty()) return;
+    // Noise of the data around the fit, as a multiple of the counts' own.
+    double k = 0;
+    for (std::size_t i = 0; i < d.t.size(); ++i) k += (d.y[i] - d.f[i]) * (d.y[i] - d.f[i]) / std::max(d.f[i], 1.0);
+    k /= static_cast<double>(d.t.size());
+    std::mt19937_64 random(9);
+    std::normal_distribution<double> normal;
+    std::string files;
+    double lowTrue = HUGE_VAL, highTrue = 0;
+    for (int r = 0; r < 30; ++r) {
+        const std::string path = work + "/replica" + std::to_string(r) + ".csv";
+        std::FILE* out = std::fopen(path.c_str(), "w");
+        if (out == nullptr) return;
+        std::fprintf(out, "temperature,counts\n");
+        double dev = 0, sum = 0;
+        for (std::size_t i = 0; i < d.t.size(); ++i) {
+            const double y = std::max(0.0, std::round(d.f[i] + std::sqrt(k * std::max(d.f[i], 1.0)) * normal(random)));
+            std::fprintf(out, "%g,%.0f\n", d.t[i], y);
+            dev += std::fabs(y - d.f[i]);
+            sum += d.f[i];
+        }
+        std::fclose(out);
+        lowTrue = std::min(lowTrue, 100 * dev / sum);
+        highTrue = std::max(highTrue, 100 * dev / sum);
+        files += " " + path;
+    }
+    for (const char* loss : {"l1", "poisson"}) {
+        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+        const CRun all = Run(tool + " fit -j " + std::to_string(cores) + " --loss " + loss + fit + files);
+        std::vector<double> foms;
+        for (std::size_t at = 0; (at = all.output.find("FOM ", at)) != std::string::npos; at += 4)
+            foms.push_back(std::atof(all.output.c_str() + at + 4));
+        std::sort(foms.begin(), foms.end());
+        if (foms.empty()) continue;
+        std::printf(
+            "x009, 7 peaks, 30 noise replicas (%.1f x the counts' variance), %s: FOM %.3g-%.3g %% "
+            "(median %.3g %%; the true curve's on them %.3g-%.3g %%)\n",
+            k, loss, foms.front(), foms.back(), foms[foms.size() / 2], lowTrue, highTrue);
+    }
+}
+
 }  // namespace
 
 int main() {
@@ -119,6 +196,8 @@ int main() {
             }
             std::printf("%s: at most %.2f s of CPU a curve (aim 1.5 s)\n", loss, worst);
         }
+        ReplicaStability(tool, folder + "x009.csv", "/tmp/orvex-bench-replicas-" + std::to_string(getpid()));
+        std::filesystem::remove_all("/tmp/orvex-bench-replicas-" + std::to_string(getpid()));
     } else {
         std::printf("no reference curves in %s\n", folder.c_str());
     }

@@ -214,8 +214,10 @@ public:
     // AutoInitialPeaks on copies of the region's points, while the user
     // waits (and may cancel).  Writes a (the ParamIndex layout, starting
     // from m_a) and returns the number placed; 0 when nothing was placed
-    // (another model, an empty region, cancelled), a then unchanged.
-    int FindAutoPeaks(int count, double* a);
+    // (another model, an empty region, cancelled), a then unchanged.  The
+    // points weigh as the fit's weights say, or with countingWeights by
+    // counting statistics (CountingSigma).
+    int FindAutoPeaks(int count, double* a, bool countingWeights = false);
     // "Parameter k: v\t" for every parameter of every peak in use, a line
     // per peak (CR LF), as the fit's reports and the automatic peaks log them.
     std::string ParameterLines() const;
@@ -238,6 +240,8 @@ public:
     double PrepareFit();
     // Point i's sigma A^-n as PrepareFit computes it (in single precision).
     double FitSigma(int i) const;
+    // Point i's sigma of counting statistics, sqrt(y) (a count below 1 as 1).
+    double CountingSigma(int i) const;
     // Peak positions, heights and areas, and the results into the current
     // curve's slots.
     void StoreFitResults();

@@ -67,8 +67,10 @@ bool COrvexDoc::NeedsHeatRate() const { return UsesHeatingRate(m_fitFunc) && !(m
 // sigma of 0 (an infinite chi-square), an infinite one or not a number.
 // The Poisson loss takes its variances from the model as it fits; this
 // sigma = sqrt(max(y, 1)) serves only the norm of R.
+double COrvexDoc::CountingSigma(int i) const { return std::sqrt(std::max(static_cast<double>(m_y[i]), 1.0)); }
+
 double COrvexDoc::FitSigma(int i) const {
-    if (m_weightVar == kPoissonWeights) return std::sqrt(std::max(static_cast<double>(m_y[i]), 1.0));
+    if (m_weightVar == kPoissonWeights) return CountingSigma(i);
     const double raw = m_weightVar != 0 ? m_y[i] : m_x[i];
     const double a = raw < 1 ? 1.0 : raw;
     return static_cast<float>(std::pow(a, -static_cast<double>(m_weightExp)));

@@ -79,7 +79,7 @@ void COrvexDoc::OnDeleteFitPeak() {  // 32866
     m_ui.RedrawAllViews();
 }
 
-int COrvexDoc::FindAutoPeaks(int count, double* a) {
+int COrvexDoc::FindAutoPeaks(int count, double* a, bool countingWeights) {
     const CFitData all = FitData();
     if (all.first > all.last || !HasInitialPeaks(m_fitFunc)) return 0;
     // The worker sees copies only: the window keeps drawing (and a running
@@ -87,7 +87,8 @@ int COrvexDoc::FindAutoPeaks(int count, double* a) {
     const int n = all.last - all.first + 1;
     const std::vector<float> x(all.x + all.first, all.x + all.last + 1), y(all.y + all.first, all.y + all.last + 1);
     std::vector<double> sigma(static_cast<std::size_t>(n));
-    for (int t = 0; t < n; ++t) sigma[static_cast<std::size_t>(t)] = FitSigma(all.first + t);
+    for (int t = 0; t < n; ++t)
+        sigma[static_cast<std::size_t>(t)] = countingWeights ? CountingSigma(all.first + t) : FitSigma(all.first + t);
     const std::vector<double> paraMin(m_paraMin, m_paraMin + kMaxParams), paraMax(m_paraMax, m_paraMax + kMaxParams);
     std::vector<double> placed(m_a, m_a + kMaxPeaks * kMaxParams);
     CFitModel model = FitModel();  // peaks, locks and formula are not read

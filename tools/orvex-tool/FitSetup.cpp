@@ -234,7 +234,7 @@ std::vector<double> PeaksOverBackground(COrvexDoc& doc, int peaks) {
     // Placed as on a curve without a background.
     const int background = doc.m_fitBackground;
     doc.m_fitBackground = kNoBackground;
-    const int placed = doc.FindAutoPeaks(peaks, a.data());
+    const int placed = doc.FindAutoPeaks(peaks, a.data(), true);
     doc.m_fitBackground = background;
     std::copy(counts.begin(), counts.end(), doc.m_y);
     std::copy(doc.m_a + kBackgroundSlot, doc.m_a + kBackgroundSlot + kBackgroundParamsMax, a.begin() + kBackgroundSlot);
