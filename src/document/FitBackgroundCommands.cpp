@@ -25,6 +25,7 @@ void COrvexDoc::SetFitBackground(int kind) {
     std::fill(b, b + kBackgroundParamsMax, 0.0);
     StartBackground(kind, FitData(), b);
     std::fill(m_ia + kBackgroundSlot, m_ia + kBackgroundSlot + kBackgroundParamsMax, 1);
+    std::fill(m_step + kBackgroundSlot, m_step + kBackgroundSlot + kBackgroundParamsMax, kBackgroundStep);
 }
 
 }  // namespace orvex

@@ -20,6 +20,7 @@ enum BackgroundKind : int { kNoBackground = 0, kExpBackground = 1, kLinearBackgr
 inline constexpr int kBackgroundSlot = 97;  // a[] and free[] entries 97..99
 inline constexpr int kBackgroundLimit = 7;  // paraMin[] and paraMax[] entries 7..9
 inline constexpr int kBackgroundParamsMax = 3;
+inline constexpr double kBackgroundStep = 1.05;  // the fit bar's spin factor of its parameters
 
 // Parameters of a background kind (0 for none or any unknown number).
 inline int BackgroundParams(int kind) { return kind == kExpBackground ? 3 : kind == kLinearBackground ? 2 : 0; }

@@ -180,9 +180,18 @@ private:
     // The fit bar's current peak and parameter as indices into the arrays,
     // the first parameter of its page of five rows, the lock flag of
     // parameter k of the current peak; whether its handlers do nothing.
+    // The peak number one past the last peak shows the background term's
+    // parameters, when there is one: BarParams, BarValue, BarStep, BarMin,
+    // BarMax and BarLock address the peak's or the background's entries.
     int BarPeak() const;
     int BarParameter() const;
     int BarPage() const;
+    bool BarOnBackground() const;
+    int BarParams() const;
+    double& BarValue(int k);
+    double& BarStep(int k);
+    double& BarMin(int k);
+    double& BarMax(int k);
     int& BarLock(int k);
     bool FitBarIdle(bool needParameters) const;
     void ReadBarNumber(int id, int& value, int last);

@@ -5,10 +5,12 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "PlacePeaks.h"
 #include "ControlTable.h"
 #include "ViewTestUtil.h"
+#include "fitting/FitBackground.h"
 #include "platform/Format.h"
 #include "view/FitBarControls.h"
 
@@ -333,6 +335,51 @@ TEST_F(FitBar, AFormulaOfSevenParametersOnTwoPages) {
 
 // Every notification does nothing while 3D data or no peak is held, and all
 // but the two number edits also while the model has no parameter.
+// The peak number one past the last peak shows the background term: its
+// rows, limits, step and locks are the background's, and every edit goes
+// to its entries, not to a peak's.  Without a background that number is
+// out of range.
+TEST_F(FitBar, OnePastTheLastPeakEditsTheBackground) {
+    Type(kPeak, "2");
+    EXPECT_EQ(d.m_fitCurPeak, 1);  // no background: the last peak
+    d.m_fitBackground = kExpBackground;
+    const double bg[3] = {5, 0.001, 80};
+    for (int i = 0; i < 3; ++i) {
+        d.m_a[kBackgroundSlot + i] = bg[i];
+        d.m_paraMin[kBackgroundLimit + i] = i == 2 ? 5 : 0;
+        d.m_paraMax[kBackgroundLimit + i] = 1e5;
+    }
+    const std::vector<double> peaks(d.m_a, d.m_a + 2 * kParamStride);
+    d.m_fitCurPara = 2;
+    Type(kPeak, "2");
+    ASSERT_EQ(d.m_fitCurPeak, 2);
+    Redraw();
+    const char* rows[5] = {"5", "0.001", "80", "", ""};
+    for (int r = 0; r < 5; ++r) EXPECT_EQ(Text(kRows[r]), rows[r]) << r;
+    EXPECT_EQ(Text(kMin), "5");  // parameter 2's, c
+    EXPECT_EQ(Text(kStep), "1.05");
+    // A spin, a typed row with its confirmation, a lock and a limit.
+    Spin(kRowSpins[0], -1);
+    EXPECT_DOUBLE_EQ(d.m_a[kBackgroundSlot], 5 * 1.05);
+    Type(kRows[2], "120");
+    Click(kConfirm);
+    EXPECT_EQ(d.m_a[kBackgroundSlot + 2], 120);
+    Type(kPara, "1");
+    Click(kLock);
+    EXPECT_EQ(d.m_ia[kBackgroundSlot + 1], 0);
+    Redraw();
+    EXPECT_EQ(Text(kRows[1]), "0.001*");
+    EXPECT_EQ(Text(kLock), "Unlock");
+    Type(kMax, "2");
+    EXPECT_EQ(d.m_paraMax[kBackgroundLimit + 1], 2);
+    EXPECT_EQ(std::vector<double>(d.m_a, d.m_a + 2 * kParamStride), peaks);
+    EXPECT_EQ(d.m_paraMax[1], 30);  // the peaks' limit of parameter 1
+    // Undo brings the background's values back.
+    d.OnEditUndo();
+    EXPECT_EQ(d.m_a[kBackgroundSlot], 5);
+    EXPECT_EQ(d.m_a[kBackgroundSlot + 2], 80);
+}
+
 TEST_F(FitBar, HandlersDoNothingWithoutPeaksOrParameters) {
     for (int state = 0; state < 3; ++state) {
         SCOPED_TRACE(state);
