@@ -57,7 +57,9 @@ struct CFitModel {
     // the window's engine cuts every step at the limits).
     bool holdAtLimits = false;
     // Kinetics peaks differentiated in closed form (KineticsDerivatives.h)
-    // rather than numerically (the tool's fits).
+    // rather than numerically, and a trial point judged by its chi-square
+    // alone, the curvature computed only where a step is accepted (the
+    // tool's fits; the same accepted points, at a fraction of the cost).
     bool analyticDerivatives = false;
 
     double PeakValue(const double* a, int p, double x) const;
