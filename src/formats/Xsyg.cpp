@@ -164,11 +164,11 @@ bool OnRamp(CTrack& tr, double t, double& kelvin) {
 
 void SayLeftOut(const CTrack& tr, const char* what, std::vector<std::string>& notes) {
     if (tr.outside > 0)
-        notes.push_back(std::to_string(tr.outside) + " " + what +
-                        " outside the temperature curve's times are left out");
+        notes.push_back(std::string(what) +
+                        " left out outside the temperature curve's times: " + std::to_string(tr.outside));
     if (tr.after > 0)
-        notes.push_back(std::to_string(tr.after) + " " + what +
-                        " after the temperature's maximum (hold, cooling) are left out");
+        notes.push_back(std::string(what) +
+                        " left out after the temperature's maximum (hold, cooling): " + std::to_string(tr.after));
 }
 
 }  // namespace
@@ -241,8 +241,8 @@ CXsygSpectrum XsygSpectrum(const CXsygRecord& r) {
     }
     SayLeftOut(tr, "spectra", sp.notes);
     if (dropped > 0)
-        sp.notes.push_back(std::to_string(dropped) + " spectra beyond " + std::to_string(kMaxSpectrumRows) +
-                           " rows are left out");
+        sp.notes.push_back("spectra left out beyond " + std::to_string(kMaxSpectrumRows) +
+                           " rows: " + std::to_string(dropped));
     if (sp.temperatures.empty()) sp.error = "no spectrum lies on the heating ramp";
     return sp;
 }

@@ -60,8 +60,8 @@ TEST(Xsyg, TheRulesOfTheMerge) {
     EXPECT_EQ(g.y, (std::vector<float>{20, 30, 40}));
     EXPECT_FLOAT_EQ(g.x[1], 110 + 273.15f);
     EXPECT_EQ(g.notes.size(), 2u);
-    EXPECT_NE(g.notes[0].find("1 counts outside"), std::string::npos);
-    EXPECT_NE(g.notes[1].find("2 counts after the temperature's maximum"), std::string::npos);
+    EXPECT_EQ(g.notes[0], "counts left out outside the temperature curve's times: 1");
+    EXPECT_NE(g.notes[1].find("counts left out after the temperature's maximum (hold, cooling): 2"), std::string::npos);
     EXPECT_DOUBLE_EQ(g.heatingRate, 10);  // the programmed 100 -> 150 in 5 s
     // Only the programmed curve: used, with a warning.
     f = Read(Document(TlRecord(kCounts + programmed)));
@@ -103,7 +103,7 @@ TEST(Xsyg, ATlSpectrum) {
     EXPECT_FLOAT_EQ(sp.temperatures[1], 40 + 273.15f);
     EXPECT_EQ(sp.counts, (std::vector<float>{4, 5, 8, 10, 1, 0}));
     EXPECT_EQ(sp.notes,
-              std::vector<std::string>{"1 spectra after the temperature's maximum (hold, cooling) are left out"});
+              std::vector<std::string>{"spectra left out after the temperature's maximum (hold, cooling): 1"});
     // The glow curve of the other record is as before.
     EXPECT_EQ(XsygGlowCurve(f.records[1]).error, "");
     EXPECT_EQ(XsygSpectrum(Read(Document(TlRecord(spectrum))).records[0]).error, "no temperature curve");
