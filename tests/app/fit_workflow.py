@@ -2,7 +2,8 @@
 it: a peak added by hand, one of its parameters typed, spun and locked,
 four peaks placed automatically, the fit of the current curve watched while
 keys and menus still answer, stopped, its files written, undone, and a fit
-of all three stored curves.  Screenshots go into the artefact folder.
+of all three stored curves, and a background term switched on and edited
+in the bar.  Screenshots go into the artefact folder.
     fit_workflow.py ARTEFACT-DIR WORK-DIR"""
 import os
 import re
@@ -286,4 +287,30 @@ check(len(rows_all) == 3 and all(len(p) == 4 and min(p) > 0 for p in positions),
       "every curve holds four fitted peaks, also the one that had none (positions %s)"
       % [[round(v) for v in p] for p in positions])
 check(len(set(r.split(",", 2)[2] for r in rows_all)) == 3, "each curve has results of its own")
+
+# ---- A background term, edited in the bar ------------------------------------
+press_menu_later("拟合函数")
+dialog = top_window("dialog", "选择拟合函数")
+press(find(dialog, role="radio button", name="指数 a+b·exp(T/c)"))
+press(find(dialog, role="push button", name="确定"))
+peak_rows = rows()
+
+
+def background_shown():
+    # The dialog's answer reaches the document after the dialog has closed:
+    # until then peak number 4 is corrected back to the last peak.
+    set_text(control(1120), "4")
+    time.sleep(0.2)
+    return rows()[3] == "" and rows()[0] != ""
+
+
+wait_for("the background in the bar", background_shown)
+check(rows()[:3] != peak_rows[:3], "peak number 4, one past the last peak, shows the background: %s" % rows())
+c_before = float(rows()[2])
+press(find(find(fit_bar, role="filler", name="row 2 spin"), role="push button"))
+wait_for("the background's c spun up", lambda: float(bar(1127)) > c_before)
+ok("the background's c spins like a peak's parameter: %s -> %s" % (c_before, bar(1127)))
+set_text(control(1120), "3")
+wait_for("the last peak again", lambda: rows()[3] != "")
+ok("peak number 3 shows the last peak again")
 print("%d checks passed in %.0f s" % (len(checks), time.time() - started))
