@@ -14,16 +14,16 @@ namespace {
 // How many values of a row lead up to its last one that is not all zero
 // bits: the rest of the row need not be held.
 int UsedLength(const float* row, int capacity) {
-    constexpr int kBlock = 16;  // a block of values tested at once
-    auto zero = [row](int from, int count) {
-        std::uint32_t bits[kBlock], any = 0;
-        std::memcpy(bits, row + from, sizeof(float) * static_cast<std::size_t>(count));
-        for (int k = 0; k < count; ++k) any |= bits[k];
-        return any == 0;
-    };
+    constexpr int kChunk = 256;  // values compared at once with a block of zero bits
+    static const float zeros[kChunk] = {};
     int n = capacity;
-    while (n >= kBlock && zero(n - kBlock, kBlock)) n -= kBlock;
-    while (n > 0 && zero(n - 1, 1)) --n;
+    while (n >= kChunk && std::memcmp(row + n - kChunk, zeros, sizeof zeros) == 0) n -= kChunk;
+    std::uint32_t bits = 0;
+    while (n > 0) {
+        std::memcpy(&bits, row + n - 1, sizeof bits);
+        if (bits != 0) break;
+        --n;
+    }
     return n;
 }
 
