@@ -14,10 +14,11 @@ namespace {
 // How many values of a row lead up to its last one that is not all zero
 // bits: the rest of the row need not be held.
 int UsedLength(const float* row, int capacity) {
-    constexpr int kChunk = 256;  // values compared at once with a block of zero bits
-    static const float zeros[kChunk] = {};
+    constexpr int kChunk = 256;  // values compared at once with a block of zero bytes
+    static const unsigned char zeros[kChunk * sizeof(float)] = {};
+    const auto* bytes = reinterpret_cast<const unsigned char*>(row);
     int n = capacity;
-    while (n >= kChunk && std::memcmp(row + n - kChunk, zeros, sizeof zeros) == 0) n -= kChunk;
+    while (n >= kChunk && std::memcmp(bytes + (n - kChunk) * sizeof(float), zeros, sizeof zeros) == 0) n -= kChunk;
     std::uint32_t bits = 0;
     while (n > 0) {
         std::memcpy(&bits, row + n - 1, sizeof bits);
