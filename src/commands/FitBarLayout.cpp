@@ -19,7 +19,8 @@ const std::vector<CBarItem> kItems = {
     {0, K::Group, 7, 7, 114, 236, "Fit", nullptr, 0, 0, 0, 0, 0},
     {0, K::Label, 15, 23, 28, 10, "peak", nullptr, 0, 0, 0, 0, 0},
     {kPeak, K::NumberEdit, 45, 20, 30, 14, nullptr, "peak", 0, 0, 0, 0, 1},
-    {kPeakSpin, K::Spin, 76, 20, 10, 14, nullptr, "peak spin", kPeak, 0, 9, 0, 0},
+    // Up to 10: one past the last of ten peaks is the background term.
+    {kPeakSpin, K::Spin, 76, 20, 10, 14, nullptr, "peak spin", kPeak, 0, 10, 0, 0},
     {0, K::Group, 12, 38, 104, 100, "Paramaters", nullptr, 0, 0, 0, 0, 0},
     {kRows[0], K::Edit, 18, 50, 70, 14, nullptr, "row 0", 0, 0, 0, 0, 2},
     {kRowSpins[0], K::Spin, 90, 50, 10, 14, nullptr, "row 0 spin", 0, kRowsDown, kRowsUp, 0, 0},

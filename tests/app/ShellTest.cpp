@@ -293,11 +293,11 @@ private slots:
         bar->Spin(1056)->StepDown();
         QCOMPARE(delta, 1);
         auto* peak = static_cast<QLineEdit*>(bar->Control(1120));
-        peak->setText(QStringLiteral("9"));
+        peak->setText(QStringLiteral("10"));
         bar->Spin(1004)->StepUp();
-        QCOMPARE(peak->text(), QStringLiteral("9"));  // 0..9
+        QCOMPARE(peak->text(), QStringLiteral("10"));  // 0..10: past ten peaks, the background
         bar->Spin(1004)->StepDown();
-        QCOMPARE(peak->text(), QStringLiteral("8"));
+        QCOMPARE(peak->text(), QStringLiteral("9"));
     }
 
     // A peak number set from outside the keyboard (as the accessibility
