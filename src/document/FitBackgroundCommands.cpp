@@ -19,7 +19,11 @@ void COrvexDoc::SetFitBackground(int kind) {
     if (BackgroundParams(kind) == 0 || !IsBuiltInModel(m_fitFunc)) kind = kNoBackground;
     if (kind == m_fitBackground) return;
     m_fitBackground = kind;
-    if (kind == kNoBackground) return;
+    if (kind == kNoBackground) {
+        // The fit bar may have shown the background, one past the last peak.
+        m_fitCurPeak = std::clamp(m_fitCurPeak, 0, std::max(m_fitpeaknum - 1, 0));
+        return;
+    }
     SetBackgroundLimits();
     double* b = m_a + kBackgroundSlot;
     std::fill(b, b + kBackgroundParamsMax, 0.0);

@@ -378,6 +378,9 @@ TEST_F(FitBar, OnePastTheLastPeakEditsTheBackground) {
     d.OnEditUndo();
     EXPECT_EQ(d.m_a[kBackgroundSlot], 5);
     EXPECT_EQ(d.m_a[kBackgroundSlot + 2], 80);
+    // Switched off, the bar shows the last peak again.
+    d.SetFitBackground(kNoBackground);
+    EXPECT_EQ(d.m_fitCurPeak, 1);
 }
 
 TEST_F(FitBar, HandlersDoNothingWithoutPeaksOrParameters) {
