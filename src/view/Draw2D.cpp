@@ -37,7 +37,7 @@ void COrvexView::Draw2D(Surface& s, int c, int plotW, int plotH) {
 }
 
 // The fitted sum and each peak over the data region, the chosen peak red;
-// a background term under them in grey.
+// a background term under them in grey (red when it is the chosen one).
 void COrvexView::Draw2DFit(Surface& s) {
     const int peaks = std::clamp(m_doc.m_fitpeaknum, 0, kMaxPeaks);
     if (peaks == 0) return;
@@ -50,10 +50,13 @@ void COrvexView::Draw2DFit(Surface& s) {
     const bool background = m_doc.FitModel().background != kNoBackground;
     for (int f = background ? -1 : 0; f <= peaks; ++f) {
         const float* curve = f < 0 ? m_doc.m_fitBackgroundY : f == peaks ? m_doc.m_fitY : m_doc.m_fitPeakY[f];
-        s.SelectPen(f < 0                     ? CPen{1, 0xA0A0A0}
-                    : f == peaks              ? m_doc.m_penAxis
-                    : f == m_doc.m_fitCurPeak ? m_doc.m_penRed
-                                              : m_doc.m_penCurve);
+        // The background is red too while the fit bar shows it (the peak
+        // number one past the last peak).
+        const bool chosen = f < 0 ? m_doc.m_fitCurPeak == peaks : f < peaks && f == m_doc.m_fitCurPeak;
+        s.SelectPen(chosen       ? m_doc.m_penRed
+                    : f < 0      ? CPen{1, 0xA0A0A0}
+                    : f == peaks ? m_doc.m_penAxis
+                                 : m_doc.m_penCurve);
         int px = -1, py = -1;
         for (int h = start; h <= end; ++h) {
             const int x = mapX(channels ? static_cast<double>(h) : static_cast<double>(m_doc.m_x[h]));

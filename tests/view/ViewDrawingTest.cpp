@@ -211,6 +211,15 @@ TEST(View2D, FittedPeaksAndTheirPens) {
     EXPECT_EQ(f.surface.LinesWithPen(CPen{1, 0xA0A0A0}), segments);
     EXPECT_FLOAT_EQ(f.doc->m_fitY[10] - f.doc->m_fitPeakY[0][10] - f.doc->m_fitPeakY[1][10],
                     5 + 0.01f * f.doc->m_x[10]);
+    // Chosen in the fit bar (one past the last peak), the background is red
+    // and both peaks are drawn as peaks; the sum keeps its pen.
+    f.doc->m_fitCurPeak = 2;
+    f.Redraw();
+    EXPECT_EQ(f.surface.LinesWithPen(f.doc->m_penRed), segments);
+    EXPECT_EQ(f.surface.LinesWithPen(CPen{1, 0xA0A0A0}), 0);
+    EXPECT_EQ(f.surface.LinesWithPen(f.doc->m_penCurve), 2 * segments);
+    EXPECT_GE(f.surface.LinesWithPen(f.doc->m_penAxis), segments);
+    f.doc->m_fitCurPeak = 1;
     // The status line shows this fitted curve's region status.
     EXPECT_EQ(f.ui.statusLine,
               Format("已打开1条曲线\t当前曲线：0\t选定区域面积%g ", static_cast<double>(f.doc->RegionArea())));
