@@ -23,9 +23,12 @@ struct CStartResult {
 // From the parameters a0 (kMaxPeaks * kMaxParams entries) until converged:
 // the measure fell by less than 1e-10 of itself over a batch (l2 and
 // poisson; a lambda past 1e12, where no step is taken any more, is started
-// again first), or by less than 1e-6 over three batches (l1, whose weights
-// sigma_t^2 = max(|r_t|, eps) follow the residuals after every batch, so
-// that chi-square is sum |r_t|).  At most maxSteps steps.
+// again first), or by less than 1 % of one mean absolute residual in each
+// of three batches in a row (l1, whose weights sigma_t^2 = max(|r_t|, 5 % of
+// the mean |r|) follow the residuals after every batch, so that chi-square
+// is about sum |r_t|).  Parameters at a limit sit out a step whose gradient
+// points out of their range; kinetics peaks are differentiated in closed
+// form.  At most maxSteps steps.
 CStartResult RunStart(const CFitData& data, const CFitModel& model, const double* a0, FitLoss loss, int maxSteps);
 
 // Start k > 0 of a0: every free peak parameter moved at random with the
