@@ -215,9 +215,10 @@ public:
     // waits (and may cancel).  Writes a (the ParamIndex layout, starting
     // from m_a) and returns the number placed; 0 when nothing was placed
     // (another model, an empty region, cancelled), a then unchanged.  The
-    // points weigh as the fit's weights say, or with countingWeights by
-    // counting statistics (CountingSigma).
-    int FindAutoPeaks(int count, double* a, bool countingWeights = false);
+    // points weigh as the fit's weights say; a second placement (a search's
+    // other start) weighs them by counting statistics (CountingSigma) and
+    // refines only its best candidate.
+    int FindAutoPeaks(int count, double* a, bool second = false);
     // "Parameter k: v\t" for every parameter of every peak in use, a line
     // per peak (CR LF), as the fit's reports and the automatic peaks log them.
     std::string ParameterLines() const;

@@ -166,69 +166,91 @@ bool InitialPeakParameters(int model, const CInitialPeak& peak, double beta, dou
     return false;
 }
 
-int AutoInitialPeaks(const CFitData& all, const CFitModel& model, double* a, int count,
-                     const std::atomic<bool>* cancel) {
+namespace {
+
+struct CCandidate {
+    int smoothing;
+    std::vector<double> b;
+    double chisq = HUGE_VAL;
+};
+
+bool Cancelled(const std::atomic<bool>* cancel) { return cancel != nullptr && cancel->load(std::memory_order_relaxed); }
+
+// From three smoothings of the rest (about 1, 2 and 4 % of the points), the
+// peaks placed one after another (peak stripping: each peak where the peaks
+// before it, as placed, leave the most); a smoothing that places the same
+// peaks as one before adds nothing.
+std::vector<CCandidate> Candidates(const CFitData& data, const CFitModel& model, const std::vector<double>& start,
+                                   int count) {
+    const int n = data.last - data.first + 1;
+    std::vector<CCandidate> candidates;
+    for (int smoothing : {std::max(1, n / 200), std::max(1, n / 100), std::max(1, n / 50)}) {
+        std::vector<double> b = start;
+        for (int p = 0; p < count; ++p) PlacePeak(model, NextPeak(data, model, b.data(), p, smoothing), b.data(), p);
+        const bool seen =
+            std::any_of(candidates.begin(), candidates.end(), [&b](const CCandidate& c) { return c.b == b; });
+        if (!seen) candidates.push_back({smoothing, b});
+    }
+    return candidates;
+}
+
+// Each peak in turn taken out and placed again where the others leave the
+// most; kept when the fit of all is better.  Another round only after a
+// round that changed something.
+void Refine(const CFitData& data, const CFitModel& model, const CFitModel& placed, int count, CCandidate& c,
+            const std::atomic<bool>* cancel) {
+    std::vector<double>& b = c.b;
+    std::vector<double> trial(b.size());
+    bool changed = true;
+    for (int round = 0; round < kRefiningRounds && changed && !Cancelled(cancel); ++round) {
+        changed = false;
+        for (int p = 0; p < count && !Cancelled(cancel); ++p) {
+            trial = b;
+            // The peak to place again goes last.
+            for (int k = 0; k < kParamStride; ++k) std::swap(trial[ParamIndex(p, k)], trial[ParamIndex(count - 1, k)]);
+            PlacePeak(model, NextPeak(data, model, trial.data(), count - 1, c.smoothing), trial.data(), count - 1);
+            const double tc = FitPlaced(data, placed, trial.data(), kTrialSteps, cancel);
+            if (tc < c.chisq) {
+                c.chisq = tc;
+                b = trial;
+                changed = true;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+int AutoInitialPeaks(const CFitData& all, const CFitModel& model, double* a, int count, const std::atomic<bool>* cancel,
+                     bool bestOnly) {
     if (!HasInitialPeaks(model.model) || all.last - all.first + 1 < 5 || count < 1) return 0;
     CGroupedData grouped;
     if (all.last - all.first + 1 > kPlacingPoints) grouped = GroupedMeans(all);
     const CFitData data = grouped.x.empty() ? all : grouped.Data();
-    const int n = data.last - data.first + 1;
-    auto cancelled = [cancel] { return cancel != nullptr && cancel->load(std::memory_order_relaxed); };
     count = std::min(count, kFitPeaks);
     std::vector<int> free(static_cast<std::size_t>(kFitPeaks * kFitParams), 1);
     CFitModel placed = model;
     placed.free = free.data();
     placed.holdAtLimits = true;
     placed.analyticDerivatives = true;
-    // From three smoothings of the rest (about 1, 2 and 4 % of the points),
-    // the start that fits best.
-    const std::vector<double> start(a, a + kFitPeaks * kParamStride);
     placed.peaks = count;
-    struct CCandidate {
-        int smoothing;
-        std::vector<double> b;
-        double chisq = HUGE_VAL;
-    };
-    std::vector<CCandidate> candidates;
-    for (int smoothing : {std::max(1, n / 200), std::max(1, n / 100), std::max(1, n / 50)}) {
-        std::vector<double> b = start;
-        // Peak stripping: each peak where the peaks before it, as placed,
-        // leave the most.
-        for (int p = 0; p < count; ++p) PlacePeak(model, NextPeak(data, model, b.data(), p, smoothing), b.data(), p);
-        // A smoothing that places the same peaks as one before adds nothing.
-        const bool seen =
-            std::any_of(candidates.begin(), candidates.end(), [&b](const CCandidate& c) { return c.b == b; });
-        if (!seen) candidates.push_back({smoothing, b});
+    const std::vector<double> start(a, a + kFitPeaks * kParamStride);
+    std::vector<CCandidate> candidates = Candidates(data, model, start, count);
+    // Each candidate fitted, then refined, on a thread of its own (they
+    // share only what they read); the results are those of one after
+    // another.
+    RunOnThreads(static_cast<int>(candidates.size()), [&](int i) {
+        CCandidate& c = candidates[static_cast<std::size_t>(i)];
+        c.chisq = FitPlaced(data, placed, c.b.data(), kFittingSteps, cancel);
+    });
+    if (bestOnly) {
+        // The first of the best fitted candidates alone goes on.
+        const auto first = std::min_element(candidates.begin(), candidates.end(),
+                                            [](const CCandidate& u, const CCandidate& v) { return u.chisq < v.chisq; });
+        candidates = {*first};
     }
-    // Each candidate fitted and refined on a thread of its own (they share
-    // only what they read); the results are those of one after another.
-    auto refine = [&](CCandidate& c) {
-        std::vector<double>& b = c.b;
-        std::vector<double> trial(b.size());
-        double chisq = FitPlaced(data, placed, b.data(), kFittingSteps, cancel);
-        // Each peak in turn taken out and placed again where the others
-        // leave the most; kept when the fit of all is better.  Another
-        // round only after a round that changed something.
-        bool changed = true;
-        for (int round = 0; round < kRefiningRounds && changed && !cancelled(); ++round) {
-            changed = false;
-            for (int p = 0; p < count && !cancelled(); ++p) {
-                trial = b;
-                // The peak to place again goes last.
-                for (int k = 0; k < kParamStride; ++k)
-                    std::swap(trial[ParamIndex(p, k)], trial[ParamIndex(count - 1, k)]);
-                PlacePeak(model, NextPeak(data, model, trial.data(), count - 1, c.smoothing), trial.data(), count - 1);
-                const double tc = FitPlaced(data, placed, trial.data(), kTrialSteps, cancel);
-                if (tc < chisq) {
-                    chisq = tc;
-                    b = trial;
-                    changed = true;
-                }
-            }
-        }
-        c.chisq = chisq;
-    };
-    RunOnThreads(static_cast<int>(candidates.size()), [&](int i) { refine(candidates[static_cast<std::size_t>(i)]); });
+    RunOnThreads(static_cast<int>(candidates.size()),
+                 [&](int i) { Refine(data, model, placed, count, candidates[static_cast<std::size_t>(i)], cancel); });
     // The first of the best, as a loop over the smoothings would keep it.
     std::vector<double> best = start;
     double bestChisq = HUGE_VAL;
@@ -237,7 +259,7 @@ int AutoInitialPeaks(const CFitData& all, const CFitModel& model, double* a, int
             bestChisq = c.chisq;
             best = c.b;
         }
-    if (cancelled()) return 0;
+    if (Cancelled(cancel)) return 0;
     std::copy(best.begin(), best.end(), a);
     return count;
 }

@@ -47,11 +47,14 @@ bool InitialPeakParameters(int model, const CInitialPeak& peak, double beta, dou
 
 // Places `count` peaks of model.model (0, 1 or 3; model.peaks and
 // model.free are not read) into a (ParamIndex layout) over the data, as
-// described above; a region of more than 1024 points is placed on the means
-// of groups of its points.  Returns the number of peaks placed: count, or 0
-// (a left unchanged) for a model without peaks, a data region of fewer than
-// 5 points, or when cancel (read between steps, from any thread) was set.
+// described above; a region of more than 256 points is placed on the means
+// of groups of its points.  Three smoothings give three candidates, each
+// fitted; every candidate is then refined (each peak taken out and placed
+// again), or with bestOnly only the one that fits best.  Returns the number
+// of peaks placed: count, or 0 (a left unchanged) for a model without
+// peaks, a data region of fewer than 5 points, or when cancel (read between
+// steps, from any thread) was set.
 int AutoInitialPeaks(const CFitData& data, const CFitModel& model, double* a, int count,
-                     const std::atomic<bool>* cancel = nullptr);
+                     const std::atomic<bool>* cancel = nullptr, bool bestOnly = false);
 
 }  // namespace orvex

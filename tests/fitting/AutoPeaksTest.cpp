@@ -94,23 +94,25 @@ TEST(AutoPeaks, KnownPeaksAreFoundWithinAFewChannels) {
         {"general order, two overlapping peaks, 8192 points", 0, 8192, {Peak(430, 8000, 1.2), Peak(480, 3000, 1.4)}},
         {"Gaussian, two peaks", 3, 500, {Peak(400, 2000, 0, 15), Peak(520, 6000, 0, 25)}},
     };
-    for (const CAutoCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        const CSyntheticCurve curve(c.model, c.points, c.peaks);
-        const int count = static_cast<int>(c.peaks.size());
-        double a[kFitPeaks * kParamStride] = {};
-        ASSERT_EQ(AutoInitialPeaks(curve.Data(), curve.Model(), a, count), count);
-        std::vector<int> placed;
-        for (int p = 0; p < count; ++p) placed.push_back(curve.PlacedPeak(a, p));
-        // A few channels, or half a kelvin where the channels are finer.
-        const int tolerance = std::max(3, static_cast<int>(0.5 / (400.0 / (c.points - 1))));
-        for (int truth : curve.truePeaks) {
-            const int nearest = *std::min_element(placed.begin(), placed.end(), [truth](int u, int v) {
-                return std::abs(u - truth) < std::abs(v - truth);
-            });
-            EXPECT_LE(std::abs(nearest - truth), tolerance) << "true peak at channel " << truth;
+    // Every candidate refined, or only the best (a search's second start).
+    for (const CAutoCase& c : cases)
+        for (bool bestOnly : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.name << (bestOnly ? ", best candidate only" : ""));
+            const CSyntheticCurve curve(c.model, c.points, c.peaks);
+            const int count = static_cast<int>(c.peaks.size());
+            double a[kFitPeaks * kParamStride] = {};
+            ASSERT_EQ(AutoInitialPeaks(curve.Data(), curve.Model(), a, count, nullptr, bestOnly), count);
+            std::vector<int> placed;
+            for (int p = 0; p < count; ++p) placed.push_back(curve.PlacedPeak(a, p));
+            // A few channels, or half a kelvin where the channels are finer.
+            const int tolerance = std::max(3, static_cast<int>(0.5 / (400.0 / (c.points - 1))));
+            for (int truth : curve.truePeaks) {
+                const int nearest = *std::min_element(placed.begin(), placed.end(), [truth](int u, int v) {
+                    return std::abs(u - truth) < std::abs(v - truth);
+                });
+                EXPECT_LE(std::abs(nearest - truth), tolerance) << "true peak at channel " << truth;
+            }
         }
-    }
 }
 
 TEST(AutoPeaks, RefusedAndCancelledPlacementsLeaveTheParameters) {
