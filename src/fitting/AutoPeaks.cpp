@@ -221,6 +221,24 @@ void Refine(const CFitData& data, const CFitModel& model, const CFitModel& place
 
 }  // namespace
 
+bool AddInitialPeak(const CFitData& data, const CFitModel& model, double* a, int peaks) {
+    const int n = data.last - data.first + 1;
+    if (!HasInitialPeaks(model.model) || n < 5 || peaks < 0 || peaks >= kFitPeaks) return false;
+    CFitModel with = model;
+    auto deviation = [&](int count) {
+        with.peaks = count;
+        double sum = 0;
+        for (int t = data.first; t <= data.last; ++t) sum += std::fabs(data.y[t] - ModelValue(with, a, data.x[t]));
+        return sum;
+    };
+    const double without = deviation(peaks);
+    PlacePeak(model, NextPeak(data, model, a, peaks, std::max(1, n / 50)), a, peaks);
+    double& height = a[ParamIndex(peaks, model.model == kGaussian ? 1 : 2)];
+    for (int i = 0; i < 12 && deviation(peaks + 1) > without; ++i) height *= 0.25;
+    if (deviation(peaks + 1) > without) height = 0;  // the fit grows it from nothing
+    return true;
+}
+
 int AutoInitialPeaks(const CFitData& all, const CFitModel& model, double* a, int count, const std::atomic<bool>* cancel,
                      bool bestOnly) {
     if (!HasInitialPeaks(model.model) || all.last - all.first + 1 < 5 || count < 1) return 0;

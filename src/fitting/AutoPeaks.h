@@ -57,4 +57,13 @@ bool InitialPeakParameters(int model, const CInitialPeak& peak, double beta, dou
 int AutoInitialPeaks(const CFitData& data, const CFitModel& model, double* a, int count,
                      const std::atomic<bool>* cancel = nullptr, bool bestOnly = false);
 
+// One more peak, number `peaks`, placed into a where the curve rises highest
+// above the first `peaks` peaks of a (and the model's background), the rest
+// smoothed over about 2 % of the points: the start of a fit of one peak more
+// from the fit of those.  Its height is lowered (by quarters, up to twelve
+// times, then to 0) until sum |y - f| is no larger than without it, so that
+// the start is no worse than the fit it grows from.  False (a unchanged)
+// where no peak can be placed.
+bool AddInitialPeak(const CFitData& data, const CFitModel& model, double* a, int peaks);
+
 }  // namespace orvex

@@ -115,6 +115,38 @@ TEST(AutoPeaks, KnownPeaksAreFoundWithinAFewChannels) {
         }
 }
 
+// One peak more on top of a fit: placed at the peak the fit misses, and
+// never a start worse than the fit it grows from, even where the peak
+// placed would overshoot (its height is lowered until it does not).
+TEST(AutoPeaks, APeakMoreGoesWhereTheFitLeavesTheMostAndStartsNoWorse) {
+    const CSyntheticCurve curve(1, 300, {Peak(420, 3000, 1.1), Peak(520, 8000, 1.5)});
+    double a[kFitPeaks * kParamStride] = {};
+    InitialPeakParameters(1, Peak(520, 8000, 1.5), kBeta, a);  // the larger peak as fitted
+    CFitModel model = curve.Model();
+    model.peaks = 2;
+    ASSERT_TRUE(AddInitialPeak(curve.Data(), model, a, 1));
+    EXPECT_LE(std::abs(curve.PlacedPeak(a, 1) - curve.truePeaks[0]), 3);
+    auto deviation = [&](int peaks) {
+        CFitModel m = model;
+        m.peaks = peaks;
+        double sum = 0;
+        for (std::size_t i = 0; i < curve.x.size(); ++i) sum += std::fabs(curve.y[i] - ModelValue(m, a, curve.x[i]));
+        return sum;
+    };
+    EXPECT_LT(deviation(2), deviation(1));
+    // Both peaks already there: a third starts no worse than the two.
+    double both[kFitPeaks * kParamStride] = {};
+    InitialPeakParameters(1, Peak(420, 3000, 1.1), kBeta, both);
+    InitialPeakParameters(1, Peak(520, 8000, 1.5), kBeta, both + ParamIndex(1, 0));
+    model.peaks = 3;
+    ASSERT_TRUE(AddInitialPeak(curve.Data(), model, both, 2));
+    std::copy(both, both + kFitPeaks * kParamStride, a);
+    EXPECT_LE(deviation(3), deviation(2));
+    // A model without peaks of its own places none.
+    model.model = 2;
+    EXPECT_FALSE(AddInitialPeak(curve.Data(), model, a, 2));
+}
+
 TEST(AutoPeaks, RefusedAndCancelledPlacementsLeaveTheParameters) {
     const CSyntheticCurve curve(1, 200, {Peak(450, 5000, 1.2)});
     double a[kFitPeaks * kParamStride];

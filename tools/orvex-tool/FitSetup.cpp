@@ -10,6 +10,7 @@
 #include "document/COrvexDoc.h"
 #include "document/FitDialogs.h"
 #include "document/RecordSpare.h"
+#include "fitting/AutoPeaks.h"
 #include "fitting/PeakModels.h"
 #include "platform/BatchUi.h"
 #include "platform/Format.h"
@@ -296,6 +297,21 @@ double InformationCriterion(FitLoss loss, double measure, int n, int m) {
     return (loss == FitLoss::L1 ? 2.0 : 1.0) * n * std::log(std::max(measure, 1e-300) / n) + penalty;
 }
 
+// The fit of n peaks from the fit of n - 1 (prevA) with one more peak
+// placed where they leave the most, kept in the document when it is better
+// than the fit from the n peaks placed afresh.
+void FitFromFewerPeaks(COrvexDoc& doc, const CFitOptions& o, std::vector<double> prevA, int n, CCurveFit& fit) {
+    if (!AddInitialPeak(doc.FitData(), doc.FitModel(), prevA.data(), n - 1)) return;
+    const int threads = std::max(CoreCount() / std::max(o.jobs, 1), 1);
+    const CStartResult r = RunStarts(doc.FitData(), doc.FitModel(), prevA.data(), o, threads);
+    if (r.rejected || !(r.measure < fit.measure)) return;
+    std::copy(r.a.begin(), r.a.end(), doc.m_a);
+    fit.steps = r.steps;
+    fit.stop = r.stop;
+    fit.start = r.start;
+    fit.measure = r.measure;
+}
+
 // --auto any: the automatic peaks and their fit for 1, 2, ... peaks until
 // two counts in a row did not lower the criterion (or 10); the fit of the
 // count with the lowest one is the result, and the note says what was
@@ -305,7 +321,7 @@ bool FitAnyCount(COrvexDoc& doc, const CFitOptions& o, CCurveFit& fit) {
     double lowest = HUGE_VAL;
     std::string tried;
     CCurveFit kept;
-    std::vector<double> keptA;
+    std::vector<double> keptA, prevA;  // the chosen fit's parameters, the last count's
     for (int n = 1; n <= kMaxPeaks && worse < 2; ++n) {
         CFitOptions one = o;
         one.autoPeaks = n;
@@ -313,8 +329,11 @@ bool FitAnyCount(COrvexDoc& doc, const CFitOptions& o, CCurveFit& fit) {
         if (!SetUpFit(doc, one, nullptr, trial) || !FitFromStarts(doc, one, trial)) {
             tried += Format("%s%d (%s)", tried.empty() ? "" : ", ", n, trial.error.c_str());
             ++worse;
+            prevA.clear();
             continue;
         }
+        if (!prevA.empty()) FitFromFewerPeaks(doc, one, prevA, n, trial);
+        prevA.assign(doc.m_a, doc.m_a + kMaxPeaks * kMaxParams);
         const CFitData d = doc.FitData();
         const double ic = InformationCriterion(o.loss, trial.measure, d.last - d.first + 1, CountFree(doc.FitModel()));
         const double fom = ComputeFitQuality(d, doc.FitModel(), doc.m_a).fom;
