@@ -154,7 +154,9 @@ public:
     int ReadInstrumentRecords(const std::string& path, InstrumentKind kind);
     // The store slots opening these files may fill: the TL records of BIN/BINX
     // and XSYG files, one for any other file (the Open's undo step covers them).
-    static int SlotsToOpen(const std::vector<std::string>& paths);
+    // The instrument files read for it are kept until the Open ends, so that
+    // ReadInstrumentRecords does not read and parse them again.
+    int SlotsToOpen(const std::vector<std::string>& paths);
 
     // Byte length of the record Serialize writes for the current data.
     std::int64_t RecordLength() const;
@@ -467,6 +469,9 @@ private:
     // information, kept by Save and Undo); false when the store is full.
     bool StoreReadCurve(const std::string& name, const CInstrumentRecord& r);
     void StoreReadSpectrum(const std::string& name, const CInstrumentRecord& r);
+    // The instrument file at path as SlotsToOpen read it (taken from
+    // m_openFiles), else read now.
+    CInstrumentFile OpenedInstrumentFile(const std::string& path, InstrumentKind kind);
     // OnOpenDocument without its final EndOfOpen.
     int OpenNamedFile(const std::string& path);
     // StoreCurve with the slot's ranges.
@@ -476,6 +481,8 @@ private:
     void TakeOpenSnapshot(int command, int files);
     void BeforeSpectrumReplaced();
     bool m_bSpectrumUndoPending = false;
+    // The instrument files SlotsToOpen read for the Open under way, by path.
+    std::vector<std::pair<std::string, CInstrumentFile>> m_openFiles;
     // Model, weights, counts and heating rate of the curve into slot s.
     void StoreFitSettings(int s);
     // The points, region and heating rate of stored curve `index` into the

@@ -91,9 +91,7 @@ void COrvexDoc::StoreReadSpectrum(const std::string& name, const CInstrumentReco
 }
 
 int COrvexDoc::ReadInstrumentRecords(const std::string& path, InstrumentKind kind) {
-    std::vector<std::uint8_t> bytes;
-    ReadFileBytes(path, bytes);
-    const CInstrumentFile file = ReadInstrumentFile(kind, bytes.data(), bytes.size());
+    const CInstrumentFile file = OpenedInstrumentFile(path, kind);
     int read = 0, full = 0;
     const bool single = kind == InstrumentKind::Text && file.records.size() == 1;
     std::string spectrum;  // the name of the spectrum read
@@ -137,6 +135,7 @@ int COrvexDoc::ReadInstrumentRecords(const std::string& path, InstrumentKind kin
 }
 
 int COrvexDoc::SlotsToOpen(const std::vector<std::string>& paths) {
+    m_openFiles.clear();
     long slots = 0;
     for (const std::string& path : paths) {
         const InstrumentKind kind = InstrumentFileKind(path);
@@ -146,10 +145,25 @@ int COrvexDoc::SlotsToOpen(const std::vector<std::string>& paths) {
         }
         std::vector<std::uint8_t> bytes;
         ReadFileBytes(path, bytes);
-        for (const CInstrumentRecord& r : ReadInstrumentFile(kind, bytes.data(), bytes.size()).records)
+        m_openFiles.emplace_back(path, ReadInstrumentFile(kind, bytes.data(), bytes.size()));
+        for (const CInstrumentRecord& r : m_openFiles.back().second.records)
             if (r.glow) ++slots;
     }
     return static_cast<int>(std::min<long>(slots, kMaxCurves));
+}
+
+CInstrumentFile COrvexDoc::OpenedInstrumentFile(const std::string& path, InstrumentKind kind) {
+    const auto kept =
+        std::find_if(m_openFiles.begin(), m_openFiles.end(),
+                     [&path](const std::pair<std::string, CInstrumentFile>& f) { return f.first == path; });
+    if (kept != m_openFiles.end()) {
+        CInstrumentFile file = std::move(kept->second);
+        m_openFiles.erase(kept);
+        return file;
+    }
+    std::vector<std::uint8_t> bytes;
+    ReadFileBytes(path, bytes);
+    return ReadInstrumentFile(kind, bytes.data(), bytes.size());
 }
 
 }  // namespace orvex

@@ -196,6 +196,7 @@ void COrvexDoc::BeforeSpectrumReplaced() {
 
 void COrvexDoc::EndOfOpen() {
     m_bSpectrumUndoPending = false;
+    m_openFiles.clear();
     RefreshFitCurves();
     UpdateChangedRanges();  // each curve read has its ranges already
     // The first command on a large spectrum finds a block for its snapshot

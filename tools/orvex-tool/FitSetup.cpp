@@ -243,6 +243,19 @@ std::vector<double> PeaksOverBackground(COrvexDoc& doc, int peaks) {
     return a;
 }
 
+// Threads for the starts of one curve: the cores shared by the -j curves
+// fitted at a time.
+int StartThreads(const CFitOptions& o) { return std::max(CoreCount() / std::max(o.jobs, 1), 1); }
+
+// A start's result as the curve's fit: its parameters into the document.
+void TakeStart(COrvexDoc& doc, const CStartResult& r, CCurveFit& fit) {
+    std::copy(r.a.begin(), r.a.end(), doc.m_a);
+    fit.steps = r.steps;
+    fit.stop = r.stop;
+    fit.start = r.start;
+    fit.measure = r.measure;
+}
+
 // The fit from the peaks placed over the background, against the first
 // fit r: it runs for at most four times r's steps (at least 2,000), and
 // only if it is then better does it go on to convergence.  A start that
@@ -268,7 +281,7 @@ CStartResult SecondStart(COrvexDoc& doc, const CFitOptions& o, const std::vector
 // point that is not finite.
 bool FitFromStarts(COrvexDoc& doc, const CFitOptions& o, CCurveFit& fit) {
     doc.PrepareFit();
-    const int threads = std::max(CoreCount() / std::max(o.jobs, 1), 1);
+    const int threads = StartThreads(o);
     CStartResult r = RunStarts(doc.FitData(), doc.FitModel(), doc.m_a, o, threads);
     if (o.autoPeaks > 0 && doc.FitModel().background != kNoBackground) {
         const std::vector<double> over = PeaksOverBackground(doc, o.autoPeaks);
@@ -277,12 +290,8 @@ bool FitFromStarts(COrvexDoc& doc, const CFitOptions& o, CCurveFit& fit) {
             if (other.measure < r.measure) r = other;
         }
     }
-    std::copy(r.a.begin(), r.a.end(), doc.m_a);
-    fit.steps = r.steps;
-    fit.stop = r.stop;
-    fit.start = r.start;
+    TakeStart(doc, r, fit);
     fit.starts = std::max(o.starts, 1);
-    fit.measure = r.measure;
     if (!r.rejected) return true;
     fit.error = "every step of the fit was rejected: the model is not a finite number near the start values";
     return false;
@@ -302,14 +311,8 @@ double InformationCriterion(FitLoss loss, double measure, int n, int m) {
 // than the fit from the n peaks placed afresh.
 void FitFromFewerPeaks(COrvexDoc& doc, const CFitOptions& o, std::vector<double> prevA, int n, CCurveFit& fit) {
     if (!AddInitialPeak(doc.FitData(), doc.FitModel(), prevA.data(), n - 1)) return;
-    const int threads = std::max(CoreCount() / std::max(o.jobs, 1), 1);
-    const CStartResult r = RunStarts(doc.FitData(), doc.FitModel(), prevA.data(), o, threads);
-    if (r.rejected || !(r.measure < fit.measure)) return;
-    std::copy(r.a.begin(), r.a.end(), doc.m_a);
-    fit.steps = r.steps;
-    fit.stop = r.stop;
-    fit.start = r.start;
-    fit.measure = r.measure;
+    const CStartResult r = RunStarts(doc.FitData(), doc.FitModel(), prevA.data(), o, StartThreads(o));
+    if (!r.rejected && r.measure < fit.measure) TakeStart(doc, r, fit);
 }
 
 // --auto any: the automatic peaks and their fit for 1, 2, ... peaks until
