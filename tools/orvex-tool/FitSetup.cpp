@@ -256,25 +256,6 @@ void TakeStart(COrvexDoc& doc, const CStartResult& r, CCurveFit& fit) {
     fit.measure = r.measure;
 }
 
-// The fit from the peaks placed over the background, against the first
-// fit r: it runs for at most four times r's steps (at least 2,000), and
-// only if it is then better does it go on to convergence.  A start that
-// only creeps costs no more than a few first fits.
-CStartResult SecondStart(COrvexDoc& doc, const CFitOptions& o, const std::vector<double>& over, const CStartResult& r,
-                         int threads) {
-    CFitOptions screen = o;
-    screen.maxSteps = std::min(o.maxSteps, std::max(2000, 4 * r.steps));
-    CStartResult other = RunStarts(doc.FitData(), doc.FitModel(), over.data(), screen, threads);
-    if (!(other.measure < r.measure) || other.steps < screen.maxSteps || screen.maxSteps >= o.maxSteps) return other;
-    CFitOptions rest = o;
-    rest.starts = 1;
-    rest.maxSteps = o.maxSteps - other.steps;
-    const int done = other.steps;
-    other = RunStarts(doc.FitData(), doc.FitModel(), other.a.data(), rest, threads);
-    other.steps += done;
-    return other;
-}
-
 // The starts of the fit from the start peaks set up (with --auto and a
 // background also from the peaks placed over the background, the better
 // kept); false, with the reason, when every step was rejected at a trial
@@ -286,7 +267,7 @@ bool FitFromStarts(COrvexDoc& doc, const CFitOptions& o, CCurveFit& fit) {
     if (o.autoPeaks > 0 && doc.FitModel().background != kNoBackground) {
         const std::vector<double> over = PeaksOverBackground(doc, o.autoPeaks);
         if (!over.empty()) {
-            const CStartResult other = SecondStart(doc, o, over, r, threads);
+            const CStartResult other = ScreenedStart(doc.FitData(), doc.FitModel(), over.data(), o, r, threads);
             if (other.measure < r.measure) r = other;
         }
     }

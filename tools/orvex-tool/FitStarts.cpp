@@ -86,18 +86,20 @@ CStartResult RunStart(const CFitData& base, const CFitModel& given, const double
         // A batch ends early once its damping has run past the point where
         // steps still move anything (l1: where the weighted fit has settled
         // and the weights are due again); the batch then goes on after the
-        // next weights or restart.
-        RunBatch(data, model, s, batch, scratch, nullptr, [&lm, settled](BatchPiece) { return lm.alamda <= settled; });
+        // next weights or restart.  The step limit cuts a batch short.
+        RunBatch(data, model, s, batch, scratch, nullptr,
+                 [&](BatchPiece) { return lm.alamda <= settled && batch.steps < maxSteps; });
         const double now = loss == FitLoss::L1 ? AbsoluteResiduals(data, model, a.data(), r) : lm.chisq;
         if (now < converged.best) {
             result.a = a;
             result.measure = now;
         }
-        if (converged.AfterBatch(now)) {
+        const bool limit = batch.steps >= maxSteps;
+        if (!limit && converged.AfterBatch(now)) {
             result.stop = StopText(loss);
             break;
         }
-        if (batch.steps >= maxSteps) {
+        if (limit) {
             result.stop = Format("--max-steps %d reached", maxSteps);
             break;
         }
@@ -161,6 +163,23 @@ CStartResult RunStarts(const CFitData& data, const CFitModel& model, const doubl
             (std::isnan(results[best].measure) && !std::isnan(results[k].measure)))
             best = k;
     return results[best];
+}
+
+CStartResult ScreenedStart(const CFitData& data, const CFitModel& model, const double* a0, const CFitOptions& o,
+                           const CStartResult& first, int threads) {
+    CFitOptions screen = o;
+    screen.maxSteps = std::min(o.maxSteps, std::max(kScreenSteps, 4 * first.steps));
+    CStartResult other = RunStarts(data, model, a0, screen, threads);
+    if (!(other.measure < first.measure) || other.steps < screen.maxSteps || screen.maxSteps >= o.maxSteps)
+        return other;
+    CFitOptions rest = o;
+    rest.starts = 1;
+    rest.maxSteps = o.maxSteps - other.steps;
+    const int done = other.steps;
+    other = RunStarts(data, model, other.a.data(), rest, threads);
+    other.steps += done;
+    if (other.steps >= o.maxSteps) other.stop = Format("--max-steps %d reached", o.maxSteps);
+    return other;
 }
 
 }  // namespace orvex

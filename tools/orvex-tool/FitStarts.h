@@ -44,4 +44,12 @@ std::vector<double> PerturbedStart(const CFitModel& model, const double* a0, int
 CStartResult RunStarts(const CFitData& data, const CFitModel& model, const double* a0, const CFitOptions& o,
                        int threads);
 
+// A second start a0 against a first fit: it runs for at most four times the
+// first fit's steps (at least kScreenSteps), and only if it is then better
+// and still going does it go on to convergence within o.maxSteps in all.
+// A start that only creeps costs no more than a few first fits.
+inline constexpr int kScreenSteps = 2000;
+CStartResult ScreenedStart(const CFitData& data, const CFitModel& model, const double* a0, const CFitOptions& o,
+                           const CStartResult& first, int threads);
+
 }  // namespace orvex

@@ -1,0 +1,129 @@
+// The starts of the tool's fits: the step limit holds to the step, and the
+// search's second start is screened against the first fit (a start no
+// better ends at the screen, a better one goes on to convergence).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "FitStarts.h"
+#include "fitting/FitBackground.h"
+#include "fitting/FitLayout.h"
+#include "fitting/PeakModels.h"
+
+namespace orvex {
+namespace {
+
+constexpr double kBeta = 2.0;
+
+// Two overlapping general-order peaks over a rising background, 500
+// points at 0.5 K with counting noise of a fixed seed.
+struct CCurve {
+    std::vector<float> x, y;
+    std::vector<double> sigma;
+    int free[kFitPeaks * kParamStride];
+    double paraMin[kFitParams] = {0.6, 7, 10, 1.001, 0, 0, 0, -1e9, 0, 1};
+    double paraMax[kFitParams] = {3, 30, 1e8, 2, 0, 0, 0, 1e9, 1e9, 1e4};
+    double truth[kFitPeaks * kParamStride] = {};
+
+    CCurve() {
+        const double peaks[2][4] = {{1.2, 12.5, 4e5, 1.4}, {1.3, 12.8, 2e5, 1.2}};
+        for (int p = 0; p < 2; ++p)
+            for (int k = 0; k < 4; ++k) truth[ParamIndex(p, k)] = peaks[p][k];
+        truth[kBackgroundSlot] = 5;
+        truth[kBackgroundSlot + 1] = 1e-3;
+        truth[kBackgroundSlot + 2] = 60;
+        std::mt19937 random(7);
+        for (int i = 0; i < 500; ++i) {
+            const double t = 350 + 0.5 * i;
+            const double f = PeakModelValue(kGeneralOrder, truth, kBeta, t) +
+                             PeakModelValue(kGeneralOrder, truth + ParamIndex(1, 0), kBeta, t) +
+                             BackgroundValue(kExpBackground, truth + kBackgroundSlot, t);
+            x.push_back(static_cast<float>(t));
+            y.push_back(static_cast<float>(std::poisson_distribution<int>(f)(random)));
+            sigma.push_back(std::sqrt(std::max<double>(y.back(), 1)));
+        }
+        std::fill(std::begin(free), std::end(free), 1);
+    }
+    CFitData Data() const { return {x.data(), y.data(), sigma.data(), 0, 499}; }
+    CFitModel Model() const { return {2, 4, free, paraMin, paraMax, kGeneralOrder, kBeta, nullptr, kExpBackground}; }
+};
+
+// A start far from the peaks (E and log s high, b at its limit) that needs
+// about 3,400 steps of the l2 fit: past the screen of 2,000 steps.
+std::vector<double> SlowStart(const CCurve& c) {
+    std::vector<double> a(c.truth, c.truth + kFitPeaks * kParamStride);
+    const double first[4] = {1.4, 14.5, 1.2e5, 1.01}, second[4] = {1.54, 10.8, 2e5, 1.99};
+    for (int k = 0; k < 4; ++k) {
+        a[ParamIndex(0, k)] = first[k];
+        a[ParamIndex(1, k)] = second[k];
+    }
+    return a;
+}
+
+TEST(ScreenedStart, ScreensThenGoesOnOnlyWhenBetter) {
+    const CCurve c;
+    const std::vector<double> a = SlowStart(c);
+    const CStartResult alone = RunStart(c.Data(), c.Model(), a.data(), FitLoss::L2, 20000);
+    ASSERT_GT(alone.steps, kScreenSteps) << "the start must outlast the screen for the cases below";
+    ASSERT_LT(alone.steps, 4000);
+    struct CCase {
+        const char* name;
+        double firstMeasure;
+        int firstSteps, maxSteps;
+        int minSteps, maxStepsSeen;  // the steps the result may have taken
+        const char* stop;            // empty: converged
+    };
+    const double never = 0, always = HUGE_VAL;  // a first fit it cannot beat, and one it always beats
+    const CCase cases[] = {
+        {"no better after the screen: stops there", never, 10, 20000, kScreenSteps, kScreenSteps,
+         "--max-steps 2000 reached"},
+        {"better after the screen: goes on to convergence", always, 10, 20000, kScreenSteps + 1, 20000, ""},
+        {"a long first fit screens for four times its steps", never, 1000, 20000, alone.steps, alone.steps, ""},
+        {"the step limit below the screen is the screen", always, 10, 1000, 1000, 1000, "--max-steps 1000 reached"},
+        {"going on stays within the step limit", always, 10, 2200, 2200, 2200, "--max-steps 2200 reached"},
+    };
+    for (const CCase& k : cases) {
+        SCOPED_TRACE(k.name);
+        CFitOptions o;
+        o.loss = FitLoss::L2;
+        o.maxSteps = k.maxSteps;
+        CStartResult first;
+        first.measure = k.firstMeasure;
+        first.steps = k.firstSteps;
+        const CStartResult r = ScreenedStart(c.Data(), c.Model(), a.data(), o, first, 2);
+        EXPECT_GE(r.steps, k.minSteps);
+        EXPECT_LE(r.steps, k.maxStepsSeen);
+        if (*k.stop != 0) {
+            EXPECT_EQ(r.stop, k.stop);
+        } else {
+            EXPECT_EQ(r.stop, "chi-square no longer falls");
+            EXPECT_LE(r.measure, alone.measure * (1 + 1e-6));
+        }
+    }
+}
+
+// --max-steps N is N steps at most, also where N ends inside a batch.
+TEST(RunStart, StopsAtTheStepLimit) {
+    const CCurve c;
+    const std::vector<double> a = SlowStart(c);
+    // Limits below the steps this start needs under each loss.
+    const std::pair<FitLoss, int> cases[] = {{FitLoss::L2, 1},      {FitLoss::L2, 137},  {FitLoss::L2, 1000},
+                                             {FitLoss::L1, 137},    {FitLoss::L1, 1000}, {FitLoss::Poisson, 1},
+                                             {FitLoss::Poisson, 20}};
+    for (const auto& [loss, limit] : cases) {
+        SCOPED_TRACE(testing::Message() << "loss " << static_cast<int>(loss) << ", limit " << limit);
+        CFitData data = c.Data();
+        data.poisson = loss == FitLoss::Poisson;
+        const CStartResult r = RunStart(data, c.Model(), a.data(), loss, limit);
+        EXPECT_EQ(r.steps, limit);
+        EXPECT_EQ(r.stop, "--max-steps " + std::to_string(limit) + " reached");
+        EXPECT_TRUE(std::isfinite(r.measure));
+    }
+}
+
+}  // namespace
+}  // namespace orvex
