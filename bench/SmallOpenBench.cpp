@@ -1,8 +1,9 @@
 // What opening a small file costs through the Open command: a 3 x 4
 // spectrum and a 250-point glow curve, each on a fresh document (as
 // orvex-tool and every fuzz input pay it) and again on one document that
-// has held the file already (as the window does).  Costs should follow the
-// data, not the capacity: a small Open aims at under 1 ms.
+// has held the file already (as the window does), New and Open timed apart.
+// Costs should follow the data, not the capacity: a small Open aims at
+// under 1 ms.
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -61,20 +62,27 @@ void Measure(const char* what, const std::string& path) {
     }
     const double freshMs = Ms(Clock::now() - t0) / fresh;
 
+    // New and Open timed apart: New's snapshot holds every stored curve
+    // (New keeps their count), so it grows with the store while the Open of
+    // a small file should not.
     auto doc = std::make_unique<COrvexDoc>(ui);
     ui.QueueOpenPaths({path});
     doc->OnFileOpen();
-    t0 = Clock::now();
+    Clock::duration newTime{}, openTime{};
     for (int i = 0; i < again; ++i) {
         doc->m_bChanged = 0;
+        t0 = Clock::now();
         doc->OnFileNew();
+        const auto t1 = Clock::now();
         ui.QueueOpenPaths({path});
         doc->OnFileOpen();
+        newTime += t1 - t0;
+        openTime += Clock::now() - t1;
     }
-    const double againMs = Ms(Clock::now() - t0) / again;
     const bool read = doc->m_b3D != 0 ? doc->m_3DRows == 3 : doc->m_points == 250;
-    std::printf("%s: fresh document + Open %.3f ms; New + Open on a used document %.3f ms%s\n", what, freshMs, againMs,
-                read ? "" : " (the file was NOT read)");
+    std::printf(
+        "%s: fresh document + Open %.3f ms; on a used document: Open %.3f ms, New %.3f ms (%d curves stored)%s\n", what,
+        freshMs, Ms(openTime) / again, Ms(newTime) / again, doc->m_2DFiles, read ? "" : " (the file was NOT read)");
 }
 
 }  // namespace

@@ -11,17 +11,19 @@ namespace orvex {
 
 namespace {
 
-// How many values of a row lead up to its last one that is not all zero
-// bits: the rest of the row need not be held.
-int UsedLength(const float* row, int capacity) {
+// How many 4-byte words of a row lead up to its last one that is not all
+// zero bits: the rest of the row need not be held.
+int UsedLength(const void* row, int capacity) {
     constexpr int kChunk = 256;  // values compared at once with a block of zero bytes
-    static const unsigned char zeros[kChunk * sizeof(float)] = {};
-    const auto* bytes = reinterpret_cast<const unsigned char*>(row);
+    static const unsigned char zeros[kChunk * 4] = {};
+    const auto* bytes = static_cast<const unsigned char*>(row);
+    constexpr int kShort = 16;
     int n = capacity;
-    while (n >= kChunk && std::memcmp(bytes + (n - kChunk) * sizeof(float), zeros, sizeof zeros) == 0) n -= kChunk;
+    while (n >= kChunk && std::memcmp(bytes + (n - kChunk) * 4, zeros, sizeof zeros) == 0) n -= kChunk;
+    while (n >= kShort && std::memcmp(bytes + (n - kShort) * 4, zeros, kShort * 4) == 0) n -= kShort;
     std::uint32_t bits = 0;
     while (n > 0) {
-        std::memcpy(&bits, row + n - 1, sizeof bits);
+        std::memcpy(&bits, bytes + (n - 1) * 4, sizeof bits);
         if (bits != 0) break;
         --n;
     }
@@ -34,8 +36,8 @@ struct CSizer {
     void Bytes(const void*, std::size_t n) { bytes += n; }
     void Count(int&) { bytes += sizeof(int); }
     void Text(const std::string& s) { bytes += sizeof(std::uint32_t) + s.size(); }
-    void Trimmed(const float* row, int capacity) {
-        bytes += sizeof(int) + sizeof(float) * static_cast<std::size_t>(UsedLength(row, capacity));
+    void Trimmed(const void* row, int capacity) {
+        bytes += sizeof(int) + 4 * static_cast<std::size_t>(UsedLength(row, capacity));
     }
     void Background(COrvexDoc&) {}
 };
@@ -54,11 +56,11 @@ struct CWriter {
         Bytes(&n, sizeof n);
         Bytes(s.data(), s.size());
     }
-    // A row up to its last value that is not zero.
-    void Trimmed(const float* row, int capacity) {
+    // A row of 4-byte words up to its last one that is not zero.
+    void Trimmed(const void* row, int capacity) {
         int n = UsedLength(row, capacity);
         Count(n);
-        Bytes(row, sizeof(float) * static_cast<std::size_t>(n));
+        Bytes(row, 4 * static_cast<std::size_t>(n));
     }
     // The document's background spectrum goes to the snapshot as it is; the
     // document gets an empty one (fresh pages: nothing is touched).
@@ -86,13 +88,13 @@ struct CReader {
     }
     // The row's leading values back, its rest zero again (where it is not
     // zero already: pages never written stay unmapped).
-    void Trimmed(float* row, int capacity) {
+    void Trimmed(void* row, int capacity) {
         int n = 0;
         Count(n);
         n = std::clamp(n, 0, capacity);
         const int used = UsedLength(row, capacity);
-        Bytes(row, sizeof(float) * static_cast<std::size_t>(n));
-        if (used > n) std::fill(row + n, row + used, 0.0f);
+        Bytes(row, 4 * static_cast<std::size_t>(n));
+        if (used > n) std::memset(static_cast<unsigned char*>(row) + 4 * n, 0, 4 * static_cast<std::size_t>(used - n));
     }
     void Background(COrvexDoc& d) {
         d.m_3DBackground.Swap(*piece.background);
@@ -106,6 +108,13 @@ void Field(IO& io, T& v) {
     io.Bytes(&v, sizeof v);
 }
 
+// A whole array, up to its last 4-byte word that is not zero.
+template <class IO, class A>
+void TrimmedField(IO& io, A& values) {
+    static_assert(sizeof(A) % 4 == 0, "arrays are trimmed in 4-byte words");
+    io.Trimmed(&values, static_cast<int>(sizeof(A) / 4));
+}
+
 template <class IO>
 void Row(IO& io, float* row, int n) {
     io.Count(n);
@@ -117,8 +126,8 @@ void Row(IO& io, float* row, int n) {
 // The working curve and its fit state.
 template <class IO>
 void COrvexDoc::VisitWorkingCurve(IO& io) {
-    Field(io, m_x);
-    Field(io, m_y);
+    TrimmedField(io, m_x);
+    TrimmedField(io, m_y);
     Field(io, m_points);
     Field(io, m_2DStartPoint);
     Field(io, m_2DEndPoint);
@@ -143,10 +152,10 @@ void COrvexDoc::VisitWorkingCurve(IO& io) {
     Field(io, m_peakPos);
     Field(io, m_peakHeight);
     Field(io, m_peakArea);
-    Field(io, m_weight);
-    Field(io, m_alpha);
-    Field(io, m_alphaSave);
-    Field(io, m_lmWork);
+    TrimmedField(io, m_weight);
+    TrimmedField(io, m_alpha);
+    TrimmedField(io, m_alphaSave);
+    TrimmedField(io, m_lmWork);
     Field(io, m_chisq);
     Field(io, m_ochisq);
     Field(io, m_paraMin);
@@ -192,8 +201,8 @@ void COrvexDoc::VisitSlot(int j, IO& io) {
 template <class IO>
 void COrvexDoc::VisitSpectrumHead(IO& io) {
     Field(io, m_3DHeader);
-    Field(io, m_3DXAxis);
-    Field(io, m_3DYAxis);
+    TrimmedField(io, m_3DXAxis);
+    TrimmedField(io, m_3DYAxis);
     Field(io, m_3DCols);
     Field(io, m_3DRows);
     Field(io, m_3DRegionStart);
@@ -202,10 +211,10 @@ void COrvexDoc::VisitSpectrumHead(IO& io) {
     Field(io, m_3DRegionEndY);
     Field(io, m_3DCurRow);
     Field(io, m_3DCurCol);
-    Field(io, m_3DArrA);
-    Field(io, m_3DArrB);
-    Field(io, m_3DArrC);
-    Field(io, m_3DArrD);
+    TrimmedField(io, m_3DArrA);
+    TrimmedField(io, m_3DArrB);
+    TrimmedField(io, m_3DArrC);
+    TrimmedField(io, m_3DArrD);
     Field(io, m_3DRangeXMin);
     Field(io, m_3DRangeXMax);
     Field(io, m_3DRangeYMin);
@@ -251,7 +260,7 @@ void COrvexDoc::VisitUndoPart(const CUndoPart& part, IO& io) {
     case UndoPart::Names:
         for (int j = first; j < last; ++j) io.Text(m_2DFileName[j]);
         break;
-    case UndoPart::HeatAxis: Field(io, m_heatTemp); break;
+    case UndoPart::HeatAxis: TrimmedField(io, m_heatTemp); break;
     case UndoPart::SpectrumHead: VisitSpectrumHead(io); break;
     case UndoPart::SpectrumTitle: io.Text(m_strTitle3D); break;
     case UndoPart::SpectrumMatrix: {
@@ -259,11 +268,10 @@ void COrvexDoc::VisitUndoPart(const CUndoPart& part, IO& io) {
         io.Count(rows);
         io.Count(cols);
         rows = std::clamp(rows, 0, kMaxRows);
-        if (cols == kMaxCols) {
-            io.Bytes(m_3DData[0], sizeof(float) * kMaxCols * static_cast<std::size_t>(rows));
-        } else {
-            for (int r = 0; r < rows; ++r) io.Bytes(m_3DData[r], sizeof(float) * static_cast<std::size_t>(cols));
-        }
+        cols = std::clamp(cols, 0, kMaxCols);
+        // Each row up to its last value that is not zero: a new document's
+        // spectrum of zeros is held in a few bytes.
+        for (int r = 0; r < rows; ++r) io.Trimmed(m_3DData[r], cols);
         break;
     }
     case UndoPart::SpectrumRow: Row(io, m_3DData[std::clamp(part.first, 0, kMaxRows - 1)], Cols3D()); break;

@@ -1,10 +1,13 @@
 // The automatic stripe background, and the background spectrum kept beside
 // the data: set, subtract, clear.
 #include <algorithm>
+#include <atomic>
+#include <cstddef>
 
 #include "processing3d/Background3DKernels.h"
 #include "processing3d/Commands3D.h"
 #include "processing3d/Matrix3D.h"
+#include "platform/Workers.h"
 
 namespace orvex {
 
@@ -58,7 +61,20 @@ void OnSetBackground3D(COrvexDoc& d) {  // 32901
     // The background before goes to the snapshot whole; the new one starts
     // from an untouched block.
     d.TakeUndoSnapshot(32901, {{UndoPart::Background3D}});
-    d.SetBackground3DBytes(CopyKeepingZeroPages(d.m_3DBackground[0], d.m_3DData[0], sizeof(float) * kMatrixCells));
+    // Copied in pieces on the cores, as the cost is mostly the system
+    // mapping the block's pages as they are first written; a small spectrum
+    // on this thread alone.
+    constexpr std::size_t kPiece = std::size_t{1} << 20;
+    constexpr int kPieces = static_cast<int>(sizeof(float) * kMatrixCells / kPiece);
+    std::atomic<std::size_t> written{0};
+    auto* to = reinterpret_cast<unsigned char*>(d.m_3DBackground[0]);
+    const auto* from = reinterpret_cast<const unsigned char*>(d.m_3DData[0]);
+    const bool large = static_cast<std::size_t>(d.Rows3D()) * static_cast<std::size_t>(d.Cols3D()) >= kPiece;
+    ForBlocks(kPieces, large ? 1 : kPieces, [&](int first, int end) {
+        const std::size_t at = static_cast<std::size_t>(first) * kPiece;
+        written += CopyKeepingZeroPages(to + at, from + at, static_cast<std::size_t>(end - first) * kPiece);
+    });
+    d.SetBackground3DBytes(written);
     d.m_b3DBackground = 1;
     d.ShowDataSummary();  // "本底光谱已经载入。"
 }

@@ -1,6 +1,8 @@
 // The New command and its Undo.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "DocTestUtil.h"
 #include "document/HeaderLayout.h"
 
@@ -83,6 +85,8 @@ TEST_F(UndoNew, NewClearsTheDataAndUndoBringsTheCurrentCurveBack) {
 TEST_F(UndoNew, NewBeyondTheBudgetKeepsTheCurrentDataAndSaysSo) {
     AddCurve(5, 3.0f);
     AddCurve(5, 4.0f);
+    // The new document's spectrum holds counts: about 1 MB.
+    for (int r = 0; r < doc->m_3DRows; ++r) std::fill(doc->m_3DData[r], doc->m_3DData[r] + doc->m_3DCols, 1.0f);
     doc->m_bChanged = 0;
     // Room for the current curve, not for the whole store and spectrum.
     doc->SetUndoBudget(600 << 10);
@@ -93,6 +97,26 @@ TEST_F(UndoNew, NewBeyondTheBudgetKeepsTheCurrentDataAndSaysSo) {
     EXPECT_EQ(doc->m_2DY[1][4], 16.0f);
     EXPECT_EQ(doc->m_2DY[0][4], 0.0f);  // the others stay cleared
     EXPECT_LE(doc->UndoHistory().HeldBytes(), std::size_t{600} << 10);
+}
+
+// A snapshot holds each array up to its last value that is not zero: the
+// new document's spectrum of zeros takes a few bytes, and values past the
+// counts in use (left by earlier, larger data) come back exactly.
+TEST_F(UndoNew, ZerosTakeNoRoomAndValuesPastTheDataInUseComeBack) {
+    AddCurve(5, 3.0f);
+    doc->m_3DYAxis[kMaxRows - 1] = 3.0f;
+    doc->m_3DData[200][999] = 7.0f;
+    doc->m_weight[kMaxPoints - 1] = 0.5;
+    doc->m_bChanged = 0;
+    doc->OnFileNew();
+    EXPECT_LT(doc->UndoHistory().HeldBytes(), std::size_t{512} << 10);  // the 250 x 1000 spectrum alone is 1 MB
+    EXPECT_EQ(doc->m_3DYAxis[kMaxRows - 1], 0.0f);
+    doc->m_weight[kMaxPoints - 1] = 0.0;
+    doc->OnEditUndo();
+    EXPECT_EQ(doc->m_3DYAxis[kMaxRows - 1], 3.0f);
+    EXPECT_EQ(doc->m_3DData[200][999], 7.0f);
+    EXPECT_EQ(doc->m_3DData[200][998], 0.0f);
+    EXPECT_EQ(doc->m_weight[kMaxPoints - 1], 0.5);
 }
 
 TEST_F(UndoNew, NewWithUnsavedDataAsksAndCancelKeepsEverything) {
