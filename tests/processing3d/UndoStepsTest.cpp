@@ -2,6 +2,7 @@
 // mode each step returns to, Redo's end, and the budget.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -150,8 +151,10 @@ TEST_F(UndoSteps, SpectrumStatesAndTheBackgroundStayWithinTheBudget) {
     d.UpdateRanges();
     const std::size_t mib = std::size_t{1} << 20;
     d.SetUndoBudget(24 * mib);
-    OnSetBackground3D(d);  // a page of every row is written: 8 MiB
+    OnSetBackground3D(d);  // a page of every row is written: 8 MiB (copied on the cores: 1M cells)
     EXPECT_EQ(d.m_3DBackgroundBytes, 8 * mib);
+    for (int r : {0, 1023, 2047})
+        EXPECT_EQ(std::memcmp(d.m_3DBackground[r], d.m_3DData[r], sizeof(float) * kMaxCols), 0) << r;
     std::vector<CDocState> states{CDocState(d)};
     for (int i = 0; i < 8; ++i) {
         OnSmoothWavelength(d);
