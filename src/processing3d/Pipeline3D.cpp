@@ -75,8 +75,8 @@ void RunPipeline3D(COrvexDoc& d, const C3Ddefault& s) {
             KeepRowsInWindow(MatrixOf(d), d.m_3DYAxis, static_cast<float>(s.m_yFrom), static_cast<float>(s.m_yTo));
         if (k > 1) d.m_3DRows = k;
     }
-    for (int i = 0; i < s.m_ySmooth; ++i) SmoothColumns(MatrixOf(d), 0);
-    for (int i = 0; i < s.m_xSmooth; ++i) SmoothRows(MatrixOf(d), 0);
+    if (s.m_ySmooth > 0) SmoothColumns(MatrixOf(d), 0, s.m_ySmooth);
+    if (s.m_xSmooth > 0) SmoothRows(MatrixOf(d), 0, s.m_xSmooth);
     if (s.m_correct != 0) CorrectIntensities(MatrixOf(d), d.m_3DXAxis);
     d.m_bContour = 1;
     if (s.m_zFactor != 1.0f) ScaleIntensities(MatrixOf(d), s.m_zFactor);

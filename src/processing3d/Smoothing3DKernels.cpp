@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "document/DocLimits.h"
 #include "processing2d/SmoothingKernels.h"
@@ -37,32 +38,50 @@ void SmoothBandRow(float* __restrict row, float* __restrict older, const float* 
 }  // namespace
 
 // Rows, and bands of columns, are independent of each other: the work is
-// spread over the cores.
-void SmoothRows(const CMatrixRef& m, float negative) {
+// spread over the cores.  Passes after the first are made while the data
+// are in the cache: each row goes through all of them at once.
+void SmoothRows(const CMatrixRef& m, float negative, int passes) {
     if (m.cols < 5) return;
-    ForBlocks(m.rows, 256, [m, negative](int first, int end) {
+    ForBlocks(m.rows, 256, [m, negative, passes](int first, int end) {
         float s[kMaxCols];
         for (int r = first; r < end; ++r) {
             float* row = m.Row(r);
-            std::copy(row, row + m.cols, s);
-            SmoothRow(row, s, m.cols, negative);
+            for (int p = 0; p < passes; ++p) {
+                std::copy(row, row + m.cols, s);
+                SmoothRow(row, s, m.cols, negative);
+            }
         }
     });
 }
 
-void SmoothColumns(const CMatrixRef& m, float negative) {
-    if (m.rows < 5) return;
-    ForBlocks(m.cols, 64, [m, negative](int first, int end) {
-        // The unsmoothed values of the two rows above the one being smoothed.
-        float a[kMaxCols], b[kMaxCols];
-        float* older = a;
-        float* old = b;
-        std::copy(m.Row(0) + first, m.Row(0) + end, older + first);
-        std::copy(m.Row(1) + first, m.Row(1) + end, old + first);
-        for (int r = 2; r <= m.rows - 3; ++r) {
-            SmoothBandRow(m.Row(r), older, old, m.Row(r + 1), m.Row(r + 2), first, end, negative);
-            std::swap(older, old);
+// Down each band of columns the passes follow one another two rows apart:
+// pass p smooths row q once pass p - 1 has smoothed rows up to q + 2, from
+// the values pass p - 1 left (those above q kept in pass p's own two rows,
+// as one pass keeps the unsmoothed values).  Every value is computed from
+// the same values as in separate passes over the whole matrix.
+void SmoothColumns(const CMatrixRef& m, float negative, int passes) {
+    if (m.rows < 5 || passes < 1) return;
+    ForBlocks(m.cols, 64, [m, negative, passes](int first, int end) {
+        // Per pass, its input's values of the two rows above the one it
+        // smooths next.
+        std::vector<float> rows(static_cast<std::size_t>(passes) * 2 * kMaxCols);
+        std::vector<float*> older(static_cast<std::size_t>(passes)), old(static_cast<std::size_t>(passes));
+        for (int p = 0; p < passes; ++p) {
+            older[static_cast<std::size_t>(p)] = rows.data() + static_cast<std::size_t>(2 * p) * kMaxCols;
+            old[static_cast<std::size_t>(p)] = older[static_cast<std::size_t>(p)] + kMaxCols;
+            // Rows 0 and 1 keep their values in every pass.
+            std::copy(m.Row(0) + first, m.Row(0) + end, older[static_cast<std::size_t>(p)] + first);
+            std::copy(m.Row(1) + first, m.Row(1) + end, old[static_cast<std::size_t>(p)] + first);
         }
+        const int last = m.rows - 3;
+        for (int t = 2; t <= last + 2 * (passes - 1); ++t)
+            for (int p = 0; p < passes; ++p) {
+                const int q = t - 2 * p;
+                if (q < 2 || q > last) continue;
+                const auto i = static_cast<std::size_t>(p);
+                SmoothBandRow(m.Row(q), older[i], old[i], m.Row(q + 1), m.Row(q + 2), first, end, negative);
+                std::swap(older[i], old[i]);
+            }
     });
 }
 

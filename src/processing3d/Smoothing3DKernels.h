@@ -20,8 +20,10 @@
 
 namespace orvex {
 
-void SmoothRows(const CMatrixRef& m, float negative);
-void SmoothColumns(const CMatrixRef& m, float negative);
+// `passes` passes give the same values as as many calls of one pass, at
+// about the cost of one.
+void SmoothRows(const CMatrixRef& m, float negative, int passes = 1);
+void SmoothColumns(const CMatrixRef& m, float negative, int passes = 1);
 void RemoveRowSpikes(const CMatrixRef& m, float k);
 void RemoveColumnSpikes(const CMatrixRef& m, float k);
 

@@ -164,6 +164,29 @@ TEST(Smoothing3DKernels, SavitzkyGolayWithItsReplacementForNegatives) {
     }
 }
 
+// Several passes at once give bit for bit the values of as many single
+// passes, along either axis: heights at which the passes overlap or never
+// meet, bands for the cores, negative values stored as given.
+TEST(Smoothing3DKernels, PassesAtOnceAreSinglePassesInTurn) {
+    for (const auto& [rows, cols] :
+         std::vector<std::pair<int, int>>{{5, 7}, {6, 5}, {7, 9}, {9, 70}, {64, 33}, {600, 300}, {4, 8}}) {
+        for (int passes = 1; passes <= 5; ++passes) {
+            SCOPED_TRACE(testing::Message() << rows << " x " << cols << ", " << passes << " passes");
+            for (float negative : {0.0f, 100.0f}) {
+                Matrix once = Noisy(rows, cols, static_cast<unsigned>(rows + 7 * passes));
+                for (float& v : once.cells) v -= 20.0f;  // some smoothed values fall below 0
+                Matrix each = once;
+                SmoothColumns(once.Ref(), negative, passes);
+                for (int p = 0; p < passes; ++p) SmoothColumns(each.Ref(), negative);
+                EXPECT_TRUE(once.SameCells(each)) << "along columns";
+                SmoothRows(once.Ref(), negative, passes);
+                for (int p = 0; p < passes; ++p) SmoothRows(each.Ref(), negative);
+                EXPECT_TRUE(once.SameCells(each)) << "along rows";
+            }
+        }
+    }
+}
+
 TEST(Smoothing3DKernels, AlongColumnsIsTheRowKernelOnTheTransposedMatrix) {
     // The larger ones are cut into blocks for the cores.
     for (const auto& [rows, cols] :
