@@ -57,23 +57,24 @@ void OnAutoBackground3D(COrvexDoc& d) {  // 32849
 
 // The spectrum as it is now becomes the background (a dark or background
 // measurement opened for this), in the layout of the data; the data stay.
+// Its rows in use are copied (the cells past them hold nothing a command
+// shows, and stay zero), so that the cost follows the spectrum held.
 void OnSetBackground3D(COrvexDoc& d) {  // 32901
     // The background before goes to the snapshot whole; the new one starts
-    // from an untouched block.
+    // from an untouched block (cleared where the snapshot could not take it).
     d.TakeUndoSnapshot(32901, {{UndoPart::Background3D}});
-    // Copied in pieces on the cores, as the cost is mostly the system
-    // mapping the block's pages as they are first written; a small spectrum
-    // on this thread alone.
-    constexpr std::size_t kPiece = std::size_t{1} << 20;
-    constexpr int kPieces = static_cast<int>(sizeof(float) * kMatrixCells / kPiece);
-    std::atomic<std::size_t> written{0};
+    constexpr std::size_t kRowBytes = sizeof(float) * kMaxCols, kAllBytes = sizeof(float) * kMatrixCells;
+    const std::size_t used = kRowBytes * static_cast<std::size_t>(d.Rows3D());
     auto* to = reinterpret_cast<unsigned char*>(d.m_3DBackground[0]);
     const auto* from = reinterpret_cast<const unsigned char*>(d.m_3DData[0]);
-    const bool large = static_cast<std::size_t>(d.Rows3D()) * static_cast<std::size_t>(d.Cols3D()) >= kPiece;
-    ForBlocks(kPieces, large ? 1 : kPieces, [&](int first, int end) {
-        const std::size_t at = static_cast<std::size_t>(first) * kPiece;
-        written += CopyKeepingZeroPages(to + at, from + at, static_cast<std::size_t>(end - first) * kPiece);
+    // In blocks of at least 1,024 rows (8 MiB) on the cores, as the cost is
+    // mostly the system mapping the pages as they are first written.
+    std::atomic<std::size_t> written{0};
+    ForBlocks(d.Rows3D(), 1024, [&](int first, int end) {
+        const std::size_t at = kRowBytes * static_cast<std::size_t>(first);
+        written += CopyKeepingZeroPages(to + at, from + at, kRowBytes * static_cast<std::size_t>(end - first));
     });
+    ClearZeroed(to + used, kAllBytes - used);
     d.SetBackground3DBytes(written);
     d.m_b3DBackground = 1;
     d.ShowDataSummary();  // "本底光谱已经载入。"
@@ -81,7 +82,9 @@ void OnSetBackground3D(COrvexDoc& d) {  // 32901
 
 void OnSubtractBackground3D(COrvexDoc& d) {  // 32902
     d.TakeUndoSnapshot(32902);
-    SubtractElementwise(d.m_3DData[0], d.m_3DBackground[0], kMatrixCells);
+    // The rows in use (the cells past them hold nothing a command shows).
+    SubtractElementwise(d.m_3DData[0], d.m_3DBackground[0],
+                        std::size_t{kMaxCols} * static_cast<std::size_t>(d.Rows3D()));
     SpectrumChanged(d);
 }
 

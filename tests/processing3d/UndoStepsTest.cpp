@@ -151,7 +151,7 @@ TEST_F(UndoSteps, SpectrumStatesAndTheBackgroundStayWithinTheBudget) {
     d.UpdateRanges();
     const std::size_t mib = std::size_t{1} << 20;
     d.SetUndoBudget(24 * mib);
-    OnSetBackground3D(d);  // a page of every row is written: 8 MiB (copied on the cores: 1M cells)
+    OnSetBackground3D(d);  // a page of every row is written: 8 MiB (2,048 rows: copied on the cores)
     EXPECT_EQ(d.m_3DBackgroundBytes, 8 * mib);
     for (int r : {0, 1023, 2047})
         EXPECT_EQ(std::memcmp(d.m_3DBackground[r], d.m_3DData[r], sizeof(float) * kMaxCols), 0) << r;
@@ -171,6 +171,28 @@ TEST_F(UndoSteps, SpectrumStatesAndTheBackgroundStayWithinTheBudget) {
             << i << ": " << CDocState(d).Difference(states[static_cast<std::size_t>(7 - i)]);
         EXPECT_LE(d.UndoHistory().HeldBytes(), 24 * mib) << i;
     }
+}
+
+// A background set again where the history has no room for the one before
+// (which then stays in place): the rows past the spectrum's are cleared,
+// not left from the spectrum before.
+TEST_F(UndoSteps, ABackgroundSetWithoutRoomLeavesNothingOfTheOneBefore) {
+    d.m_b3D = 1;
+    d.m_3DRows = 40;
+    d.m_3DCols = 30;
+    for (int r = 0; r < 40; ++r)
+        for (int c = 0; c < 30; ++c) d.m_3DData[r][c] = static_cast<float>(r + 1);
+    OnSetBackground3D(d);
+    ASSERT_EQ(d.m_3DBackground[39][0], 40.0f);
+    d.SetUndoBudget(0);
+    d.m_3DRows = 10;
+    OnSetBackground3D(d);
+    EXPECT_EQ(d.m_3DBackground[9][29], 10.0f);
+    EXPECT_EQ(d.m_3DBackground[10][0], 0.0f);
+    EXPECT_EQ(d.m_3DBackground[39][29], 0.0f);
+    // Pages of the 10 rows only (a page of each, where pages are 4 KiB).
+    EXPECT_GT(d.m_3DBackgroundBytes, 0u);
+    EXPECT_LE(d.m_3DBackgroundBytes, 10 * sizeof(float) * kMaxCols);
 }
 
 }  // namespace
