@@ -54,11 +54,13 @@ CStartResult RunStart(const CFitData& base, const CFitModel& given, const double
     CStartResult result;
     result.a.assign(a0, a0 + kParameters);
     std::vector<double> a = result.a;
-    // l1 weighs with sigma of its own.
-    std::vector<double> sigma(base.sigma, base.sigma + kMaxPoints);
+    // l1 weighs with sigma of its own, over the points up to the region's
+    // end (the caller's arrays need hold no more).
+    const auto points = static_cast<std::size_t>(std::max(base.last + 1, 0));
+    std::vector<double> sigma(base.sigma, base.sigma + points);
     CFitData data = base;
     data.sigma = sigma.data();
-    std::vector<double> r(static_cast<std::size_t>(kMaxPoints), 0.0);
+    std::vector<double> r(points, 0.0);
     double eps = 1e-300;
     CFitConvergence converged;
     if (loss == FitLoss::L1) {
