@@ -163,13 +163,16 @@ void RunCommands(COrvexDoc& d, COrvexView& v, const CStep (&steps)[N], const std
     }
 }
 
+// The kept ranges of the rows, columns and curves in use (a scan writes no
+// others).
 std::vector<int> Ranges(const COrvexDoc& d) {
-    std::vector<int> r(d.m_3DArrA, d.m_3DArrA + kMaxRows);
-    r.insert(r.end(), d.m_3DArrB, d.m_3DArrB + kMaxRows);
-    r.insert(r.end(), d.m_3DArrC, d.m_3DArrC + kMaxCols);
-    r.insert(r.end(), d.m_3DArrD, d.m_3DArrD + kMaxCols);
-    r.insert(r.end(), d.m_2DYMax, d.m_2DYMax + kMaxCurves);
-    r.insert(r.end(), d.m_2DXMin, d.m_2DXMin + kMaxCurves);
+    const int rows = d.Rows3D(), cols = d.Cols3D(), curves = d.StoredCurves();
+    std::vector<int> r(d.m_3DArrA, d.m_3DArrA + rows);
+    r.insert(r.end(), d.m_3DArrB, d.m_3DArrB + rows);
+    r.insert(r.end(), d.m_3DArrC, d.m_3DArrC + cols);
+    r.insert(r.end(), d.m_3DArrD, d.m_3DArrD + cols);
+    r.insert(r.end(), d.m_2DYMax, d.m_2DYMax + curves);
+    r.insert(r.end(), d.m_2DXMin, d.m_2DXMin + curves);
     for (int v : {d.m_3DRangeZMin, d.m_3DRangeZMax, d.m_3DRangeXMin, d.m_3DRangeYMax, d.m_2DViewXMax, d.m_2DViewYMin})
         r.push_back(v);
     return r;
