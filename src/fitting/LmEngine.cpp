@@ -169,29 +169,6 @@ CPointTerm PointTermOf(const CFitData& data, int t, double ymod) {
     return {w, dy, dy * dy * w};
 }
 
-// One point's terms of the curvature (lower triangle) and of the gradient:
-// d its free parameters' derivatives, w its weight, dy its residual.
-void AddPointToCurvature(const double* d, double w, double dy, int mfit, double* alpha, double* g) {
-    for (int i = 0; i < mfit; ++i) {
-        const double wt = d[i] * w;
-        double* __restrict row = &At(alpha, i, 0);
-        for (int m = 0; m <= i; ++m) row[m] += wt * d[m];
-        g[i] += dy * wt;
-    }
-}
-
-// Four points' terms at once: their derivatives `width` apart.
-void AddFourPointsToCurvature(const double* d, std::size_t width, const double* w, const double* dy, int mfit,
-                              double* alpha, double* g) {
-    const double *d0 = d, *d1 = d + width, *d2 = d + 2 * width, *d3 = d + 3 * width;
-    for (int i = 0; i < mfit; ++i) {
-        const double a0 = d0[i] * w[0], a1 = d1[i] * w[1], a2 = d2[i] * w[2], a3 = d3[i] * w[3];
-        double* __restrict row = &At(alpha, i, 0);
-        for (int m = 0; m <= i; ++m) row[m] += (a0 * d0[m] + a1 * d1[m]) + (a2 * d2[m] + a3 * d3[m]);
-        g[i] += (dy[0] * a0 + dy[1] * a1) + (dy[2] * a2 + dy[3] * a3);
-    }
-}
-
 // Chi-square at a from the model's values alone: a trial point needs no
 // derivatives until it is accepted.
 double ValueChiSquare(const CFitData& data, const CFitModel& model, const double* a) {
@@ -326,37 +303,23 @@ void ComputeCurvature(const CFitData& data, const CFitModel& model, CLmState& s,
     s.chisq = 0.0;
     CCurvatureDerivatives derivatives(model, s.a);
     // The free parameters' derivatives side by side, so that the row
-    // updates below run over contiguous numbers.  The tool's fits (closed-
-    // form derivatives) add four points to the curvature at once, a quarter
-    // of the passes over its rows (the sums in another order); the window's
-    // engine adds them one by one.
-    const int block = model.analyticDerivatives ? 4 : 1;
-    const auto width = static_cast<std::size_t>(mfit > 0 ? mfit : 1);
-    std::vector<double> dfree(width * 4, 0.0);
-    double w[4] = {}, dy[4] = {};
-    for (int t = data.first; t <= data.last; t += block) {
-        const int points = std::min(block, data.last - t + 1);
-        for (int q = 0; q < points; ++q) {
-            double ymod;
-            derivatives.At(data.x[t + q], ymod, dyda.data());
-            AddBackground(model, s.a, data.x[t + q], ymod, dyda.data());
-            const CPointTerm term = PointTermOf(data, t + q, ymod);
-            for (int i = 0; i < mfit; ++i) dfree[width * q + i] = dyda[static_cast<std::size_t>(freeIndex[i])];
-            w[q] = term.w;
-            dy[q] = term.dy;
-            s.chisq += term.term;
+    // updates below run over contiguous numbers.
+    std::vector<double> dfree(static_cast<std::size_t>(mfit > 0 ? mfit : 1));
+    for (int t = data.first; t <= data.last; ++t) {
+        double ymod;
+        derivatives.At(data.x[t], ymod, dyda.data());
+        AddBackground(model, s.a, data.x[t], ymod, dyda.data());
+        const auto [w, dy, term] = PointTermOf(data, t, ymod);
+        for (int i = 0; i < mfit; ++i)
+            dfree[static_cast<std::size_t>(i)] = dyda[static_cast<std::size_t>(freeIndex[i])];
+        const double* d = dfree.data();
+        for (int i = 0; i < mfit; ++i) {
+            const double wt = d[i] * w;
+            double* __restrict row = &At(s.alpha, i, 0);
+            for (int m = 0; m <= i; ++m) row[m] += wt * d[m];
+            g[i] += dy * wt;
         }
-        if (block == 1) {
-            AddPointToCurvature(dfree.data(), w[0], dy[0], mfit, s.alpha, g);
-        } else {
-            // A block cut short by the region's end adds nothing for its missing points.
-            for (int q = points; q < 4; ++q) {
-                std::fill(dfree.begin() + static_cast<long>(width) * q,
-                          dfree.begin() + static_cast<long>(width) * (q + 1), 0.0);
-                w[q] = dy[q] = 0.0;
-            }
-            AddFourPointsToCurvature(dfree.data(), width, w, dy, mfit, s.alpha, g);
-        }
+        s.chisq += term;
     }
     for (int i = 1; i < mfit; ++i)
         for (int m = 0; m < i; ++m) At(s.alpha, m, i) = At(s.alpha, i, m);

@@ -83,43 +83,6 @@ TEST_F(LmEngine, RecoversTwoGaussians) {
     EXPECT_NEAR(a[ParamIndex(1, 3)], 20, 1e-4);
 }
 
-// The tool's fits add four points to the curvature at once: for regions
-// of every length up to 11 (blocks cut short by the region's end
-// included), the curvature, the gradient and chi-square are those of the
-// points added one at a time, to rounding.
-TEST_F(LmEngine, CurvatureOfPointsAddedFourAtATimeIsTheSumOfThePoints) {
-    MakeCurve(0, {{1.2, 12, 1e4, 1.4}, {1.35, 13, 5e3, 1.2}}, 14, 420, 3);
-    Start({{1.18, 11.8, 1.1e4, 1.3}, {1.37, 13.1, 4e3, 1.25}});
-    for (std::size_t i = 0; i < sigma.size(); ++i) sigma[i] = 1.0 + 0.5 * static_cast<double>(i);
-    CFitModel m = Model();
-    m.analyticDerivatives = true;
-    const int n = kLmMatrix * kLmMatrix;
-    for (int first : {0, 2})
-        for (int last = first; last < first + 11; ++last) {
-            SCOPED_TRACE(testing::Message() << "points " << first << ".." << last);
-            CLmState s = State();
-            CFitData d = Data();
-            d.first = first;
-            d.last = last;
-            ComputeCurvature(d, m, s, betaVec);
-            const std::vector<double> together(alpha, alpha + n), gTogether(betaVec, betaVec + 8);
-            const double chiTogether = chisq;
-            std::vector<double> sum(n, 0.0), gSum(8, 0.0);
-            double chiSum = 0;
-            for (int t = first; t <= last; ++t) {
-                d.first = d.last = t;
-                ComputeCurvature(d, m, s, betaVec);
-                for (int k = 0; k < n; ++k) sum[k] += alpha[k];
-                for (int k = 0; k < 8; ++k) gSum[k] += betaVec[k];
-                chiSum += chisq;
-            }
-            EXPECT_NE(together[0], 0.0);
-            for (int k = 0; k < n; ++k) EXPECT_NEAR(together[k], sum[k], 1e-12 * std::fabs(sum[k])) << k;
-            for (int k = 0; k < 8; ++k) EXPECT_NEAR(gTogether[k], gSum[k], 1e-12 * std::fabs(gSum[k]) + 1e-300) << k;
-            EXPECT_NEAR(chiTogether, chiSum, 1e-12 * chiSum);
-        }
-}
-
 TEST_F(LmEngine, RecoversAFirstOrderPeak) {
     // E = 1.2 eV, s = 10^12 /s, beta = 4 K/s: a peak near 450 K.
     MakeCurve(1, {{1.2, 12, 1e4}}, 300, 350, 1);
