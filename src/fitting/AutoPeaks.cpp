@@ -234,8 +234,12 @@ bool AddInitialPeak(const CFitData& data, const CFitModel& model, double* a, int
     const double without = deviation(peaks);
     PlacePeak(model, NextPeak(data, model, a, peaks, std::max(1, n / 50)), a, peaks);
     double& height = a[ParamIndex(peaks, model.model == kGaussian ? 1 : 2)];
-    for (int i = 0; i < 12 && deviation(peaks + 1) > without; ++i) height *= 0.25;
-    if (deviation(peaks + 1) > without) height = 0;  // the fit grows it from nothing
+    double withPeak = deviation(peaks + 1);
+    for (int i = 0; i < 12 && withPeak > without; ++i) {
+        height *= 0.25;
+        withPeak = deviation(peaks + 1);
+    }
+    if (withPeak > without) height = 0;  // the fit grows it from nothing
     return true;
 }
 

@@ -22,6 +22,12 @@ int TruncatedWavelength(double v) {
     return static_cast<int>(std::clamp(v, -2147483648.0, 2147483647.0));
 }
 
+// The cells of the spectrum's rows in use, in the layout of the matrix: the
+// cells past them hold nothing a command shows, nor anything Undo keeps.
+std::size_t CellsOfRowsInUse(const COrvexDoc& d) {
+    return std::size_t{kMaxCols} * static_cast<std::size_t>(d.Rows3D());
+}
+
 }  // namespace
 
 void OnAutoBackground3D(COrvexDoc& d) {  // 32849
@@ -64,7 +70,7 @@ void OnSetBackground3D(COrvexDoc& d) {  // 32901
     // from an untouched block (cleared where the snapshot could not take it).
     d.TakeUndoSnapshot(32901, {{UndoPart::Background3D}});
     constexpr std::size_t kRowBytes = sizeof(float) * kMaxCols, kAllBytes = sizeof(float) * kMatrixCells;
-    const std::size_t used = kRowBytes * static_cast<std::size_t>(d.Rows3D());
+    const std::size_t used = sizeof(float) * CellsOfRowsInUse(d);
     auto* to = reinterpret_cast<unsigned char*>(d.m_3DBackground[0]);
     const auto* from = reinterpret_cast<const unsigned char*>(d.m_3DData[0]);
     // In blocks of at least 1,024 rows (8 MiB) on the cores, as the cost is
@@ -82,9 +88,7 @@ void OnSetBackground3D(COrvexDoc& d) {  // 32901
 
 void OnSubtractBackground3D(COrvexDoc& d) {  // 32902
     d.TakeUndoSnapshot(32902);
-    // The rows in use (the cells past them hold nothing a command shows).
-    SubtractElementwise(d.m_3DData[0], d.m_3DBackground[0],
-                        std::size_t{kMaxCols} * static_cast<std::size_t>(d.Rows3D()));
+    SubtractElementwise(d.m_3DData[0], d.m_3DBackground[0], CellsOfRowsInUse(d));
     SpectrumChanged(d);
 }
 
