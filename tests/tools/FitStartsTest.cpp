@@ -1,6 +1,7 @@
 // The starts of the tool's fits: the step limit holds to the step, and the
-// search's second start is screened against the first fit (a start no
-// better ends at the screen, a better one goes on to convergence).
+// search's second start is screened against the first fit (a start that
+// falls behind ends at once, one no better ends at the screen, a better one
+// goes on to convergence).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -64,37 +65,60 @@ std::vector<double> SlowStart(const CCurve& c) {
     return a;
 }
 
+// A first fit made of the start's own run with every best scaled by
+// `until` up to step `from` and by `after` past it.
+CStartResult Lead(const CStartResult& run, int steps, double until, int from, double after) {
+    CStartResult lead = run;
+    lead.steps = steps;
+    for (auto& [at, best] : lead.trace) best *= at < from ? until : after;
+    lead.measure = lead.trace.back().second;
+    return lead;
+}
+
 TEST(ScreenedStart, ScreensThenGoesOnOnlyWhenBetter) {
     const CCurve c;
     const std::vector<double> a = SlowStart(c);
     const CStartResult alone = RunStart(c.Data(), c.Model(), a.data(), FitLoss::L2, 20000);
     ASSERT_GT(alone.steps, kScreenSteps) << "the start must outlast the screen for the cases below";
     ASSERT_LT(alone.steps, 4000);
+    ASSERT_GT(alone.trace.size(), 4u);
+    // The batch of alone in which it passes step 1000: where a first fit
+    // that pulls 5 % ahead from there leaves it behind.
+    int past1000 = 0;
+    for (const auto& [at, best] : alone.trace)
+        if (past1000 == 0 && at >= 1000) past1000 = at;
+    CStartResult never, always;  // a first fit it cannot beat, and one it always beats
+    never.measure = 0;
+    never.steps = 10;
+    always.measure = HUGE_VAL;
+    always.steps = 10;
+    // Always 1 % ahead of it (within the margin) and never beaten.
+    const CStartResult close = Lead(alone, 10, 0.99, 0, 0.99), closeLong = Lead(alone, 1000, 0.99, 0, 0.99);
+    const CStartResult pulling = Lead(alone, alone.steps, 0.99, 1000, 0.95);
     struct CCase {
         const char* name;
-        double firstMeasure;
-        int firstSteps, maxSteps;
+        const CStartResult* first;
+        int maxSteps;
         int minSteps, maxStepsSeen;  // the steps the result may have taken
         const char* stop;            // empty: converged
     };
-    const double never = 0, always = HUGE_VAL;  // a first fit it cannot beat, and one it always beats
     const CCase cases[] = {
-        {"no better after the screen: stops there", never, 10, 20000, kScreenSteps, kScreenSteps,
+        {"behind from the first batch: ends there", &never, 20000, alone.trace[0].first, alone.trace[0].first,
+         "behind the first start"},
+        {"falls behind later: ends after that batch", &pulling, 20000, past1000, past1000, "behind the first start"},
+        {"keeps up, no better after the screen: stops there", &close, 20000, kScreenSteps, kScreenSteps,
          "--max-steps 2000 reached"},
-        {"better after the screen: goes on to convergence", always, 10, 20000, kScreenSteps + 1, 20000, ""},
-        {"a long first fit screens for four times its steps", never, 1000, 20000, alone.steps, alone.steps, ""},
-        {"the step limit below the screen is the screen", always, 10, 1000, 1000, 1000, "--max-steps 1000 reached"},
-        {"going on stays within the step limit", always, 10, 2200, 2200, 2200, "--max-steps 2200 reached"},
+        {"better after the screen: goes on to convergence", &always, 20000, kScreenSteps + 1, 20000, ""},
+        {"a long first fit screens for four times its steps", &closeLong, 20000, alone.steps, alone.steps, ""},
+        {"the step limit below the screen is the screen", &always, 1000, 1000, 1000, "--max-steps 1000 reached"},
+        {"going on stays within the step limit", &always, 2200, 2200, 2200, "--max-steps 2200 reached"},
     };
     for (const CCase& k : cases) {
         SCOPED_TRACE(k.name);
         CFitOptions o;
         o.loss = FitLoss::L2;
         o.maxSteps = k.maxSteps;
-        CStartResult first;
-        first.measure = k.firstMeasure;
-        first.steps = k.firstSteps;
-        const CStartResult r = ScreenedStart(c.Data(), c.Model(), a.data(), o, first, 2);
+        const CStartResult r = ScreenedStart(c.Data(), c.Model(), a.data(), o, *k.first, 2);
         EXPECT_GE(r.steps, k.minSteps);
         EXPECT_LE(r.steps, k.maxStepsSeen);
         if (*k.stop != 0) {

@@ -45,9 +45,24 @@ const char* StopText(FitLoss loss) {
                                       : "chi-square no longer falls";
 }
 
+// Whether a best measure after `steps` steps is more than kBehind above
+// the lead's after as many: the last entry of its trace at or before them,
+// its final measure past its trace (or without one).
+bool Behind(const CStartResult& lead, int steps, double measure) {
+    double ahead = lead.measure;
+    const auto after = std::upper_bound(lead.trace.begin(), lead.trace.end(), steps,
+                                        [](int s, const std::pair<int, double>& p) { return s < p.first; });
+    if (after != lead.trace.end()) {
+        if (after == lead.trace.begin()) return false;
+        ahead = std::prev(after)->second;
+    }
+    return measure > ahead * (1 + kBehind);
+}
+
 }  // namespace
 
-CStartResult RunStart(const CFitData& base, const CFitModel& given, const double* a0, FitLoss loss, int maxSteps) {
+CStartResult RunStart(const CFitData& base, const CFitModel& given, const double* a0, FitLoss loss, int maxSteps,
+                      const CStartResult* lead) {
     CFitModel model = given;
     model.holdAtLimits = true;
     model.analyticDerivatives = true;
@@ -96,9 +111,14 @@ CStartResult RunStart(const CFitData& base, const CFitModel& given, const double
             result.a = a;
             result.measure = now;
         }
+        result.trace.emplace_back(batch.steps, result.measure);
         const bool limit = batch.steps >= maxSteps;
         if (!limit && converged.AfterBatch(now)) {
             result.stop = StopText(loss);
+            break;
+        }
+        if (lead != nullptr && Behind(*lead, batch.steps, result.measure)) {
+            result.stop = "behind the first start";
             break;
         }
         if (limit) {
@@ -146,7 +166,7 @@ std::vector<double> PerturbedStart(const CFitModel& model, const double* a0, int
 }
 
 CStartResult RunStarts(const CFitData& data, const CFitModel& model, const double* a0, const CFitOptions& o,
-                       int threads) {
+                       int threads, const CStartResult* lead) {
     const int starts = std::max(o.starts, 1);
     std::vector<CStartResult> results(static_cast<std::size_t>(starts));
     std::atomic<int> next{0};
@@ -154,7 +174,7 @@ CStartResult RunStarts(const CFitData& data, const CFitModel& model, const doubl
         for (int k = next++; k < starts; k = next++) {
             const std::vector<double> a =
                 k == 0 ? std::vector<double>(a0, a0 + kParameters) : PerturbedStart(model, a0, k);
-            results[static_cast<std::size_t>(k)] = RunStart(data, model, a.data(), o.loss, o.maxSteps);
+            results[static_cast<std::size_t>(k)] = RunStart(data, model, a.data(), o.loss, o.maxSteps, lead);
             results[static_cast<std::size_t>(k)].start = k;
         }
     });
@@ -171,7 +191,7 @@ CStartResult ScreenedStart(const CFitData& data, const CFitModel& model, const d
                            const CStartResult& first, int threads) {
     CFitOptions screen = o;
     screen.maxSteps = std::min(o.maxSteps, std::max(kScreenSteps, 4 * first.steps));
-    CStartResult other = RunStarts(data, model, a0, screen, threads);
+    CStartResult other = RunStarts(data, model, a0, screen, threads, &first);
     if (!(other.measure < first.measure) || other.steps < screen.maxSteps || screen.maxSteps >= o.maxSteps)
         return other;
     CFitOptions rest = o;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "FitOptions.h"
@@ -18,6 +19,9 @@ struct CStartResult {
     int start = 0;          // which start it was
     std::string stop;       // why it ended
     bool rejected = false;  // every step rejected at a trial point that is not finite
+    // The best measure after each batch: (steps made, measure), for a later
+    // start to be held against.
+    std::vector<std::pair<int, double>> trace;
 };
 
 // From the parameters a0 (kMaxPeaks * kMaxParams entries) until converged:
@@ -28,8 +32,13 @@ struct CStartResult {
 // the mean |r|) follow the residuals after every batch, so that chi-square
 // is about sum |r_t|).  Parameters at a limit sit out a step whose gradient
 // points out of their range; kinetics peaks are differentiated in closed
-// form.  At most maxSteps steps.
-CStartResult RunStart(const CFitData& data, const CFitModel& model, const double* a0, FitLoss loss, int maxSteps);
+// form.  At most maxSteps steps.  Against a lead (an earlier start's
+// result), the run also ends after a batch whose best measure is more than
+// kBehind above the lead's best after as many steps (its final best once
+// past its steps): such a start ends worse than the lead.
+inline constexpr double kBehind = 0.02;
+CStartResult RunStart(const CFitData& data, const CFitModel& model, const double* a0, FitLoss loss, int maxSteps,
+                      const CStartResult* lead = nullptr);
 
 // Start k > 0 of a0: every free peak parameter moved at random with the
 // seed k (the same numbers on every machine run of one build): E by 5 %,
@@ -38,16 +47,18 @@ CStartResult RunStart(const CFitData& data, const CFitModel& model, const double
 // inside the limits.  The background is left as it is.
 std::vector<double> PerturbedStart(const CFitModel& model, const double* a0, int k);
 
-// `starts` starts (start 0 is a0 itself) on up to `threads` threads; the one
-// with the lowest measure, the earlier start on a tie, whatever the thread
-// count.
+// `starts` starts (start 0 is a0 itself) on up to `threads` threads, each
+// held against lead when one is given; the one with the lowest measure, the
+// earlier start on a tie, whatever the thread count.
 CStartResult RunStarts(const CFitData& data, const CFitModel& model, const double* a0, const CFitOptions& o,
-                       int threads);
+                       int threads, const CStartResult* lead = nullptr);
 
-// A second start a0 against a first fit: it runs for at most four times the
-// first fit's steps (at least kScreenSteps), and only if it is then better
-// and still going does it go on to convergence within o.maxSteps in all.
-// A start that only creeps costs no more than a few first fits.
+// A second start a0 against a first fit: it ends as soon as it falls
+// behind the first (see RunStart), and runs for at most four times the
+// first fit's steps (at least kScreenSteps); only if it is then better and
+// still going does it go on to convergence within o.maxSteps in all.  A
+// start that only creeps costs no more than a few first fits, one that
+// trails the first hardly more than a batch.
 inline constexpr int kScreenSteps = 2000;
 CStartResult ScreenedStart(const CFitData& data, const CFitModel& model, const double* a0, const CFitOptions& o,
                            const CStartResult& first, int threads);
