@@ -21,15 +21,8 @@ CKineticsPeak KineticsPeakOf(bool generalOrder, const double* a, double beta) {
     return c;
 }
 
-namespace {
-
-// What the value and the derivatives at T share.
-struct CPoint {
-    double u0, boltz, series, F, lnU, shape;
-};
-
-CPoint PointOf(const CKineticsPeak& c, double T) {
-    CPoint p{};
+CKineticsPoint KineticsPointOf(const CKineticsPeak& c, double T) {
+    CKineticsPoint p{};
     p.u0 = T / c.energy / kKelvinPerEv;  // d = kT/E
     p.boltz = std::exp(-1.0 / p.u0);
     p.series = p.u0 * (1 + p.u0 * (-2 + p.u0 * (6 + p.u0 * (-24 + p.u0 * 120))));
@@ -45,15 +38,13 @@ CPoint PointOf(const CKineticsPeak& c, double T) {
     return p;
 }
 
-}  // namespace
-
-double KineticsValueOf(const CKineticsPeak& c, double T) {
-    const CPoint p = PointOf(c, T);
-    return c.a2 * (c.s * p.boltz * p.shape);
-}
+double KineticsValueOf(const CKineticsPeak& c, double T) { return KineticsValueOf(c, KineticsPointOf(c, T)); }
 
 double KineticsValueAndDerivatives(const CKineticsPeak& c, double T, double* d) {
-    const CPoint p = PointOf(c, T);
+    return KineticsValueAndDerivatives(c, T, KineticsPointOf(c, T), d);
+}
+
+double KineticsValueAndDerivatives(const CKineticsPeak& c, double T, const CKineticsPoint& p, double* d) {
     const double e = c.energy, u0 = p.u0, F = p.F;
     const double slope = 1 + u0 * (-4 + u0 * (18 + u0 * (-96 + u0 * 600)));
     const double dFdE = -(T * p.boltz / e) * (p.series / u0 + u0 * slope);

@@ -25,10 +25,24 @@ struct CKineticsPeak {
 // a: E, log10 s, a2 (and b for general order); beta in K/s.
 CKineticsPeak KineticsPeakOf(bool generalOrder, const double* a, double beta);
 
-// The value at T; d receives the derivatives by E, log10 s, a2 (and b).
-double KineticsValueAndDerivatives(const CKineticsPeak& c, double T, double* d);
+// What the value and the derivatives at T share (d, B, P, F, ln u and the
+// shape): the exp and log of a point, kept by a fit between the value at a
+// trial point and the derivatives there once it is accepted.
+struct CKineticsPoint {
+    double u0, boltz, series, F, lnU, shape;
+};
+CKineticsPoint KineticsPointOf(const CKineticsPeak& c, double T);
 
-// The value at T alone, the same number as KineticsValueAndDerivatives'.
+// The value at T; d receives the derivatives by E, log10 s, a2 (and b).
+// From the point's terms p = KineticsPointOf(c, T), the same numbers.
+double KineticsValueAndDerivatives(const CKineticsPeak& c, double T, double* d);
+double KineticsValueAndDerivatives(const CKineticsPeak& c, double T, const CKineticsPoint& p, double* d);
+
+// The value at T alone, the same number as KineticsValueAndDerivatives';
+// from the point's terms, the same number again.
 double KineticsValueOf(const CKineticsPeak& c, double T);
+inline double KineticsValueOf(const CKineticsPeak& c, const CKineticsPoint& p) {
+    return c.a2 * (c.s * p.boltz * p.shape);
+}
 
 }  // namespace orvex

@@ -71,22 +71,28 @@ bool AnalyticPeak(const CFitModel& model, const double* a) {
 // back (a * 1.0000001 / 1.0000001 == a; so far true of every number tried);
 // a peak with a parameter that would move, or that is 0, takes
 // PeakDerivatives at that point.
+// A closed-form peak takes the terms of its point from `known` (the
+// points of a trial just judged, peak after peak) where they are given.
 class CCurvatureDerivatives {
 public:
-    CCurvatureDerivatives(const CFitModel& model, double* a) : m_model(model), m_a(a) {
+    CCurvatureDerivatives(const CFitModel& model, double* a, bool known) : m_model(model), m_a(a) {
         const bool kinetics = UsesHeatingRate(model.model);
         const int count = model.model == kGeneralOrder ? 4 : 3;
         m_kinetics = kinetics && model.paraNum == count;
-        for (int p = 0; p < model.peaks && p < kFitPeaks; ++p) Prepare(p);
+        for (int p = 0; p < model.peaks && p < kFitPeaks; ++p) {
+            Prepare(p);
+            m_peaks[p].known = known;
+        }
     }
 
-    void At(double x, double& total, double* dyda) {
+    void At(double x, double& total, double* dyda, const CKineticsPoint* known) {
         total = 0;
         for (int p = 0; p < m_model.peaks; ++p) {
             double* d = dyda + p * m_model.paraNum;
             CPeak& c = m_peaks[p];
             if (c.analytic) {
-                total += KineticsValueAndDerivatives(c.peak, x, d);
+                total += c.known ? KineticsValueAndDerivatives(c.peak, x, known[p], d)
+                                 : KineticsValueAndDerivatives(c.peak, x, d);
                 continue;
             }
             if (!c.fast) {
@@ -109,6 +115,7 @@ public:
 private:
     struct CPeak {
         bool analytic = false;
+        bool known = false;  // its points' terms are given
         CKineticsPeak peak;
         bool fast = false;
         double energy = 0, energyUp = 0;
@@ -120,6 +127,7 @@ private:
         CPeak& c = m_peaks[p];
         const double* a = m_a + ParamIndex(p, 0);
         c.analytic = AnalyticPeak(m_model, a);
+        c.known = false;
         if (c.analytic) {
             c.peak = KineticsPeakOf(m_model.model == kGeneralOrder, a, m_model.beta);
             return;
@@ -170,8 +178,11 @@ CPointTerm PointTermOf(const CFitData& data, int t, double ymod) {
 }
 
 // Chi-square at a from the model's values alone: a trial point needs no
-// derivatives until it is accepted.
-double ValueChiSquare(const CFitData& data, const CFitModel& model, const double* a) {
+// derivatives until it is accepted.  The terms of the closed-form peaks'
+// points go to keep (point after point, peak after peak), for the
+// derivatives if it is.
+double ValueChiSquare(const CFitData& data, const CFitModel& model, const double* a,
+                      std::vector<CKineticsPoint>& keep) {
     CKineticsPeak peaks[kFitPeaks];
     bool analytic[kFitPeaks] = {};
     const int count = std::min(model.peaks, kFitPeaks);
@@ -180,11 +191,19 @@ double ValueChiSquare(const CFitData& data, const CFitModel& model, const double
         analytic[p] = AnalyticPeak(model, pa);
         if (analytic[p]) peaks[p] = KineticsPeakOf(model.model == kGeneralOrder, pa, model.beta);
     }
+    keep.resize(static_cast<std::size_t>(std::max(data.last - data.first + 1, 0) * count));
+    CKineticsPoint* kept = keep.data();
     double chisq = 0;
-    for (int t = data.first; t <= data.last; ++t) {
+    for (int t = data.first; t <= data.last; ++t, kept += count) {
         double ymod = 0;
-        for (int p = 0; p < count; ++p)
-            ymod += analytic[p] ? KineticsValueOf(peaks[p], data.x[t]) : model.PeakValue(a, p, data.x[t]);
+        for (int p = 0; p < count; ++p) {
+            if (analytic[p]) {
+                kept[p] = KineticsPointOf(peaks[p], data.x[t]);
+                ymod += KineticsValueOf(peaks[p], kept[p]);
+            } else {
+                ymod += model.PeakValue(a, p, data.x[t]);
+            }
+        }
         ymod += BackgroundValue(model.background, a + kBackgroundSlot, data.x[t]);
         chisq += PointTermOf(data, t, ymod).term;
     }
@@ -233,13 +252,16 @@ std::vector<char> HeldAtLimits(const CFitModel& model, const CLmState& s) {
     return held;
 }
 
+void Curvature(const CFitData& data, const CFitModel& model, CLmState& s, double* g, const CKineticsPoint* known);
+
 // The trial point in s.a judged by its chi-square alone; the curvature is
-// computed only at a point accepted.
+// computed only at a point accepted, from the terms of its points.
 bool JudgeByValue(const CFitData& data, const CFitModel& model, CLmState& s) {
-    s.trial = ValueChiSquare(data, model, s.a);
+    thread_local std::vector<CKineticsPoint> points;
+    s.trial = ValueChiSquare(data, model, s.a, points);
     if (s.trial < s.ochisq) {
         s.alamda *= 0.1;
-        ComputeCurvature(data, model, s, s.beta);
+        Curvature(data, model, s, s.beta, points.data());
         s.ochisq = s.chisq;
     } else {
         s.alamda *= 10.0;
@@ -283,7 +305,11 @@ void EvaluateDerivatives(const CFitModel& model, double* a, double x, double& to
     AddBackground(model, a, x, total, dyda);
 }
 
-void ComputeCurvature(const CFitData& data, const CFitModel& model, CLmState& s, double* g) {
+namespace {
+
+// ComputeCurvature, with the closed-form peaks' points given in known
+// (ValueChiSquare's at the same parameters) or computed (nullptr).
+void Curvature(const CFitData& data, const CFitModel& model, CLmState& s, double* g, const CKineticsPoint* known) {
     ClearUpperVectorState();
     const int n = model.Count();
     std::vector<double> dyda(static_cast<std::size_t>(n > 0 ? n : 1));
@@ -301,13 +327,15 @@ void ComputeCurvature(const CFitData& data, const CFitModel& model, CLmState& s,
         g[i] = 0.0;
     }
     s.chisq = 0.0;
-    CCurvatureDerivatives derivatives(model, s.a);
+    CCurvatureDerivatives derivatives(model, s.a, known != nullptr);
+    const int peaks = std::min(model.peaks, kFitPeaks);
     // The free parameters' derivatives side by side, so that the row
     // updates below run over contiguous numbers.
     std::vector<double> dfree(static_cast<std::size_t>(mfit > 0 ? mfit : 1));
     for (int t = data.first; t <= data.last; ++t) {
         double ymod;
-        derivatives.At(data.x[t], ymod, dyda.data());
+        derivatives.At(data.x[t], ymod, dyda.data(),
+                       known != nullptr ? known + static_cast<std::ptrdiff_t>(t - data.first) * peaks : nullptr);
         AddBackground(model, s.a, data.x[t], ymod, dyda.data());
         const auto [w, dy, term] = PointTermOf(data, t, ymod);
         for (int i = 0; i < mfit; ++i)
@@ -323,6 +351,12 @@ void ComputeCurvature(const CFitData& data, const CFitModel& model, CLmState& s,
     }
     for (int i = 1; i < mfit; ++i)
         for (int m = 0; m < i; ++m) At(s.alpha, m, i) = At(s.alpha, i, m);
+}
+
+}  // namespace
+
+void ComputeCurvature(const CFitData& data, const CFitModel& model, CLmState& s, double* g) {
+    Curvature(data, model, s, g, nullptr);
 }
 
 bool LmStep(const CFitData& data, const CFitModel& model, CLmState& s) {

@@ -277,6 +277,44 @@ TEST_F(LmEngine, SharedTermsGiveThePointByPointCurvature) {
     }
 }
 
+// A step of closed-form peaks takes the derivatives at an accepted trial
+// from the terms its judging computed there: the curvature, gradient and
+// chi-square are those computed afresh at that point, bit for bit, over a
+// region that starts past the first point and with a peak (b = 1) that is
+// differentiated numerically between closed-form ones.
+TEST_F(LmEngine, AnAcceptedTrialsTermsGiveItsCurvature) {
+    MakeCurve(0, {{1.1, 11.8, 5e3, 1.4}, {1.2, 12, 6e3, 1.0}, {1.3, 12.5, 8e3, 1.7}}, 300, 330, 0.5);
+    Start({{1.12, 11.9, 5.5e3, 1.5}, {1.21, 12.1, 5e3, 1.0}, {1.28, 12.4, 8.5e3, 1.6}});
+    free[ParamIndex(1, 3)] = 0;  // b = 1 stays: that peak is never closed-form
+    CFitData d = Data();
+    d.first = 17;
+    d.last = 280;
+    CFitModel m = Model();
+    m.analyticDerivatives = true;
+    CLmState s = State();
+    int accepted = 0;
+    for (int step = 0; step < 40; ++step) {
+        const double before = ochisq;
+        ASSERT_TRUE(LmStep(d, m, s));
+        if (step == 0 || !(chisq < before)) continue;
+        ++accepted;
+        double fa[100], fAlpha[kLmMatrix * kLmMatrix], fSave[kLmMatrix * kLmMatrix], fWork[kLmMatrix * kLmMatrix];
+        double fBeta[100], fVec[100], fDa[100], fASave[100], fChi = 0, fOchi = 0, fLam = 0;
+        int fMfit = 0;
+        std::copy(a, a + 100, fa);
+        CLmState fresh{fa, fAlpha, fSave, fWork, fBeta, fVec, fDa, fASave, fChi, fOchi, fLam, fMfit};
+        ComputeCurvature(d, m, fresh, fBeta);
+        ASSERT_EQ(fMfit, mfit);
+        EXPECT_EQ(Bits(fChi), Bits(chisq)) << step;
+        for (int i = 0; i < mfit; ++i) {
+            EXPECT_EQ(Bits(fBeta[i]), Bits(betaVec[i])) << step << " " << i;
+            for (int k = 0; k < mfit; ++k)
+                EXPECT_EQ(Bits(fAlpha[i * kLmMatrix + k]), Bits(alpha[i * kLmMatrix + k])) << step << " " << i;
+        }
+    }
+    EXPECT_GT(accepted, 5);
+}
+
 // With numeric derivatives and curvature at every trial (the window's
 // engine), and with closed-form derivatives and trials judged by their
 // chi-square alone (the tool's): the same peaks.
