@@ -82,11 +82,17 @@ TEST(ScreenedStart, ScreensThenGoesOnOnlyWhenBetter) {
     ASSERT_GT(alone.steps, kScreenSteps) << "the start must outlast the screen for the cases below";
     ASSERT_LT(alone.steps, 4000);
     ASSERT_GT(alone.trace.size(), 4u);
-    // The batch of alone in which it passes step 1000: where a first fit
-    // that pulls 5 % ahead from there leaves it behind.
-    int past1000 = 0;
-    for (const auto& [at, best] : alone.trace)
-        if (past1000 == 0 && at >= 1000) past1000 = at;
+    // The batch of alone that ends first at or past `steps`.
+    const auto batchPast = [&alone](int steps) {
+        for (const auto& [at, best] : alone.trace)
+            if (at >= steps) return at;
+        return 0;
+    };
+    // Where a first fit that pulls 5 % ahead from step 1000 leaves it
+    // behind, and where one it never catches does: at its first batch
+    // judged.
+    const int past1000 = batchPast(1000), judged = batchPast(kRaceFrom);
+    ASSERT_GT(past1000, judged);
     CStartResult never, always;  // a first fit it cannot beat, and one it always beats
     never.measure = 0;
     never.steps = 10;
@@ -103,7 +109,7 @@ TEST(ScreenedStart, ScreensThenGoesOnOnlyWhenBetter) {
         const char* stop;            // empty: converged
     };
     const CCase cases[] = {
-        {"behind from the first batch: ends there", &never, 20000, alone.trace[0].first, alone.trace[0].first,
+        {"behind from the start: ends at the first batch judged", &never, 20000, judged, judged,
          "behind the first start"},
         {"falls behind later: ends after that batch", &pulling, 20000, past1000, past1000, "behind the first start"},
         {"keeps up, no better after the screen: stops there", &close, 20000, kScreenSteps, kScreenSteps,

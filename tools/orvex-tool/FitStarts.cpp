@@ -45,10 +45,11 @@ const char* StopText(FitLoss loss) {
                                       : "chi-square no longer falls";
 }
 
-// Whether a best measure after `steps` steps is more than kBehind above
-// the lead's after as many: the last entry of its trace at or before them,
-// its final measure past its trace (or without one).
+// Whether a best measure after `steps` steps (kRaceFrom at least) is more
+// than kBehind above the lead's after as many: the last entry of its trace
+// at or before them, its final measure past its trace (or without one).
 bool Behind(const CStartResult& lead, int steps, double measure) {
+    if (steps < kRaceFrom) return false;
     double ahead = lead.measure;
     const auto after = std::upper_bound(lead.trace.begin(), lead.trace.end(), steps,
                                         [](int s, const std::pair<int, double>& p) { return s < p.first; });

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "FitOptions.h"
+#include "fitting/FitBatch.h"
 #include "fitting/LmEngine.h"
 
 namespace orvex {
@@ -33,10 +34,14 @@ struct CStartResult {
 // is about sum |r_t|).  Parameters at a limit sit out a step whose gradient
 // points out of their range; kinetics peaks are differentiated in closed
 // form.  At most maxSteps steps.  Against a lead (an earlier start's
-// result), the run also ends after a batch whose best measure is more than
-// kBehind above the lead's best after as many steps (its final best once
-// past its steps): such a start ends worse than the lead.
+// result), the run also ends after a batch, from its kRaceFrom-th step on,
+// whose best measure is more than kBehind above the lead's best after as
+// many steps (its final best once past its steps): such a start ends worse
+// than the lead.  Its first two batches are not judged: a start far from
+// the curve can spend its first batch stuck at a high damping before a
+// restart moves it.
 inline constexpr double kBehind = 0.02;
+inline constexpr int kRaceFrom = 2 * kBatchSteps;
 CStartResult RunStart(const CFitData& data, const CFitModel& model, const double* a0, FitLoss loss, int maxSteps,
                       const CStartResult* lead = nullptr);
 
