@@ -14,16 +14,19 @@ int SolveLinearSystem(double* w, int stride, double* b, int n, double* x) {
     if (n <= 0) return 0;
     auto W = [w, stride](int r, int c) -> double& { return w[static_cast<long>(r) * stride + c]; };
     std::vector<int> perm(static_cast<std::size_t>(n));
+    // The pivot: the first entry of largest magnitude, row by row, of the
+    // rows and columns from k on.  From the second step on it is found
+    // while the step before updates just those entries.
+    int row = 0, col = 0;
+    double best = -1.0;
+    for (int r = 0; r < n; ++r)
+        for (int c = 0; c < n; ++c)
+            if (std::fabs(W(r, c)) > best) {
+                best = std::fabs(W(r, c));
+                row = r;
+                col = c;
+            }
     for (int k = 0; k < n - 1; ++k) {
-        int row = k, col = k;
-        double best = -1.0;
-        for (int r = k; r < n; ++r)
-            for (int c = k; c < n; ++c)
-                if (std::fabs(W(r, c)) > best) {
-                    best = std::fabs(W(r, c));
-                    row = r;
-                    col = c;
-                }
         perm[static_cast<std::size_t>(k)] = col;
         if (Negligible(best)) return 0;
         if (col != k)
@@ -35,9 +38,18 @@ int SolveLinearSystem(double* w, int stride, double* b, int n, double* x) {
         const double pivot = W(k, k);
         for (int c = k + 1; c < n; ++c) W(k, c) /= pivot;
         b[k] /= pivot;
+        best = -1.0;
+        row = col = k + 1;
         for (int r = k + 1; r < n; ++r) {
             const double f = W(r, k);
-            for (int c = k + 1; c < n; ++c) W(r, c) -= f * W(k, c);
+            for (int c = k + 1; c < n; ++c) {
+                W(r, c) -= f * W(k, c);
+                if (std::fabs(W(r, c)) > best) {
+                    best = std::fabs(W(r, c));
+                    row = r;
+                    col = c;
+                }
+            }
             b[r] -= f * b[k];
         }
     }

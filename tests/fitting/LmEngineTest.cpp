@@ -234,47 +234,52 @@ std::uint64_t Bits(double v) {
 // result must be that of the point-by-point derivatives, bit for bit, also
 // for a peak that takes the point-by-point path (an amplitude of exactly 0).
 TEST_F(LmEngine, SharedTermsGiveThePointByPointCurvature) {
-    for (int model : {0, 1}) {
-        SCOPED_TRACE(model);
-        if (model == 0)
-            MakeCurve(0, {{1.1, 11.8, 5e3, 1.4}, {1.3, 12.5, 8e3, 1.7}}, 400, 330, 0.5);
-        else
-            MakeCurve(1, {{1.1, 11.8, 5e3}, {1.3, 12.5, 8e3}}, 400, 330, 0.5);
-        for (int p = 0; p < 2; ++p)
-            for (int k = 0; k < paraNum; ++k) a[ParamIndex(p, k)] *= 1.01;
-        a[ParamIndex(1, 2)] = 0.0;
-        free[2] = 0;  // peak 0 amplitude locked
+    // Regions of every length modulo the points the curvature sums at once.
+    for (int model : {0, 1})
+        for (int points : {400, 401, 402, 403}) {
+            SCOPED_TRACE(testing::Message() << "model " << model << ", " << points << " points");
+            if (model == 0)
+                MakeCurve(0, {{1.1, 11.8, 5e3, 1.4}, {1.3, 12.5, 8e3, 1.7}}, points, 330, 0.5);
+            else
+                MakeCurve(1, {{1.1, 11.8, 5e3}, {1.3, 12.5, 8e3}}, points, 330, 0.5);
+            for (int p = 0; p < 2; ++p)
+                for (int k = 0; k < paraNum; ++k) a[ParamIndex(p, k)] *= 1.01;
+            a[ParamIndex(1, 2)] = 0.0;
+            free[2] = 0;  // peak 0 amplitude locked
+            // Weights over three decades, so that a sum in another order
+            // shows in the last bits.
+            for (std::size_t t = 0; t < x.size(); ++t) sigma[t] = std::pow(10.0, 1.5 * std::sin(0.7 * t));
 
-        // The reference: every point through EvaluateDerivatives.
-        double ref[100];
-        std::copy(a, a + 100, ref);
-        const int n = peaks * paraNum;
-        std::vector<double> refAlpha(kLmMatrix * kLmMatrix, 0.0), refG(n, 0.0), dyda(n);
-        double refChi = 0;
-        for (std::size_t t = 0; t < x.size(); ++t) {
-            double ymod;
-            EvaluateDerivatives(Model(), ref, x[t], ymod, dyda.data());
-            const double dy = y[t] - ymod;
-            for (int j = 0, i = 0; j < n; ++j) {
-                if (free[j] == 0) continue;
-                for (int l = 0, m = 0; l <= j; ++l)
-                    if (free[l] != 0) refAlpha[i * kLmMatrix + m++] += dyda[j] * 1.0 * dyda[l];
-                refG[i++] += dy * dyda[j];
+            // The reference: every point through EvaluateDerivatives.
+            double ref[100];
+            std::copy(a, a + 100, ref);
+            const int n = peaks * paraNum;
+            std::vector<double> refAlpha(kLmMatrix * kLmMatrix, 0.0), refG(n, 0.0), dyda(n);
+            double refChi = 0;
+            for (std::size_t t = 0; t < x.size(); ++t) {
+                double ymod;
+                EvaluateDerivatives(Model(), ref, x[t], ymod, dyda.data());
+                const double dy = y[t] - ymod, w = 1.0 / (sigma[t] * sigma[t]);
+                for (int j = 0, i = 0; j < n; ++j) {
+                    if (free[j] == 0) continue;
+                    for (int l = 0, m = 0; l <= j; ++l)
+                        if (free[l] != 0) refAlpha[i * kLmMatrix + m++] += dyda[j] * w * dyda[l];
+                    refG[i++] += dy * (dyda[j] * w);
+                }
+                refChi += dy * dy * w;
             }
-            refChi += dy * dy;
+            CLmState s = State();
+            double g[100];
+            ComputeCurvature(Data(), Model(), s, g);
+            EXPECT_EQ(mfit, n - 1);
+            EXPECT_EQ(Bits(chisq), Bits(refChi));
+            EXPECT_EQ(std::vector<double>(a, a + 100), std::vector<double>(ref, ref + 100));
+            for (int i = 0; i < mfit; ++i) {
+                EXPECT_EQ(Bits(g[i]), Bits(refG[i])) << i;
+                for (int m = 0; m <= i; ++m)
+                    EXPECT_EQ(Bits(alpha[i * kLmMatrix + m]), Bits(refAlpha[i * kLmMatrix + m])) << i << m;
+            }
         }
-        CLmState s = State();
-        double g[100];
-        ComputeCurvature(Data(), Model(), s, g);
-        EXPECT_EQ(mfit, n - 1);
-        EXPECT_EQ(Bits(chisq), Bits(refChi));
-        EXPECT_EQ(std::vector<double>(a, a + 100), std::vector<double>(ref, ref + 100));
-        for (int i = 0; i < mfit; ++i) {
-            EXPECT_EQ(Bits(g[i]), Bits(refG[i])) << i;
-            for (int m = 0; m <= i; ++m)
-                EXPECT_EQ(Bits(alpha[i * kLmMatrix + m]), Bits(refAlpha[i * kLmMatrix + m])) << i << m;
-        }
-    }
 }
 
 // A step of closed-form peaks takes the derivatives at an accepted trial
@@ -288,7 +293,7 @@ TEST_F(LmEngine, AnAcceptedTrialsTermsGiveItsCurvature) {
     free[ParamIndex(1, 3)] = 0;  // b = 1 stays: that peak is never closed-form
     CFitData d = Data();
     d.first = 17;
-    d.last = 280;
+    d.last = 282;  // 266 points: a block of fewer than four at the end
     CFitModel m = Model();
     m.analyticDerivatives = true;
     CLmState s = State();
