@@ -223,14 +223,15 @@ int SolveDampedSystem(CLmState& s, const std::vector<char>& held) {
     const int r = static_cast<int>(active.size());
     if (r == s.mfit) return SolveLinearSystem(s.work, kLmMatrix, s.vec, s.mfit, s.da);
     if (r == 0) return 0;
-    std::vector<double> w(static_cast<std::size_t>(kLmMatrix * kLmMatrix)), b(static_cast<std::size_t>(r)),
-        x(static_cast<std::size_t>(r));
+    // The active rows and columns as an r x r system of their own.
+    const auto size = static_cast<std::size_t>(r);
+    std::vector<double> w(size * size), b(size), x(size);
     for (int i = 0; i < r; ++i) {
         for (int m = 0; m < r; ++m)
-            w[static_cast<std::size_t>(i) * kLmMatrix + static_cast<std::size_t>(m)] = At(s.work, active[i], active[m]);
+            w[static_cast<std::size_t>(i) * size + static_cast<std::size_t>(m)] = At(s.work, active[i], active[m]);
         b[static_cast<std::size_t>(i)] = s.vec[active[i]];
     }
-    if (SolveLinearSystem(w.data(), kLmMatrix, b.data(), r, x.data()) == 0) return 0;
+    if (SolveLinearSystem(w.data(), r, b.data(), r, x.data()) == 0) return 0;
     for (int i = 0; i < s.mfit; ++i) s.da[i] = 0.0;
     for (int i = 0; i < r; ++i) s.da[active[i]] = x[static_cast<std::size_t>(i)];
     return 1;
