@@ -191,7 +191,7 @@ double ValueChiSquare(const CFitData& data, const CFitModel& model, const double
         analytic[p] = AnalyticPeak(model, pa);
         if (analytic[p]) peaks[p] = KineticsPeakOf(model.model == kGeneralOrder, pa, model.beta);
     }
-    keep.resize(static_cast<std::size_t>(std::max(data.last - data.first + 1, 0) * count));
+    keep.resize(static_cast<std::size_t>(std::max(data.last - data.first + 1, 0)) * static_cast<std::size_t>(count));
     CKineticsPoint* kept = keep.data();
     double chisq = 0;
     for (int t = data.first; t <= data.last; ++t, kept += count) {
