@@ -217,10 +217,12 @@ public:
     // waits (and may cancel).  Writes a (the ParamIndex layout, starting
     // from m_a) and returns the number placed; 0 when nothing was placed
     // (another model, an empty region, cancelled), a then unchanged.  The
-    // points weigh as the fit's weights say; a second placement (a search's
-    // other start) weighs them by counting statistics (CountingSigma) and
-    // refines only its best candidate.
-    int FindAutoPeaks(int count, double* a, bool second = false);
+    // points weigh as the fit weighs them (FitSigma), by counting statistics
+    // (CountingSigma) or by the weights A^-n alone (PlacingSigma); a
+    // search's further placements refine only their best candidate
+    // (bestOnly).
+    enum class PlacingWeights { Fit, Counting, Plain };
+    int FindAutoPeaks(int count, double* a, PlacingWeights weights = PlacingWeights::Fit, bool bestOnly = false);
     // "Parameter k: v\t" for every parameter of every peak in use, a line
     // per peak (CR LF), as the fit's reports and the automatic peaks log them.
     std::string ParameterLines() const;
@@ -245,6 +247,10 @@ public:
     double FitSigma(int i) const;
     // Point i's sigma of counting statistics, sqrt(y) (a count below 1 as 1).
     double CountingSigma(int i) const;
+    // Point i's sigma A^-n of the weights alone: FitSigma, and under the
+    // Poisson loss the weights it keeps for when it is switched off (A the
+    // counts, as the weight dialog shows them).
+    double PlacingSigma(int i) const;
     // Peak positions, heights and areas, and the results into the current
     // curve's slots.
     void StoreFitResults();

@@ -71,6 +71,10 @@ double COrvexDoc::CountingSigma(int i) const { return std::sqrt(std::max(static_
 
 double COrvexDoc::FitSigma(int i) const {
     if (m_weightVar == kPoissonWeights) return CountingSigma(i);
+    return PlacingSigma(i);
+}
+
+double COrvexDoc::PlacingSigma(int i) const {
     const double raw = m_weightVar != 0 ? m_y[i] : m_x[i];
     const double a = raw < 1 ? 1.0 : raw;
     return static_cast<float>(std::pow(a, -static_cast<double>(m_weightExp)));

@@ -79,7 +79,7 @@ void COrvexDoc::OnDeleteFitPeak() {  // 32866
     m_ui.RedrawAllViews();
 }
 
-int COrvexDoc::FindAutoPeaks(int count, double* a, bool second) {
+int COrvexDoc::FindAutoPeaks(int count, double* a, PlacingWeights weights, bool bestOnly) {
     const CFitData all = FitData();
     if (all.first > all.last || !HasInitialPeaks(m_fitFunc)) return 0;
     // The worker sees copies only: the window keeps drawing (and a running
@@ -87,8 +87,12 @@ int COrvexDoc::FindAutoPeaks(int count, double* a, bool second) {
     const int n = all.last - all.first + 1;
     const std::vector<float> x(all.x + all.first, all.x + all.last + 1), y(all.y + all.first, all.y + all.last + 1);
     std::vector<double> sigma(static_cast<std::size_t>(n));
-    for (int t = 0; t < n; ++t)
-        sigma[static_cast<std::size_t>(t)] = second ? CountingSigma(all.first + t) : FitSigma(all.first + t);
+    for (int t = 0; t < n; ++t) {
+        const int i = all.first + t;
+        sigma[static_cast<std::size_t>(t)] = weights == PlacingWeights::Counting ? CountingSigma(i)
+                                             : weights == PlacingWeights::Plain  ? PlacingSigma(i)
+                                                                                 : FitSigma(i);
+    }
     const std::vector<double> paraMin(m_paraMin, m_paraMin + kMaxParams), paraMax(m_paraMax, m_paraMax + kMaxParams);
     std::vector<double> placed(m_a, m_a + kMaxPeaks * kMaxParams);
     CFitModel model = FitModel();  // peaks, locks and formula are not read
@@ -98,7 +102,7 @@ int COrvexDoc::FindAutoPeaks(int count, double* a, bool second) {
     int found = 0;
     const bool finished = m_ui.RunWithProgress("正在自动设置初始峰，请稍候...", [&](const std::atomic<bool>& cancel) {
         found = AutoInitialPeaks({x.data(), y.data(), sigma.data(), 0, n - 1}, model, placed.data(), count, &cancel,
-                                 second);
+                                 bestOnly);
     });
     if (!finished || found == 0) return 0;
     std::copy(placed.begin(), placed.end(), a);

@@ -3,12 +3,17 @@
 // and what the tool says of each loss.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
+#include <string>
+
 #include <nlohmann/json.hpp>
 
 #include "PoissonReplicas.h"
 #include "ToolRun.h"
 #include "platform/Format.h"
 #include "platform/Workers.h"
+#include "fitting/PeakModels.h"
 
 namespace orvex {
 namespace {
@@ -69,6 +74,42 @@ TEST_F(Tool, EachLossSaysWhereItsUncertaintiesComeFrom) {
             EXPECT_NE(t.out.find("Poisson deviance "), std::string::npos);
             EXPECT_NE(t.out.find("(the Poisson deviance no longer falls)"), std::string::npos);
         }
+    }
+}
+
+// Five general-order peaks, two of them small, on a rising background,
+// 600 points at 0.5 K with counting noise: on these two noise seeds the
+// peaks placed by counting weights (the first placement and the one over
+// the background) start the Poisson fit in a poor optimum (FOM 1.29 and
+// 1.15 times that of the true curve); the placement by the weights alone
+// reaches the noise.
+TEST_F(Tool, PoissonSearchReachesTheNoiseWhereCountingWeightsPlaceBadly) {
+    // E, log10 s, a2 and b of each peak.
+    const double peaks[5][4] = {{1.0102, 14.2088, 84771.8, 1.0605},
+                                {1.217, 13.7986, 126002.9, 1.0604},
+                                {1.5635, 17.0047, 103618.8, 1.4616},
+                                {1.1714, 12.125, 7297.7, 1.5942},
+                                {1.7652, 18.6436, 7620.1, 1.067}};
+    for (unsigned seed : {1u, 23u}) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        std::string text = "temperature,counts\n";
+        double deviation = 0, sum = 0;
+        for (int i = 0; i < 600; ++i) {
+            const double t = 300 + 0.5 * i;
+            double f = 40.8 + 11.08 * std::exp((t - 599.5) / 39.46);
+            for (const auto& p : peaks) f += PeakModelValue(kGeneralOrder, p, 5.0, t);
+            const int y = std::poisson_distribution<int>(f)(random);
+            text += Format("%.1f,%d\n", t, y);
+            deviation += std::fabs(y - f);
+            sum += f;
+        }
+        test::WriteAll(dir.File("c.csv"), text);
+        const ToolRun r = Exec({"fit", "--auto", "5", "--loss", "poisson", "--background", "exp", "--heating-rate", "5",
+                                "--json", dir.File("c.csv")});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const double fom = nlohmann::json::parse(r.out)["files"][0]["FOM"].get<double>();
+        EXPECT_LT(fom, 1.05 * 100 * deviation / sum);
     }
 }
 

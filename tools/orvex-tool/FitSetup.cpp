@@ -223,19 +223,21 @@ bool SetUpFit(COrvexDoc& doc, const CFitOptions& o, const CInitPeaks* init, CCur
     return true;
 }
 
-// The automatic peaks placed on the curve less the background term's start
-// values, beside that start; empty when they cannot be placed.
-std::vector<double> PeaksOverBackground(COrvexDoc& doc, int peaks) {
+// The automatic peaks placed as on a curve without a background (on the
+// curve less the background term's start values where overBackground),
+// beside that start, refining only the best candidate; empty when they
+// cannot be placed.
+std::vector<double> PlacedAgain(COrvexDoc& doc, int peaks, bool overBackground, COrvexDoc::PlacingWeights weights) {
     const int n = doc.Points();
     const std::vector<float> counts(doc.m_y, doc.m_y + n);
     const CFitModel model = doc.FitModel();
-    for (int i = 0; i < n; ++i)
-        doc.m_y[i] -= static_cast<float>(BackgroundValue(model.background, doc.m_a + kBackgroundSlot, doc.m_x[i]));
+    if (overBackground)
+        for (int i = 0; i < n; ++i)
+            doc.m_y[i] -= static_cast<float>(BackgroundValue(model.background, doc.m_a + kBackgroundSlot, doc.m_x[i]));
     std::vector<double> a(doc.m_a, doc.m_a + kMaxPeaks * kMaxParams);
-    // Placed as on a curve without a background.
     const int background = doc.m_fitBackground;
     doc.m_fitBackground = kNoBackground;
-    const int placed = doc.FindAutoPeaks(peaks, a.data(), true);
+    const int placed = doc.FindAutoPeaks(peaks, a.data(), weights, true);
     doc.m_fitBackground = background;
     std::copy(counts.begin(), counts.end(), doc.m_y);
     std::copy(doc.m_a + kBackgroundSlot, doc.m_a + kBackgroundSlot + kBackgroundParamsMax, a.begin() + kBackgroundSlot);
@@ -256,21 +258,27 @@ void TakeStart(COrvexDoc& doc, const CStartResult& r, CCurveFit& fit) {
     fit.measure = r.measure;
 }
 
-// The starts of the fit from the start peaks set up (with --auto and a
-// background also from the peaks placed over the background, the better
-// kept); false, with the reason, when every step was rejected at a trial
-// point that is not finite.
+// The starts of the fit from the start peaks set up, and with --auto from
+// peaks placed again, each screened against the best so far: with a
+// background, over the background by counting statistics; under the
+// Poisson loss (whose first placement weighs by counting statistics too),
+// on the curve by the weights A^-n alone, which hold where counting
+// weights let a broad peak at its limits take the whole curve.  False,
+// with the reason, when every step was rejected at a trial point that is
+// not finite.
 bool FitFromStarts(COrvexDoc& doc, const CFitOptions& o, CCurveFit& fit) {
     doc.PrepareFit();
     const int threads = StartThreads(o);
     CStartResult r = RunStarts(doc.FitData(), doc.FitModel(), doc.m_a, o, threads);
-    if (o.autoPeaks > 0 && doc.FitModel().background != kNoBackground) {
-        const std::vector<double> over = PeaksOverBackground(doc, o.autoPeaks);
-        if (!over.empty()) {
-            const CStartResult other = ScreenedStart(doc.FitData(), doc.FitModel(), over.data(), o, r, threads);
-            if (other.measure < r.measure) r = other;
-        }
-    }
+    const auto another = [&](const std::vector<double>& a) {
+        if (a.empty()) return;
+        const CStartResult other = ScreenedStart(doc.FitData(), doc.FitModel(), a.data(), o, r, threads);
+        if (other.measure < r.measure) r = other;
+    };
+    if (o.autoPeaks > 0 && doc.FitModel().background != kNoBackground)
+        another(PlacedAgain(doc, o.autoPeaks, true, COrvexDoc::PlacingWeights::Counting));
+    if (o.autoPeaks > 0 && o.loss == FitLoss::Poisson)
+        another(PlacedAgain(doc, o.autoPeaks, false, COrvexDoc::PlacingWeights::Plain));
     TakeStart(doc, r, fit);
     fit.starts = std::max(o.starts, 1);
     if (!r.rejected) return true;
