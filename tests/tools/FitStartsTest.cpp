@@ -4,6 +4,7 @@
 // goes on to convergence).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <string>
@@ -127,6 +128,10 @@ TEST(ScreenedStart, ScreensThenGoesOnOnlyWhenBetter) {
         const CStartResult r = ScreenedStart(c.Data(), c.Model(), a.data(), o, *k.first, 2);
         EXPECT_GE(r.steps, k.minSteps);
         EXPECT_LE(r.steps, k.maxStepsSeen);
+        // Its trace runs over all its steps, for a later start to be held against.
+        ASSERT_FALSE(r.trace.empty());
+        EXPECT_EQ(r.trace.back().first, r.steps);
+        EXPECT_TRUE(std::is_sorted(r.trace.begin(), r.trace.end()));
         if (*k.stop != 0) {
             EXPECT_EQ(r.stop, k.stop);
         } else {

@@ -199,8 +199,12 @@ CStartResult ScreenedStart(const CFitData& data, const CFitModel& model, const d
     rest.starts = 1;
     rest.maxSteps = o.maxSteps - other.steps;
     const int done = other.steps;
+    std::vector<std::pair<int, double>> trace = std::move(other.trace);
     other = RunStarts(data, model, other.a.data(), rest, threads);
     other.steps += done;
+    // One trace over both runs, for a later start to be held against.
+    for (const auto& [steps, best] : other.trace) trace.emplace_back(steps + done, best);
+    other.trace = std::move(trace);
     if (other.steps >= o.maxSteps) other.stop = Format("--max-steps %d reached", o.maxSteps);
     return other;
 }

@@ -58,12 +58,12 @@ std::vector<double> PerturbedStart(const CFitModel& model, const double* a0, int
 CStartResult RunStarts(const CFitData& data, const CFitModel& model, const double* a0, const CFitOptions& o,
                        int threads, const CStartResult* lead = nullptr);
 
-// A second start a0 against a first fit: it ends as soon as it falls
-// behind the first (see RunStart), and runs for at most four times the
-// first fit's steps (at least kScreenSteps); only if it is then better and
-// still going does it go on to convergence within o.maxSteps in all.  A
-// start that only creeps costs no more than a few first fits, one that
-// trails the first hardly more than a batch.
+// A further start a0 against the best fit so far, `first`: it ends as
+// soon as it falls behind it (see RunStart), and runs for at most four
+// times its steps (at least kScreenSteps); only if it is then better and
+// still going does it go on to convergence within o.maxSteps in all (its
+// trace then covers both runs).  A start that only creeps costs no more
+// than a few first fits, one that trails hardly more than two batches.
 inline constexpr int kScreenSteps = 2000;
 CStartResult ScreenedStart(const CFitData& data, const CFitModel& model, const double* a0, const CFitOptions& o,
                            const CStartResult& first, int threads);
