@@ -333,13 +333,15 @@ void Curvature(const CFitData& data, const CFitModel& model, CLmState& s, double
     // The free parameters' derivatives side by side, kPointBlock points at
     // a time, so that the row updates below run over contiguous numbers and
     // each entry of alpha is loaded and stored once a block; its terms are
-    // still added one point after another, in the order of the points.
+    // still added one point after another, in the order of the points.  A
+    // last block of fewer points is filled up with points of weight and
+    // derivatives 0, whose terms (+0) leave every sum as it is.
     constexpr int kPointBlock = 4;
     const std::size_t width = static_cast<std::size_t>(mfit > 0 ? mfit : 1);
     std::vector<double> dfree(kPointBlock * width);
     for (int t0 = data.first; t0 <= data.last; t0 += kPointBlock) {
         const int points = std::min(kPointBlock, data.last - t0 + 1);
-        double w[kPointBlock], dy[kPointBlock];
+        double w[kPointBlock] = {}, dy[kPointBlock] = {};
         for (int b = 0; b < points; ++b) {
             const int t = t0 + b;
             double ymod;
@@ -353,35 +355,23 @@ void Curvature(const CFitData& data, const CFitModel& model, CLmState& s, double
             double* d = dfree.data() + static_cast<std::size_t>(b) * width;
             for (int i = 0; i < mfit; ++i) d[i] = dyda[static_cast<std::size_t>(freeIndex[i])];
         }
-        const double* d0 = dfree.data();
-        if (points == kPointBlock) {
-            const double *d1 = d0 + width, *d2 = d1 + width, *d3 = d2 + width;
-            for (int i = 0; i < mfit; ++i) {
-                const double w0 = d0[i] * w[0], w1 = d1[i] * w[1], w2 = d2[i] * w[2], w3 = d3[i] * w[3];
-                double* __restrict row = &At(s.alpha, i, 0);
-                for (int m = 0; m <= i; ++m) {
-                    double v = row[m];
-                    v += w0 * d0[m];
-                    v += w1 * d1[m];
-                    v += w2 * d2[m];
-                    v += w3 * d3[m];
-                    row[m] = v;
-                }
-                g[i] += dy[0] * w0;
-                g[i] += dy[1] * w1;
-                g[i] += dy[2] * w2;
-                g[i] += dy[3] * w3;
+        std::fill(dfree.begin() + static_cast<std::ptrdiff_t>(points * width), dfree.end(), 0.0);
+        const double *d0 = dfree.data(), *d1 = d0 + width, *d2 = d1 + width, *d3 = d2 + width;
+        for (int i = 0; i < mfit; ++i) {
+            const double w0 = d0[i] * w[0], w1 = d1[i] * w[1], w2 = d2[i] * w[2], w3 = d3[i] * w[3];
+            double* __restrict row = &At(s.alpha, i, 0);
+            for (int m = 0; m <= i; ++m) {
+                double v = row[m];
+                v += w0 * d0[m];
+                v += w1 * d1[m];
+                v += w2 * d2[m];
+                v += w3 * d3[m];
+                row[m] = v;
             }
-            continue;
-        }
-        for (int b = 0; b < points; ++b) {
-            const double* d = d0 + static_cast<std::size_t>(b) * width;
-            for (int i = 0; i < mfit; ++i) {
-                const double wt = d[i] * w[b];
-                double* __restrict row = &At(s.alpha, i, 0);
-                for (int m = 0; m <= i; ++m) row[m] += wt * d[m];
-                g[i] += dy[b] * wt;
-            }
+            g[i] += dy[0] * w0;
+            g[i] += dy[1] * w1;
+            g[i] += dy[2] * w2;
+            g[i] += dy[3] * w3;
         }
     }
     for (int i = 1; i < mfit; ++i)
