@@ -36,10 +36,11 @@ void Check(bool promise, const char* what) {
     std::abort();
 }
 
-// The state is the one expected; otherwise the first field that differs.
-void CheckState(const test::CDocState& now, const test::CDocState& expected, const char* what) {
-    if (now == expected) return;
-    std::fprintf(stderr, "first difference: %s\n", now.Difference(expected).c_str());
+// The document is in the state expected; otherwise the first field that
+// differs.
+void CheckState(const COrvexDoc& d, const test::CDocState& expected, const char* what) {
+    if (expected.Matches(d)) return;
+    std::fprintf(stderr, "first difference: %s\n", expected.DifferenceFrom(d).c_str());
     Check(false, what);
 }
 
@@ -130,19 +131,19 @@ void RunUndoable(COrvexDoc& d, COrvexView& v, const CStep& step) {
     const int topKey = top != nullptr ? top->mergeKey : 0;
     ++g_command;
     step.run(d, v);
-    const test::CDocState after(d, g_cells);
     if (d.UndoHistory().UndoLevels() == levels && topKey != 0 && d.UndoHistory().NextUndo()->mergeKey == topKey)
         return;  // a key pressed again on the same point: part of the step before
     if (d.UndoHistory().UndoLevels() == levels) {
-        CheckState(after, before, "a command that takes no step of the history changes nothing");
+        CheckState(d, before, "a command that takes no step of the history changes nothing");
         return;
     }
+    const test::CDocState after(d, g_cells);
     d.OnEditUndo();
-    CheckState(test::CDocState(d, g_cells), before, "Undo gives back the state before the command");
+    CheckState(d, before, "Undo gives back the state before the command");
     d.OnEditRedo();
-    CheckState(test::CDocState(d, g_cells), after, "Redo gives back the state after the command");
+    CheckState(d, after, "Redo gives back the state after the command");
     d.OnEditUndo();
-    CheckState(test::CDocState(d, g_cells), before, "Undo after Redo gives back the state before the command");
+    CheckState(d, before, "Undo after Redo gives back the state before the command");
     d.OnEditRedo();
 }
 
@@ -212,9 +213,17 @@ void RunOpen(const std::uint8_t* data, std::size_t size, const char* extension) 
         view.Redraw(surface);
     }
 
-    // The ranges kept along the way are those of a full scan.
+    // The ranges kept along the way are those of a full scan.  A file of
+    // curves leaves the new document's spectrum as it is, the same for every
+    // input: its scan is checked with the first such input only.
+    static bool newSpectrumScanned = false;
     const std::vector<int> kept = Ranges(*doc);
-    doc->UpdateRanges();
+    if (doc->m_b3D != 0 || !newSpectrumScanned) {
+        doc->UpdateRanges();
+        newSpectrumScanned = newSpectrumScanned || doc->m_b3D == 0;
+    } else {
+        doc->UpdateStoredCurveRanges();
+    }
     Check(Ranges(*doc) == kept, "the kept ranges are those of a full scan");
 
     // Commands, each undone and redone; then all of them undone and redone
@@ -239,10 +248,10 @@ void RunOpen(const std::uint8_t* data, std::size_t size, const char* extension) 
     // it stood before each comparison.
     while (doc->UndoHistory().UndoLevels() > 1) doc->OnEditUndo();  // the Open stays
     PutCursor(*doc, openedCursor);
-    CheckState(test::CDocState(*doc), opened, "Undo of every command gives back the file as opened");
+    CheckState(*doc, opened, "Undo of every command gives back the file as opened");
     while (doc->UndoHistory().CanRedo()) doc->OnEditRedo();
     PutCursor(*doc, doneCursor);
-    CheckState(test::CDocState(*doc), done, "Redo of every command gives back the end of the work");
+    CheckState(*doc, done, "Redo of every command gives back the end of the work");
     Check(doc->UndoHistory().HeldBytes() <= doc->UndoHistory().Budget(), "the history within its budget");
 }
 

@@ -1,5 +1,8 @@
 // A folder of the fuzzing process for the files its inputs become, made
-// once under TMPDIR (or /tmp), and the file an input becomes there.
+// once under TMPDIR, or else in memory (/dev/shm, where there is one: a
+// file rewritten on disk thousands of times a second costs more than most
+// inputs' reading) or /tmp, and the file an input becomes there.  The
+// folder and what the inputs left in it go when the process ends normally.
 #pragma once
 
 #include <cstdint>
@@ -7,15 +10,34 @@
 #include <cstdlib>
 #include <string>
 
+#include <dirent.h>
+#include <unistd.h>
+
 namespace orvex::fuzz {
+
+inline void RemoveWorkFolder(const std::string& folder) {
+    if (DIR* dir = opendir(folder.c_str())) {
+        while (const dirent* e = readdir(dir)) {
+            const std::string name = e->d_name;
+            if (name != "." && name != "..") unlink((folder + "/" + name).c_str());
+        }
+        closedir(dir);
+    }
+    rmdir(folder.c_str());
+}
 
 inline const std::string& WorkFolder() {
     static const std::string folder = [] {
         const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/orvex-fuzz-XXXXXX";
+        const char* base = tmp != nullptr && *tmp != '\0'         ? tmp
+                           : access("/dev/shm", W_OK | X_OK) == 0 ? "/dev/shm"
+                                                                  : "/tmp";
+        std::string pattern = std::string(base) + "/orvex-fuzz-XXXXXX";
         if (mkdtemp(pattern.data()) == nullptr) std::abort();
         return pattern;
     }();
+    static const bool removedAtExit = std::atexit([] { RemoveWorkFolder(WorkFolder()); }) == 0;
+    (void)removedAtExit;
     return folder;
 }
 

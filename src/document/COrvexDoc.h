@@ -111,6 +111,9 @@ public:
     void CommitCurve();
     // Every range from the data.
     void UpdateRanges();
+    // Every stored curve's ranges and the view's from their data (after a
+    // change of the curves that leaves the spectrum alone).
+    void UpdateStoredCurveRanges();
     // The ranges of what may have changed since they were last kept: the
     // spectrum's once it was marked changed, the current curve's, and the
     // view ranges.  Curves that are read or loaded keep their ranges as they

@@ -94,6 +94,11 @@ void RangeOf(const float* v, int n, int& lo, int& hi) {
 void COrvexDoc::UpdateRanges() {
     ClearUpperVectorState();
     UpdateSpectrumRanges();
+    UpdateStoredCurveRanges();
+}
+
+void COrvexDoc::UpdateStoredCurveRanges() {
+    ClearUpperVectorState();
     const int files = StoredCurves();
     for (int j = 0; j < files; ++j) UpdateCurveRanges(j);
     CopyViewRanges();

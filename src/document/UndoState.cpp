@@ -4,6 +4,7 @@
 // columns) travel inside the part itself.
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "document/COrvexDoc.h"
 
@@ -30,22 +31,28 @@ int UsedLength(const void* row, int capacity) {
     return n;
 }
 
-// Sizes a part without copying anything.
+// Sizes a part without copying anything; the trimmed rows' lengths are
+// kept for the writer that follows (each zero tail is searched once).
 struct CSizer {
     std::size_t bytes = 0;
+    std::vector<int>* lengths = nullptr;
     void Bytes(const void*, std::size_t n) { bytes += n; }
     void Count(int&) { bytes += sizeof(int); }
     void Text(const std::string& s) { bytes += sizeof(std::uint32_t) + s.size(); }
     void Trimmed(const void* row, int capacity) {
-        bytes += sizeof(int) + 4 * static_cast<std::size_t>(UsedLength(row, capacity));
+        const int n = UsedLength(row, capacity);
+        if (lengths != nullptr) lengths->push_back(n);
+        bytes += sizeof(int) + 4 * static_cast<std::size_t>(n);
     }
     void Background(COrvexDoc&) {}
 };
 
-// Copies the document's fields into a block.
+// Copies the document's fields into a block, the trimmed rows at the
+// lengths the sizer found.
 struct CWriter {
     std::uint8_t* p;
     CUndoPiece& piece;
+    const int* lengths;
     void Bytes(const void* src, std::size_t n) {
         std::memcpy(p, src, n);
         p += n;
@@ -57,8 +64,8 @@ struct CWriter {
         Bytes(s.data(), s.size());
     }
     // A row of 4-byte words up to its last one that is not zero.
-    void Trimmed(const void* row, int capacity) {
-        int n = UsedLength(row, capacity);
+    void Trimmed(const void* row, int) {
+        int n = *lengths++;
         Count(n);
         Bytes(row, 4 * static_cast<std::size_t>(n));
     }
@@ -290,13 +297,15 @@ std::size_t COrvexDoc::UndoScopeBytes(const CUndoScope& scope) {
 }
 
 bool COrvexDoc::CapturePiece(const CUndoScope& scope, CUndoPiece& piece) {
+    std::vector<int> lengths;
     CSizer sizer;
+    sizer.lengths = &lengths;
     for (const CUndoPart& part : scope) VisitUndoPart(part, sizer);
     m_undo.SetOutsideBytes(m_3DBackgroundBytes);
     if (!m_undo.Acquire(sizer.bytes, piece.block)) return false;
     piece.scope = scope;
     piece.bytes = sizer.bytes;
-    CWriter writer{piece.block.data.get(), piece};
+    CWriter writer{piece.block.data.get(), piece, lengths.data()};
     for (const CUndoPart& part : scope) VisitUndoPart(part, writer);
     return true;
 }

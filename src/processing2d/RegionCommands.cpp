@@ -109,7 +109,7 @@ void OnRegionCalculation(COrvexDoc& d) {  // 32836
         d.UpdateChangedRanges();
     } else {
         d.CommitCurve();
-        if (!currentOnly) d.UpdateRanges();  // every stored curve changed
+        if (!currentOnly) d.UpdateStoredCurveRanges();  // every stored curve changed
     }
     d.GetUi().RedrawAllViews();
 }

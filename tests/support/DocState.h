@@ -13,7 +13,9 @@
 #include <cstdint>
 #include <cstring>
 #include <ostream>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "document/COrvexDoc.h"
@@ -27,13 +29,20 @@ public:
     // Two passes: the sizes, then the bytes into one allocation.
     explicit CDocState(const COrvexDoc& d, SpectrumCells cells = SpectrumCells::Compared)
         : m_cells(cells == SpectrumCells::Compared) {
-        m_sizing = true;
+        m_pass = Pass::Sizing;
         Visit(d);
         m_bytes = Spares().Take();
         m_bytes.resize(m_size);
         m_fields.reserve(m_count);
-        m_sizing = false;
+        m_pass = Pass::Writing;
         Visit(d);
+    }
+    // Whether the document is now in this state, compared field by field
+    // without a copy of it (what the fuzz harness does after every Undo).
+    bool Matches(const COrvexDoc& d) const {
+        CDocState probe(*this, Pass::Comparing);
+        probe.Visit(d);
+        return probe.m_equal && probe.m_at == m_bytes.size();
     }
     ~CDocState() { Spares().Give(std::move(m_bytes)); }
     CDocState(const CDocState&) = default;
@@ -41,9 +50,13 @@ public:
     CDocState& operator=(const CDocState&) = default;
     CDocState& operator=(CDocState&&) = default;
 
-    const std::vector<std::uint8_t>& Bytes() const { return m_bytes; }
+    std::size_t Size() const { return m_bytes.size(); }
     bool operator==(const CDocState& o) const { return m_bytes == o.m_bytes; }
     bool operator!=(const CDocState& o) const { return m_bytes != o.m_bytes; }
+    // The first field where the document differs from this state.
+    std::string DifferenceFrom(const COrvexDoc& d) const {
+        return CDocState(d, m_cells ? SpectrumCells::Compared : SpectrumCells::Left).Difference(*this);
+    }
     // The first field that differs from the other state's ("" when none).
     std::string Difference(const CDocState& o) const {
         const std::size_t n = std::min(m_bytes.size(), o.m_bytes.size());
@@ -57,25 +70,73 @@ public:
     }
 
 private:
+    enum class Pass { Sizing, Writing, Comparing };
+    // The bytes, written before they are read: grown without being cleared
+    // first (a state may hold a megabyte).
+    class Bytes {
+    public:
+        Bytes() = default;
+        Bytes(const Bytes& o) : Bytes() {
+            resize(o.m_size);
+            if (m_size > 0) std::memcpy(m_data.get(), o.m_data.get(), m_size);
+        }
+        Bytes(Bytes&& o) noexcept
+            : m_data(std::move(o.m_data)),
+              m_size(std::exchange(o.m_size, 0)),
+              m_capacity(std::exchange(o.m_capacity, 0)) {}
+        Bytes& operator=(Bytes o) noexcept {
+            std::swap(m_data, o.m_data);
+            std::swap(m_size, o.m_size);
+            std::swap(m_capacity, o.m_capacity);
+            return *this;
+        }
+        ~Bytes() = default;
+        void resize(std::size_t n) {
+            if (n > m_capacity) {
+                m_data.reset(new std::uint8_t[n]);
+                m_capacity = n;
+            }
+            m_size = n;
+        }
+        void clear() { m_size = 0; }
+        std::uint8_t* data() { return m_data.get(); }
+        const std::uint8_t* data() const { return m_data.get(); }
+        std::size_t size() const { return m_size; }
+        std::size_t capacity() const { return m_capacity; }
+        std::uint8_t operator[](std::size_t i) const { return m_data[i]; }
+        bool operator==(const Bytes& o) const {
+            return m_size == o.m_size && (m_size == 0 || std::memcmp(m_data.get(), o.m_data.get(), m_size) == 0);
+        }
+        bool operator!=(const Bytes& o) const { return !(*this == o); }
+
+    private:
+        std::unique_ptr<std::uint8_t[]> m_data;
+        std::size_t m_size = 0, m_capacity = 0;
+    };
+
+    // A probe that compares the document with the expected state's bytes.
+    CDocState(const CDocState& expected, Pass pass)
+        : m_cells(expected.m_cells), m_pass(pass), m_expected(&expected.m_bytes) {}
+
     // Buffers of states that ended, kept for the next ones: a state of a
     // megabyte or more would otherwise be mapped, faulted in and unmapped
     // anew each time (under the address sanitizer, thousands of times a
     // second in the fuzz harness).
     class CSpares {
     public:
-        std::vector<std::uint8_t> Take() {
+        Bytes Take() {
             if (m_spares.empty()) return {};
-            std::vector<std::uint8_t> b = std::move(m_spares.back());
+            Bytes b = std::move(m_spares.back());
             m_spares.pop_back();
             b.clear();
             return b;
         }
-        void Give(std::vector<std::uint8_t>&& b) {
+        void Give(Bytes&& b) {
             if (b.capacity() > 0 && m_spares.size() < 32) m_spares.push_back(std::move(b));
         }
 
     private:
-        std::vector<std::vector<std::uint8_t>> m_spares;
+        std::vector<Bytes> m_spares;
     };
     static CSpares& Spares() {
         thread_local CSpares spares;
@@ -93,9 +154,16 @@ private:
         Spectrum(d);
     }
     void Raw(const char* name, const void* p, std::size_t n) {
-        if (m_sizing) {
+        if (m_pass == Pass::Sizing) {
             m_size += n;
             ++m_count;
+            return;
+        }
+        if (m_pass == Pass::Comparing) {
+            const Bytes& expected = *m_expected;
+            m_equal =
+                m_equal && m_at + n <= expected.size() && (n == 0 || std::memcmp(expected.data() + m_at, p, n) == 0);
+            m_at += n;
             return;
         }
         // memcpy into place: under the address sanitizer a vector's insert
@@ -217,14 +285,16 @@ private:
         std::size_t offset;
         const char* name;
     };
-    std::vector<std::uint8_t> m_bytes;
+    Bytes m_bytes;
     std::vector<CField> m_fields;
     bool m_cells;
-    bool m_sizing = false;
+    Pass m_pass = Pass::Sizing;
+    const Bytes* m_expected = nullptr;  // what a probe compares with
+    bool m_equal = true;
     std::size_t m_size = 0, m_count = 0, m_at = 0;
 };
 
 // gtest shows a state by the fields that make it.
-inline void PrintTo(const CDocState& s, std::ostream* os) { *os << s.Bytes().size() << " bytes of document state"; }
+inline void PrintTo(const CDocState& s, std::ostream* os) { *os << s.Size() << " bytes of document state"; }
 
 }  // namespace orvex::test
