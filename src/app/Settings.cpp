@@ -13,7 +13,7 @@ const char kUndoBudget[] = "Undo/BudgetMiB";
 constexpr long long kSmallestBudgetMiB = 16;
 }  // namespace
 
-QSettings SettingsStore() { return QSettings(QString::fromLatin1(kOrganisation), QString::fromUtf8(kAppName)); }
+QSettings SettingsStore() { return QSettings(QString::fromLatin1(kOrganisation), QString::fromUtf8(kSettingsName)); }
 
 std::size_t UndoBudgetSetting() {
     QSettings s = SettingsStore();

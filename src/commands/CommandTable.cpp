@@ -23,6 +23,12 @@ bool Is2D(Ctx c) { return c.doc.m_b3D == 0; }
 bool Is3D(Ctx c) { return c.doc.m_b3D != 0; }
 bool SaveAllRule(Ctx c) { return c.doc.m_b3D == 0 && c.doc.m_2DFiles >= 2; }
 bool FitOutputRule(Ctx c) { return c.doc.m_points != 0 && c.doc.m_b3D == 0 && c.doc.m_fitpeaknum != 0; }
+bool ResultsTableRule(Ctx c) {
+    if (c.doc.m_b3D != 0) return false;
+    if (c.doc.m_fitpeaknum > 0) return true;
+    const int* fitted = c.doc.m_2DFitPeakNum;
+    return std::any_of(fitted, fitted + c.doc.StoredCurves(), [](int peaks) { return peaks > 0; });
+}
 bool ModifyRule(Ctx c) { return c.doc.m_bCursorSet != 0 && c.doc.m_bShowHeatCurve == 0; }
 bool DeletePointRule(Ctx c) { return c.doc.m_bCursorSet != 0 && c.doc.m_b3D != 0 && c.doc.m_bShowHeatCurve == 0; }
 bool PlaybackRule(Ctx c) { return c.doc.m_b3D != 0 && c.doc.m_bContour == 0; }
@@ -95,6 +101,7 @@ void FitFunction(CCommandContext& c) { c.doc.OnFitFunction(); }
 void FitWeight(CCommandContext& c) { c.doc.OnFitWeight(); }
 void ExportFitParameters(CCommandContext& c) { c.doc.OnExportFitParameters(); }
 void ExportFitData(CCommandContext& c) { c.doc.OnExportFitData(); }
+void ExportResultsTable(CCommandContext& c) { c.doc.OnExportResultsTable(); }
 void FitCurrent(CCommandContext& c) {
     if (c.view) c.view->StartFit();
 }
@@ -127,6 +134,8 @@ const std::vector<CCommandInfo> kCommands = {
     {32893, "保存所有二维曲线", "保存所有二维曲线\n保存所有二维曲线", "", FileSaveAll, SaveAllRule, nullptr},
     {32882, "输出拟合参数", "输出拟合参数\n输出拟合参数", "", ExportFitParameters, FitOutputRule, nullptr},
     {32886, "输出拟合数据", "输出拟合数据\n输出拟合数据", "", ExportFitData, FitOutputRule, nullptr},
+    {32921, "输出拟合结果表...", "每条拟合过的曲线的每个峰一行的结果表（UTF-8 CSV）\n输出拟合结果表", "", ExportResultsTable,
+     ResultsTableRule, nullptr},
     {57607, "打印...\tCtrl+P", "打印活动文档\n打印", "Ctrl+P", nullptr, nullptr, nullptr},
     {57608, nullptr, "使用当前选项打印活动文档\n快速打印", "", nullptr, nullptr, nullptr},
     {57609, "打印预览", "显示整页\n打印预览", "", nullptr, nullptr, nullptr},
@@ -264,6 +273,7 @@ const std::vector<CMenuEntry>& MenuBar() {
                            Sep(),
                            Cmd(32882),
                            Cmd(32886),
+                           Cmd(32921),
                            Sep(),
                            Cmd(57607),
                            Cmd(57609),

@@ -25,6 +25,11 @@
 
 namespace orvex {
 
+// A point's sigma under the weights: A^-n of A = X (weightVar 0) or Y (1),
+// an A below 1 taken as 1, in single precision; sqrt(Y) (a Y below 1 as 1)
+// of counting statistics (kPoissonWeights).
+double WeightSigma(float x, float y, int weightVar, float weightExp);
+
 class COrvexDoc {
 public:
     explicit COrvexDoc(Ui& ui);
@@ -212,6 +217,7 @@ public:
     void OnFitWeight();            // 32887
     void OnExportFitParameters();  // 32882
     void OnExportFitData();        // 32886
+    void OnExportResultsTable();   // 32921
     void OnAddFitPeak();           // 32865
     void OnDeleteFitPeak();        // 32866
     void OnAutoFitPeaks();         // 32920

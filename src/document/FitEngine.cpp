@@ -67,17 +67,19 @@ bool COrvexDoc::NeedsHeatRate() const { return UsesHeatingRate(m_fitFunc) && !(m
 // sigma of 0 (an infinite chi-square), an infinite one or not a number.
 // The Poisson loss takes its variances from the model as it fits; this
 // sigma = sqrt(max(y, 1)) serves only the norm of R.
-double COrvexDoc::CountingSigma(int i) const { return std::sqrt(std::max(static_cast<double>(m_y[i]), 1.0)); }
-
-double COrvexDoc::FitSigma(int i) const {
-    if (m_weightVar == kPoissonWeights) return CountingSigma(i);
-    return PlacingSigma(i);
+double WeightSigma(float x, float y, int weightVar, float weightExp) {
+    if (weightVar == kPoissonWeights) return std::sqrt(std::max(static_cast<double>(y), 1.0));
+    const double raw = weightVar != 0 ? y : x;
+    const double a = raw < 1 ? 1.0 : raw;
+    return static_cast<float>(std::pow(a, -static_cast<double>(weightExp)));
 }
 
+double COrvexDoc::CountingSigma(int i) const { return WeightSigma(m_x[i], m_y[i], kPoissonWeights, m_weightExp); }
+
+double COrvexDoc::FitSigma(int i) const { return WeightSigma(m_x[i], m_y[i], m_weightVar, m_weightExp); }
+
 double COrvexDoc::PlacingSigma(int i) const {
-    const double raw = m_weightVar != 0 ? m_y[i] : m_x[i];
-    const double a = raw < 1 ? 1.0 : raw;
-    return static_cast<float>(std::pow(a, -static_cast<double>(m_weightExp)));
+    return WeightSigma(m_x[i], m_y[i], m_weightVar == kPoissonWeights ? 1 : m_weightVar, m_weightExp);
 }
 
 double COrvexDoc::PrepareFit() {

@@ -156,7 +156,7 @@ void COrvexDoc::StoreWorkingCopy() {
 int COrvexDoc::OnFileOpen() {
     FileDialogOptions options;
     options.filter =
-        "Zelbrin files(*.orx)|*.orx|Text data(*.prn)|*.prn|Risø BIN/BINX (*.bin *.binx)|*.bin;*.binx|"
+        "Orvex 记录 (*.orx)|*.orx|Text data(*.prn)|*.prn|Risø BIN/BINX (*.bin *.binx)|*.bin;*.binx|"
         "lexsyg XSYG (*.xsyg)|*.xsyg|Text (*.csv *.txt *.asc)|*.csv;*.txt;*.asc|All files(*.*)|*.*||";
     options.initialName = "*.orx";
     options.multiSelect = true;

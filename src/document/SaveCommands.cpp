@@ -63,7 +63,7 @@ void COrvexDoc::OnFileSaveAs() {
         name = m_2DFileName[m_2DPrevCurve];
     }
     FileDialogOptions options;
-    options.filter = "Orx files(*.orx)|*.orx|Excel Text files(*.csv)|*.csv|Text files(*.txt)|*.txt||";
+    options.filter = "Orvex 记录 (*.orx)|*.orx|Excel Text files(*.csv)|*.csv|Text files(*.txt)|*.txt||";
     options.defaultExt = "orx";
     options.initialName = ExtensionDot(name) == std::string::npos ? std::string() : WithoutExtension(name);
     options.overwritePrompt = true;
@@ -110,7 +110,7 @@ void COrvexDoc::OnFileSave() {  // 57603, F2
     std::string path = own;
     if (IsUntitledName(own) || strcasecmp(Extension(own).c_str(), "orx") != 0) {
         FileDialogOptions options;
-        options.filter = "Merolt Files(*.orx)|*.orx||";
+        options.filter = "Orvex 记录 (*.orx)|*.orx||";
         options.defaultExt = "orx";
         options.initialName = IsUntitledName(own) ? "无标题.orx" : WithoutExtension(own) + ".orx";
         options.overwritePrompt = true;
@@ -138,7 +138,7 @@ void COrvexDoc::OnFileSaveAll2D() {
     std::string untitledTarget;
     if (std::any_of(names.begin(), names.end(), IsUntitledName)) {
         FileDialogOptions options;
-        options.filter = "Orx files(*.orx)|*.orx||";
+        options.filter = "Orvex 记录 (*.orx)|*.orx||";
         options.defaultExt = "orx";
         options.initialName = "无标题.orx";
         if (const std::optional<std::string> chosen = m_ui.SaveFileDialog(options)) untitledTarget = *chosen;

@@ -14,8 +14,12 @@
 
 namespace orvex {
 
-// Caption of every message box and name of the settings key.
-inline constexpr const char* kAppName = "Zelbrin_Welcome you!";
+// The program's one name: the caption of every message box, the About box
+// and the file filters.
+inline constexpr const char* kAppName = "Orvex";
+// The settings file's name, kept from the earlier versions so that users
+// keep their settings.
+inline constexpr const char* kSettingsName = "Zelbrin_Welcome you!";
 
 enum class MsgButtons { Ok, YesNo, YesNoCancel };
 enum class MsgResult { Ok, Yes, No, Cancel };

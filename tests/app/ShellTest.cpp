@@ -248,7 +248,7 @@ private slots:
         QVERIFY(Frame()->isVisible());
         QCOMPARE(text, QString::fromUtf8(" 检查数据是否保存。   \n\n   真的要退出吗？"));
         WhenModal([](QWidget* box) {
-            QCOMPARE(box->windowTitle(), QString::fromUtf8("Zelbrin_Welcome you!"));
+            QCOMPARE(box->windowTitle(), QString::fromUtf8("Orvex"));
             ClickButton(box, QString::fromUtf8("是(&Y)"));
         });
         QVERIFY(Frame()->close());

@@ -7,7 +7,7 @@ import time
 
 import pyatspi
 
-APP_NAME = "Zelbrin_Welcome you!"
+APP_NAME = "Orvex"
 
 
 class TestFailure(Exception):

@@ -67,7 +67,7 @@ TEST_F(OpenCommand, ThreeCurvesJoinTwoStoredOnes) {
     // The dialog of the command.
     const auto& options = ui.calls[0].options;
     EXPECT_EQ(options.filter,
-              "Zelbrin files(*.orx)|*.orx|Text data(*.prn)|*.prn|Risø BIN/BINX (*.bin *.binx)|*.bin;*.binx|"
+              "Orvex 记录 (*.orx)|*.orx|Text data(*.prn)|*.prn|Risø BIN/BINX (*.bin *.binx)|*.bin;*.binx|"
               "lexsyg XSYG (*.xsyg)|*.xsyg|Text (*.csv *.txt *.asc)|*.csv;*.txt;*.asc|All files(*.*)|*.*||");
     EXPECT_EQ(options.initialName, "*.orx");
     EXPECT_TRUE(options.multiSelect);

@@ -56,7 +56,7 @@ TEST_F(SaveCommands, SaveAsProposesTheNameWithoutItsExtension) {
         EXPECT_EQ(ui.calls.back().options.initialName, c.initial) << c.name;
     }
     const auto& o = ui.calls.back().options;
-    EXPECT_EQ(o.filter, "Orx files(*.orx)|*.orx|Excel Text files(*.csv)|*.csv|Text files(*.txt)|*.txt||");
+    EXPECT_EQ(o.filter, "Orvex 记录 (*.orx)|*.orx|Excel Text files(*.csv)|*.csv|Text files(*.txt)|*.txt||");
     EXPECT_EQ(o.defaultExt, "orx");
     EXPECT_TRUE(o.overwritePrompt);
     EXPECT_EQ(doc->m_2DFileName[0], "/d.x/noext");  // cancelled: nothing recorded
@@ -261,7 +261,7 @@ TEST_F(SaveCommands, F2WritesTheCurrentCurveIntoItsOwnFile) {
     ui.saveAnswers.push_back(chosen);
     doc->OnFileSave();
     ASSERT_EQ(ui.calls.size(), 1u);
-    EXPECT_EQ(ui.calls[0].options.filter, "Merolt Files(*.orx)|*.orx||");
+    EXPECT_EQ(ui.calls[0].options.filter, "Orvex 记录 (*.orx)|*.orx||");
     EXPECT_EQ(ui.calls[0].options.initialName, "无标题.orx");
     EXPECT_TRUE(ui.calls[0].options.overwritePrompt);
     EXPECT_EQ(doc->m_2DFileName[0], chosen);

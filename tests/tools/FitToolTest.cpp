@@ -281,8 +281,9 @@ TEST_F(Tool, FitFromAnInitFileWithLocksAndOutputs) {
                                                      "peak,1.13,11.8,1.9e4\n"
                                                      "peak,1.4,14.1,3.2e4\nlock,1,0,0\n"));
     std::filesystem::create_directory(dir.File("data"));
-    const ToolRun r = Exec({"fit", "--model", "1", "--heating-rate", "2", "--init", dir.File("init.txt"), "--params",
-                            dir.File("p.csv"), "--data", dir.File("data"), "--json", curve});
+    const ToolRun r =
+        Exec({"fit", "--model", "1", "--heating-rate", "2", "--init", dir.File("init.txt"), "--params",
+              dir.File("p.csv"), "--data", dir.File("data"), "--table", dir.File("t.csv"), "--json", curve});
     ASSERT_EQ(r.status, 0) << r.err;
     const nlohmann::json j = nlohmann::json::parse(r.out);
     const nlohmann::json& f = j["files"][0];
@@ -306,6 +307,31 @@ TEST_F(Tool, FitFromAnInitFileWithLocksAndOutputs) {
     const std::string data(d.begin(), d.end());
     EXPECT_EQ(std::count(data.begin(), data.end(), '\n'), 250);
     EXPECT_EQ(data.rfind("330,", 0), 0u);
+
+    // The results table: a row per peak, the numbers those of the report.
+    const std::vector<std::uint8_t> t = test::ReadAll(dir.File("t.csv"));
+    std::istringstream table(std::string(t.begin(), t.end()));
+    std::string line;
+    std::getline(table, line);
+    EXPECT_EQ(line.rfind("file,record,curve,model,peak,Tm (K),Im,area,E (eV),u(E),", 0), 0u);
+    for (int n = 0; n < 2; ++n) {
+        ASSERT_TRUE(std::getline(table, line));
+        std::vector<std::string> cells;
+        std::istringstream row(line);
+        for (std::string cell; std::getline(row, cell, ',');) cells.push_back(cell);
+        ASSERT_EQ(cells.size(), 19u) << line;
+        const nlohmann::json& peak = f["peaks"][static_cast<std::size_t>(n)];
+        EXPECT_EQ(cells[0], curve);
+        EXPECT_EQ(cells[4], std::to_string(n));
+        EXPECT_EQ(std::stod(cells[5]), peak["Tm"].get<double>());
+        EXPECT_EQ(std::stod(cells[8]), peak["E"].get<double>());
+        EXPECT_EQ(std::stod(cells[9]), peak["uE"].get<double>());
+        EXPECT_EQ(std::stod(cells[10]), peak["s"].get<double>());
+        EXPECT_EQ(std::stod(cells[15]), f["FOM"].get<double>());
+        EXPECT_EQ(cells[17], "l2");
+        EXPECT_EQ(cells[18], "2");
+    }
+    EXPECT_FALSE(std::getline(table, line));
 }
 
 // A record that carries its fit (two first-order peaks) is fitted from its

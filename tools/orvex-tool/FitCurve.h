@@ -11,6 +11,7 @@
 #include "ToolInstrumentFiles.h"
 #include "document/DocLimits.h"
 #include "document/FitFiles.h"
+#include "document/ResultsTable.h"
 #include "fitting/FitQuality.h"
 
 namespace orvex {
@@ -58,7 +59,12 @@ void FitOne(const std::string& path, const CFitOptions& o, const CInitPeaks* ini
 void PrintText(const CCurveFit& f, std::FILE* out);
 nlohmann::json Json(const CCurveFit& f);
 
+// The curve's rows of the results table; index: its place among the inputs.
+CResultsCurve ResultsCurve(const CCurveFit& f, int index);
+
 // A GBK text file with CR LF line ends, written safely; a failure is said on err.
 bool WriteGbkFile(const std::string& path, const std::string& text, std::FILE* err);
+// A UTF-8 file as the text stands, written safely; a failure is said on err.
+bool WriteUtf8File(const std::string& path, const std::string& text, std::FILE* err);
 
 }  // namespace orvex

@@ -142,6 +142,8 @@ bool ParseFitOptions(const std::vector<std::string>& args, CFitOptions& o, std::
             if (!value(v) || !ToInt(v, o.maxSteps) || o.maxSteps < 1) return bad("a positive number of steps");
         } else if (a == "--params") {
             if (!value(o.paramsOut)) return false;
+        } else if (a == "--table") {
+            if (!value(o.tableOut)) return false;
         } else if (a == "--data") {
             if (!value(o.dataDir)) return false;
         } else if (a == "--help" || a == "-h") {

@@ -28,6 +28,7 @@ struct CFitOptions {
     int maxSteps = 20000;
     int starts = 1;  // --starts K: the automatic (or given) start and K - 1 perturbed ones
     std::string paramsOut, dataDir;
+    std::string tableOut;  // --table: the results table
     bool json = false;
     bool help = false;  // --help: the usage, nothing fitted
     int jobs = 1;

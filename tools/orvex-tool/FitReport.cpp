@@ -5,6 +5,7 @@
 #include "FitCurve.h"
 #include "JsonNumber.h"
 #include "document/FitDialogs.h"
+#include "document/ResultsTable.h"
 #include "fitting/FitBackground.h"
 #include "fitting/FitLayout.h"
 #include "fitting/PeakModels.h"
@@ -16,37 +17,21 @@ namespace orvex {
 
 namespace {
 
-// E, s and b with their uncertainties where the model has them.
-struct CKinetics {
-    bool has = false;
-    double e, ue, s, us, b, ub;
-};
-
-CKinetics KineticsOf(const CCurveFit& f, int p) {
-    CKinetics k{};
-    if (!UsesHeatingRate(f.model)) return k;
-    const double* a = f.a + ParamIndex(p, 0);
-    const double* u = f.quality.uncertainty + FreeIndex(p, 0, f.params);
-    k.has = true;
-    k.e = a[0];
-    k.ue = u[0];
-    k.s = std::pow(10.0, a[1]);
-    k.us = k.s * std::log(10.0) * u[1];  // s = 10^a1
-    k.b = f.model == kGeneralOrder ? a[3] : 1.0;
-    k.ub = f.model == kGeneralOrder ? u[3] : 0.0;
-    return k;
+// A peak's row of the results table, with E, s and b and their
+// uncertainties where the model has them.
+CResultsPeak PeakResults(const CCurveFit& f, int p) {
+    double u[kMaxParams] = {};
+    bool limit[kMaxParams] = {};
+    for (int k = 0; k < std::clamp(f.params, 0, kMaxParams); ++k) {
+        u[k] = f.quality.uncertainty[FreeIndex(p, k, f.params)];
+        limit[k] = f.atLimit[FreeIndex(p, k, f.params)];
+    }
+    return ResultsPeak(f.model, std::clamp(f.params, 0, kMaxParams), f.a + ParamIndex(p, 0), u, limit, f.pos[p],
+                       f.height[p], f.area[p]);
 }
 
-// The peaks' slots in order of their temperature of maximum (a peak whose
-// position is not a number last); equal ones keep their slot order.
-std::vector<int> PeakOrder(const CCurveFit& f) {
-    std::vector<int> order(static_cast<std::size_t>(std::clamp(f.peaks, 0, kMaxPeaks)));
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
-    std::stable_sort(order.begin(), order.end(), [&f](int a, int b) {
-        return f.pos[a] < f.pos[b] || (!std::isnan(f.pos[a]) && std::isnan(f.pos[b]));
-    });
-    return order;
-}
+// The peaks' slots in order of their temperature of maximum.
+std::vector<int> PeakOrder(const CCurveFit& f) { return PeaksByTemperature(f.pos, std::clamp(f.peaks, 0, kMaxPeaks)); }
 
 // What the loss was and where the uncertainties come from.
 const char* LossName(FitLoss loss) { return loss == FitLoss::L1 ? "l1" : loss == FitLoss::Poisson ? "poisson" : "l2"; }
@@ -76,12 +61,12 @@ void PrintText(const CCurveFit& f, std::FILE* out) {
     for (std::size_t i = 0; i < order.size(); ++i) {
         const int p = order[i];
         std::fprintf(out, "peak %zu: Tm %.6g K  Im %.6g  area %.6g", i, f.pos[p], f.height[p], f.area[p]);
-        const CKinetics k = KineticsOf(f, p);
+        const CResultsPeak k = PeakResults(f, p);
         // "+- u", or "(at limit)" for a parameter held at one of its limits.
         auto pm = [&f, p](int j, double u) {
             return f.atLimit[FreeIndex(p, j, f.params)] ? std::string(" (at limit)") : Format(" +- %.2g", u);
         };
-        if (k.has) {
+        if (k.kinetics) {
             const std::string ub = f.model == kGeneralOrder ? pm(3, k.ub) : Format(" +- %.2g", k.ub);  // b = 1
             std::fprintf(out, "  E %.6g%s eV  s %.6g%s 1/s  b %.6g%s\n", k.e, pm(0, k.ue).c_str(), k.s,
                          pm(1, k.us).c_str(), k.b, ub.c_str());
@@ -144,8 +129,8 @@ nlohmann::json Json(const CCurveFit& f) {
         peak["Tm"] = JsonNumber(f.pos[p]);
         peak["Im"] = JsonNumber(f.height[p]);
         peak["area"] = JsonNumber(f.area[p]);
-        const CKinetics k = KineticsOf(f, p);
-        if (k.has) {
+        const CResultsPeak k = PeakResults(f, p);
+        if (k.kinetics) {
             peak["E"] = JsonNumber(k.e);
             peak["uE"] = JsonNumber(k.ue);
             peak["s"] = JsonNumber(k.s);
@@ -192,9 +177,34 @@ nlohmann::json Json(const CCurveFit& f) {
     return j;
 }
 
+CResultsCurve ResultsCurve(const CCurveFit& f, int index) {
+    CResultsCurve c;
+    SplitRecordName(f.path, c.file, c.record);
+    c.curve = index;
+    c.model = f.model;
+    for (const int p : PeakOrder(f)) {
+        c.peaks.push_back(PeakResults(f, p));
+        for (int i = 0; i < BackgroundParams(f.background); ++i)
+            if (f.atLimit[kBackgroundSlot + i])
+                c.peaks.back().atLimit += std::string(c.peaks.back().atLimit.empty() ? "" : ";") + "bg." + "abc"[i];
+    }
+    c.fom = f.quality.fom;
+    c.reducedChisq = f.quality.reducedChisq;
+    c.loss = LossName(f.loss);
+    c.heatingRate = f.heatingRate;
+    return c;
+}
+
 bool WriteGbkFile(const std::string& path, const std::string& text, std::FILE* err) {
     CSafeFileWriter out(path);
     const bool ok = out.Open() && WriteTextCrLf(out.File(), Utf8ToGbk(text)) && out.Commit();
+    if (!ok) std::fprintf(err, "orvex-tool: %s: not written: %s\n", path.c_str(), out.ErrorText().c_str());
+    return ok;
+}
+
+bool WriteUtf8File(const std::string& path, const std::string& text, std::FILE* err) {
+    CSafeFileWriter out(path);
+    const bool ok = out.Open() && std::fwrite(text.data(), 1, text.size(), out.File()) == text.size() && out.Commit();
     if (!ok) std::fprintf(err, "orvex-tool: %s: not written: %s\n", path.c_str(), out.ErrorText().c_str());
     return ok;
 }

@@ -147,6 +147,16 @@ int ToolFit(const std::vector<std::string>& args, std::FILE* out, std::FILE* err
             status = 1;
         }
     }
+    if (!o.tableOut.empty()) {
+        std::vector<CResultsCurve> table;
+        for (std::size_t i = 0; i < fits.size(); ++i)
+            if (fits[i].error.empty()) table.push_back(ResultsCurve(fits[i], static_cast<int>(i)));
+        if (table.empty()) {
+            std::fprintf(err, "orvex-tool fit: %s: not written: no curve was fitted\n", o.tableOut.c_str());
+        } else if (!WriteUtf8File(o.tableOut, ResultsTableCsv(table), err)) {
+            status = 1;
+        }
+    }
     if (!o.dataDir.empty()) {
         // NAME_fitdata.csv from the file name without its last extension;
         // a name met again gets _2, _3, ... so that no file overwrites another.

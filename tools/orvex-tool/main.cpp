@@ -52,6 +52,8 @@ const char kUsage[] =
     "         --max-steps N      at most N steps a curve (default 20000)\n"
     "         --params OUT.csv   the fit-parameter file of all curves\n"
     "         --data DIR         each curve's fit-data file, DIR/NAME_fitdata.csv\n"
+    "         --table OUT.csv    the results table: a row per curve and peak (by temperature)\n"
+    "                            with named columns, UTF-8, numbers that read back exactly\n"
     "         --json             the results as one JSON document\n"
     "                            (each curve's \"status\": \"fitted\" or \"failed\" with its \"error\")\n"
     "         -j N               fit N files at a time\n"

@@ -1,0 +1,148 @@
+// The results table of the window: every stored curve with fitted peaks,
+// its fit judged again over its data region with the fit settings in force
+// (locks, limits, the loss its weights choose), and the command that writes
+// the table.
+#include <algorithm>
+#include <optional>
+
+#include "document/COrvexDoc.h"
+#include "document/FitDialogs.h"
+#include "document/ResultsTable.h"
+#include "document/SaveFailure.h"
+#include "fitting/FitBackground.h"
+#include "fitting/FitQuality.h"
+#include "fitting/PeakModels.h"
+#include "platform/SafeFile.h"
+
+namespace orvex {
+
+namespace {
+
+// What one curve's results are computed from: the working copy for the
+// current curve (it may be newer than its slot), the slot for the others.
+struct CCurveSource {
+    const float *x, *y;
+    int points, start, end;
+    int weightVar;
+    float weightExp;
+    int peaks, params, func, background;
+    double beta;
+    double a[kMaxPeaks * kMaxParams];
+    double pos[kMaxPeaks], height[kMaxPeaks], area[kMaxPeaks];
+};
+
+CCurveSource SourceOf(const COrvexDoc& d, int j) {
+    CCurveSource c{};
+    const bool working = j == d.CurrentSlot();
+    c.x = working ? d.m_x : d.m_2DX[j];
+    c.y = working ? d.m_y : d.m_2DY[j];
+    c.points = working ? d.Points() : d.StoredPoints(j);
+    c.start = working ? d.m_2DStartPoint : d.m_2DStartPoints[j];
+    c.end = working ? d.m_2DEndPoint : d.m_2DEndPoints[j];
+    c.weightVar = working ? d.m_weightVar : d.m_2DWeightVar[j];
+    c.weightExp = working ? d.m_weightExp : d.m_2DWeightExp[j];
+    c.peaks = std::clamp(working ? d.m_fitpeaknum : d.m_2DFitPeakNum[j], 0, kMaxPeaks);
+    c.params = std::clamp(working ? d.m_fitparanum : d.m_2DFitParaNum[j], 0, kMaxParams);
+    c.func = working ? d.m_fitFunc : d.m_2DFitFunc[j];
+    c.background = working ? d.m_fitBackground : d.m_2DFitBackground[j];
+    c.beta = working                 ? d.m_heatRate
+             : d.m_2DHeatRate[j] > 0 ? d.m_2DHeatRate[j]
+                                     : COrvexDoc::HeaderHeatRate(d.m_2DHeader[j]);
+    for (int p = 0; p < kMaxPeaks; ++p) {
+        for (int k = 0; k < kMaxParams; ++k)
+            c.a[ParamIndex(p, k)] = working ? d.m_a[ParamIndex(p, k)] : d.m_2DFitPara[j][p][k];
+        c.pos[p] = working ? d.m_peakPos[p] : d.m_2DPeakPos[j][p];
+        c.height[p] = working ? d.m_peakHeight[p] : d.m_2DPeakHeight[j][p];
+        c.area[p] = working ? d.m_peakArea[p] : d.m_2DPeakArea[j][p];
+    }
+    return c;
+}
+
+CResultsCurve ResultsOf(const COrvexDoc& d, int j) {
+    CCurveSource c = SourceOf(d, j);
+    std::vector<double> sigma(static_cast<std::size_t>(std::max(c.points, 1)));
+    for (int i = 0; i < c.points; ++i)
+        sigma[static_cast<std::size_t>(i)] = WeightSigma(c.x[i], c.y[i], c.weightVar, c.weightExp);
+    const bool poisson = c.weightVar == kPoissonWeights;
+    const CRange region = Inside(c.start, c.end, c.points);
+    const CFitData data{c.x, c.y, sigma.data(), region.first, region.last, poisson};
+    CFitModel model{c.peaks, c.params, d.m_ia, d.m_paraMin, d.m_paraMax, IsBuiltInModel(c.func) ? c.func : kUserFormula,
+                    c.beta,  nullptr};
+    if (IsBuiltInModel(c.func)) {
+        model.background = BackgroundParams(c.background) > 0 ? c.background : kNoBackground;
+    } else {
+        model.formula = [&formula = d.m_formula](const double* a, int p, double x) {
+            return EvaluateFormula(formula, a + ParamIndex(std::clamp(p, 0, kMaxPeaks - 1), 0), x);
+        };
+    }
+    const CFitQuality q =
+        ComputeFitQuality(data, model, c.a, poisson ? UncertaintyScale::Unscaled : UncertaintyScale::Residuals);
+
+    CResultsCurve r;
+    SplitRecordName(d.m_2DFileName[j], r.file, r.record);
+    r.curve = j;
+    r.model = c.func;
+    r.fom = q.fom;
+    r.reducedChisq = q.reducedChisq;
+    r.loss = poisson ? "poisson" : "l2";
+    r.heatingRate = c.beta;
+    r.single = true;
+    std::string backgroundLimits;
+    for (int i = 0; i < BackgroundParams(model.background); ++i)
+        if (BackgroundAtLimit(model, c.a, i)) backgroundLimits += std::string(";bg.") + "abc"[i];
+    for (const int p : PeaksByTemperature(c.pos, c.peaks)) {
+        double u[kMaxParams] = {};
+        bool limit[kMaxParams] = {};
+        for (int k = 0; k < c.params; ++k) {
+            u[k] = q.uncertainty[FreeIndex(p, k, c.params)];
+            limit[k] = AtLimit(model, c.a, p, k);
+        }
+        CResultsPeak peak =
+            ResultsPeak(c.func, c.params, c.a + ParamIndex(p, 0), u, limit, c.pos[p], c.height[p], c.area[p]);
+        peak.atLimit +=
+            peak.atLimit.empty() && !backgroundLimits.empty() ? backgroundLimits.substr(1) : backgroundLimits;
+        r.peaks.push_back(peak);
+    }
+    return r;
+}
+
+}  // namespace
+
+std::vector<CResultsCurve> StoredResultsTable(const COrvexDoc& d) {
+    std::vector<CResultsCurve> curves;
+    const int stored = std::max(d.StoredCurves(), d.CurrentSlot() + 1);
+    for (int j = 0; j < std::min(stored, kMaxCurves); ++j) {
+        const bool working = j == d.CurrentSlot();
+        if ((working ? d.m_fitpeaknum : d.m_2DFitPeakNum[j]) <= 0) continue;
+        curves.push_back(ResultsOf(d, j));
+    }
+    return curves;
+}
+
+void COrvexDoc::OnExportResultsTable() {  // 32921
+    if (m_b3D != 0) return;
+    const std::vector<CResultsCurve> curves = StoredResultsTable(*this);
+    if (curves.empty()) {
+        m_ui.MessageBox("没有拟合过的曲线，无法输出拟合结果表!");
+        return;
+    }
+    FileDialogOptions options;
+    options.filter = "Excel Text files(*.csv)|*.csv||";
+    options.defaultExt = "csv";
+    const std::string& name = m_2DFileName[CurrentSlot()];
+    options.initialName = name.substr(0, name.find('.')) + "_results";
+    options.overwritePrompt = true;
+    const std::optional<std::string> chosen = m_ui.SaveFileDialog(options);
+    if (!chosen) return;
+    CSafeFileWriter out(*chosen);
+    if (!out.Open()) {
+        m_ui.MessageBox("Create file failed!");
+        return;
+    }
+    // UTF-8 as it stands (the table is read by programs): LF line ends.
+    const std::string text = ResultsTableCsv(curves);
+    const bool ok = std::fwrite(text.data(), 1, text.size(), out.File()) == text.size();
+    if (!ok || !out.Commit()) ReportSaveFailure(m_ui, *chosen, ok ? out.ErrorText() : "写入失败");
+}
+
+}  // namespace orvex
