@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "QtSurface.h"
+#include "picture/QtSurface.h"
 #include "TenPeakFit.h"
 #include "document/COrvexDoc.h"
 #include "platform/BatchUi.h"

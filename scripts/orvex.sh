@@ -30,7 +30,7 @@ packages=(
   libpugixml-dev    # reads the XML of lexsyg XSYG files
   pkg-config        # finds libcanberra
   qt6-base-dev      # Qt 6 Widgets, PrintSupport and Test for the desktop program
-  qt6-svg-dev       # renders the toolbar artwork at build time
+  qt6-svg-dev       # renders the toolbar artwork at build time; SVG export of the plot
   qt6-qpa-plugins   # the X11 and offscreen platforms Qt draws on
   qt6-translations-l10n  # Qt's own dialogs (file, colour, print) in Chinese
   libx11-dev        # reads the Caps/Num/Scroll lock indicators
@@ -44,6 +44,7 @@ packages=(
   x11-utils         # xwininfo: the test waits for the window
   xdotool           # ... and clicks into it
   imagemagick       # the test's screenshot and its colour checks
+  poppler-utils     # pdftotext: the tests read the text of exported and printed PDFs
   dbus-daemon       # dbus-run-session: a private bus for the fit workflow test ...
   at-spi2-core      # ... with the accessibility bus, on which Qt shows its controls
   python3-pyatspi   # ... that the test's system-python driver finds and presses
@@ -64,7 +65,7 @@ check_packages=(clang-format clang-tidy git)
 # Fails when a folder of src/ includes one that depends on it, or the core
 # includes Qt.
 check_layers() {
-  local order=(platform fitting formats document processing2d processing3d view commands app) status=0 i j
+  local order=(platform fitting formats document processing2d processing3d view commands picture app) status=0 i j
   for ((i = 0; i < ${#order[@]}; i++)); do
     [ -d "$root/src/${order[i]}" ] || continue
     for ((j = i + 1; j < ${#order[@]}; j++)); do

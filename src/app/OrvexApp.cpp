@@ -14,6 +14,7 @@
 #include "FitDialogBar.h"
 #include "MainFrame.h"
 #include "Printing.h"
+#include "picture/ExportCommand.h"
 #include "Settings.h"
 #include "ViewWidget.h"
 #include "view/COrvexView.h"
@@ -87,6 +88,7 @@ void COrvexApp::BindAppCommands() {
     m_commands->SetShellHandler(57607, [this] { PrintWithDialog(*m_view, Printer(), m_frame.get()); });
     m_commands->SetShellHandler(57608, [this] { PrintView(*m_view, Printer()); });
     m_commands->SetShellHandler(57609, [this] { PrintPreview(*m_view, Printer(), m_frame.get()); });
+    m_commands->SetShellHandler(32922, [this] { OnExportPicture(*m_doc, *m_view, m_pictureSize); });
     for (int i = 0; i < kRecentFileCount; ++i)
         m_commands->SetShellHandler(kFirstRecentFile + i, [this, i] { OpenRecentFile(i); });
 }

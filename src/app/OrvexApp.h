@@ -12,6 +12,7 @@
 #include "CommandTable.h"
 #include "QtUi.h"
 #include "RecentFiles.h"
+#include "view/Figure.h"
 #include "view/FitScheduler.h"
 
 class QPrinter;
@@ -68,6 +69,7 @@ private:
     std::unique_ptr<COrvexView> m_view;
     CCommandBinder* m_commands = nullptr;
     std::unique_ptr<QPrinter> m_printer;
+    CPictureSize m_pictureSize;  // the last picture exported
     CRecentFiles m_recent;
     QTimer m_idleTimer;
     int m_idleCount = 0;

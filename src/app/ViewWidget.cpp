@@ -8,7 +8,7 @@
 #include <QPainter>
 #include <QScreen>
 
-#include "QtSurface.h"
+#include "picture/QtSurface.h"
 #include "view/COrvexView.h"
 
 namespace orvex {

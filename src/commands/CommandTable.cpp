@@ -140,6 +140,7 @@ const std::vector<CCommandInfo> kCommands = {
     {57608, nullptr, "使用当前选项打印活动文档\n快速打印", "", nullptr, nullptr, nullptr},
     {57609, "打印预览", "显示整页\n打印预览", "", nullptr, nullptr, nullptr},
     {57606, "打印设置", "更改打印机选项和打印选项\n页面设置", "", nullptr, nullptr, nullptr},
+    {32922, "导出图形...", "把当前图形导出为PNG、SVG或PDF文件\n导出图形", "", nullptr, nullptr, nullptr},
     {57665, "退出", "退出应用程序；提示保存文档\n退出", "", nullptr, nullptr, nullptr},
     // Edit
     {32857, "撤消\tCtrl+Z", "撤消上一次操作\n撤消", "Ctrl+Z", EditUndo, UndoAvailable, nullptr},
@@ -278,6 +279,7 @@ const std::vector<CMenuEntry>& MenuBar() {
                            Cmd(57607),
                            Cmd(57609),
                            Cmd(57606),
+                           Cmd(32922),
                            Sep(),
                            {CMenuEntry::Kind::RecentFiles, kFirstRecentFile, "Recent File", {}},
                            Sep(),

@@ -415,10 +415,15 @@ public:
     int m_bContour = 0;
     int m_bLogX = 0, m_bLogY = 0;
     int m_bXAsChannel = 1;
+    // Whether the user switched the X axis (32900) since the start: the
+    // pictures for publication show temperatures unless channels were chosen.
+    bool m_bXAsChannelChosen = false;
     int m_bShowAll2D = 0;
     int m_bKeyFlag = 0;
     int m_bCursorSet = 0;
     int m_bShowHeatCurve = 0, m_bTempFit = 0;
+    // The residual strip under a fitted glow curve (32923).
+    int m_bShowResiduals = 0;
     int m_bHeatCurve2D = 1;
     int m_bShowInfo = 1;
     COLORREF m_bkColor = 0x730000;

@@ -21,7 +21,10 @@ void COrvexDoc::OnToggleDisplay(int command) {
         Toggle(m_bLogY);
         m_bKeyFlag = 0;
         break;
-    case 32900: Toggle(m_bXAsChannel); break;
+    case 32900:
+        Toggle(m_bXAsChannel);
+        m_bXAsChannelChosen = true;
+        break;
     case 32863: Toggle(m_bHeatCurve2D); break;
     case 32888: Toggle(m_bShowAll2D); break;
     case 32879: Toggle(m_bTempFit); break;

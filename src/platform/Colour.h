@@ -15,10 +15,13 @@ constexpr int GetRValue(COLORREF c) { return static_cast<int>(c & 0xFF); }
 constexpr int GetGValue(COLORREF c) { return static_cast<int>((c >> 8) & 0xFF); }
 constexpr int GetBValue(COLORREF c) { return static_cast<int>((c >> 16) & 0xFF); }
 
-// A solid pen: the only style the program draws with.
+// A pen: solid on screen; the pictures for publication also draw dashed,
+// dotted and dash-dotted lines, so that the peaks stay apart in greyscale.
+enum class PenStyle { Solid, Dash, Dot, DashDot };
 struct CPen {
     int width = 1;
     COLORREF colour = 0;
+    PenStyle style = PenStyle::Solid;
 };
 
 }  // namespace orvex

@@ -12,6 +12,7 @@
 #include "fitting/FitBatch.h"
 #include "fitting/FitConvergence.h"
 #include "platform/Surface.h"
+#include "view/Figure.h"
 #include "view/ViewWindow.h"
 
 namespace orvex {
@@ -73,6 +74,7 @@ public:
     void Redraw(Surface& s);
     // Size of the picture a full redraw makes: that of the view's window.
     CTextSize PictureSize() const { return m_window.WindowSize(); }
+    const COrvexDoc& Doc() const { return m_doc; }
     void Draw2D(Surface& s, int c, int plotW, int plotH);
     // The cursor at point p, drawn by inversion on the live surface.
     void DrawCursor(int p, bool status);
@@ -81,6 +83,13 @@ public:
     void UpdateColourScale();
     void DrawHeatingCurve(Surface& s, bool is3D, int plotW, int plotH, bool fit);
     static void FitLine(int n, const float* xs, const float* ys, float& intercept, float& slope);
+    // The figure for publication (Figure.h) of what the view shows, on a
+    // surface of o.width x o.height pixels; "" when drawn, else why nothing
+    // could be drawn.
+    std::string DrawFigure(Surface& s, const CFigureOptions& o);
+    // The contour map's picture of at most maxW x maxH pixels (w x h), in
+    // the colour limits of the contour bar or, toData, of the data's range.
+    std::vector<COLORREF> ContourPicture(int maxW, int maxH, bool toData, int& w, int& h);
 
     // Commands and fit-bar buttons of the view.
     void PlayBack3D(bool xAsTemperature);  // 32833 (true) and 32790 (false)

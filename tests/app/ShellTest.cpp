@@ -18,6 +18,8 @@
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QPrinter>
+#include <QDate>
+#include <QProcess>
 #include <QProgressDialog>
 #include <QThread>
 #include <QTimer>
@@ -34,7 +36,7 @@
 #include "MainFrame.h"
 #include "OrvexApp.h"
 #include "Printing.h"
-#include "QtSurface.h"
+#include "picture/QtSurface.h"
 #include "Translations.h"
 #include "RecentFiles.h"
 #include "Settings.h"
@@ -581,31 +583,40 @@ private slots:
         QFileInfo pdf(dir.filePath(QStringLiteral("page.pdf")));
         QVERIFY(pdf.exists());
         QVERIFY(pdf.size() > 1000);
+        // The page's text: the header line with the file's name and the
+        // date, and the axis titles.
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext (poppler-utils) is not installed: the printed text is not checked");
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {pdf.filePath(), QStringLiteral("-")});
+        QVERIFY(text.waitForFinished(20000));
+        const QString words = QString::fromUtf8(text.readAllStandardOutput());
+        QVERIFY2(words.contains(QDate::currentDate().toString(Qt::ISODate)), qPrintable(words));
+        QVERIFY2(words.contains(QString::fromUtf8("强度 (计数)")), qPrintable(words));
         QVERIFY(app->Commands().IsServed(57607));
         QVERIFY(app->Commands().IsServed(57609));
     }
 
-    // A page smaller than the window holds the whole plot: the X axis and
-    // its last label end near five sixths of the page's width, as on the
-    // screen, instead of running off the page.
+    // The printed page is the figure for publication at the page's size: a
+    // white page whose black plot frame ends inside its right edge, however
+    // small the page is against the window.
     void printedPageHoldsTheWholePlot() {
         Frame()->resize(1800, 1000);
         QTRY_VERIFY(app->View().PictureSize().cx > 900);
         const CTextSize picture = app->View().PictureSize();
         QImage page(picture.cx / 3, picture.cy / 2, QImage::Format_RGB32);
-        page.fill(Qt::white);
+        page.fill(Qt::red);
         PrintView(app->View(), page);
-        const double scale =
-            std::min(static_cast<double>(page.width()) / picture.cx, static_cast<double>(page.height()) / picture.cy);
-        int right = -1;  // the rightmost pixel in the axis colour (lines are blended when scaled)
+        int right = -1, coloured = 0;  // the rightmost black pixel; pixels that are neither grey nor white
         for (int y = 0; y < page.height(); ++y)
             for (int x = 0; x < page.width(); ++x) {
                 const QRgb p = page.pixel(x, y);
-                if (qGreen(p) > 150 && qRed(p) < 100 && qBlue(p) < 100) right = std::max(right, x);
+                if (qRed(p) < 60 && qGreen(p) < 60 && qBlue(p) < 60) right = std::max(right, x);
+                if (qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) < 60) ++coloured;
             }
-        const int expected = static_cast<int>(picture.cx * 5 / 6 * scale);
-        QVERIFY2(std::abs(right - expected) <= 10,
-                 qPrintable(QStringLiteral("plot ends at %1, expected %2").arg(right).arg(expected)));
+        QCOMPARE(coloured, 0);  // the whole page painted, white
+        QVERIFY2(right > page.width() * 8 / 10 && right < page.width() - 2,
+                 qPrintable(QStringLiteral("plot ends at %1 of %2").arg(right).arg(page.width())));
     }
 
     // A line to a point far off the image (a value far beyond the plot's

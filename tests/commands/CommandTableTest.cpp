@@ -121,12 +121,13 @@ TEST(CommandTable, MenuBarHasItsEightPopupsAndTheFileSeparators) {
     EXPECT_EQ(titles, (std::vector<std::string>{"文件(&F)", "编辑(&E)", "查看(&V)", "数据区选择(&D)", "升温曲线(&T)",
                                                 "二维计算(&2)", "三维计算(&3)", "帮助(&H)"}));
     // In the File menu a separator follows 57604, 32893, the fit outputs
-    // (ending with the results table), 57606 and the recent-file list.
+    // (ending with the results table), the print commands with the picture
+    // export, and the recent-file list.
     const auto& file = bar[0].items;
     std::vector<int> before;
     for (std::size_t i = 1; i < file.size(); ++i)
         if (file[i].kind == CMenuEntry::Kind::Separator) before.push_back(file[i - 1].id);
-    EXPECT_EQ(before, (std::vector<int>{57604, 32893, 32921, 57606, kFirstRecentFile}));
+    EXPECT_EQ(before, (std::vector<int>{57604, 32893, 32921, 32922, kFirstRecentFile}));
     // The View menu opens with the 3D display sub-popup and has the colours.
     const auto& view = bar[2].items;
     EXPECT_EQ(std::string(view[0].text), "三维数据显示模式");

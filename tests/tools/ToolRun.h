@@ -27,8 +27,9 @@ inline std::string Quote(const std::string& s) {
 
 class Tool : public ::testing::Test {
 public:
-    ToolRun Exec(const std::vector<std::string>& args) {
-        std::string cmd = Quote(ORVEX_TOOL_PATH);
+    // env: assignments for env(1) before the tool ("-u DISPLAY X=1").
+    ToolRun Exec(const std::vector<std::string>& args, const std::string& env = "") {
+        std::string cmd = (env.empty() ? std::string() : "env " + env + " ") + Quote(ORVEX_TOOL_PATH);
         for (const auto& a : args) cmd += " " + Quote(a);
         cmd += " >" + Quote(dir.File("stdout")) + " 2>" + Quote(dir.File("stderr")) + " </dev/null";
         const int raw = std::system(cmd.c_str());

@@ -107,5 +107,51 @@ TEST_F(Tool, UnreadableAndMalformedFilesFail) {
     EXPECT_NE(unwritable.err.find("failed!"), std::string::npos);
 }
 
+// orvex-tool plot without any display (the environment even asks for X):
+// the picture files, and the statuses of what cannot be drawn or asked.
+TEST_F(Tool, PlotDrawsWithoutADisplay) {
+    const std::string samples = dir.File("samples");
+    ASSERT_EQ(Exec({"samples", samples}).status, 0);
+    const std::string fitted = samples + "/glow-lif-fitted.orx", spectrum = samples + "/spectrum-lif.orx";
+    const std::string noDisplay = "-u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb";
+    const ToolRun png =
+        Exec({"plot", fitted, dir.File("a.png"), "--residuals", "--width", "80", "--height", "50", "--dpi", "200"},
+             noDisplay);
+    ASSERT_EQ(png.status, 0) << png.err;
+    const std::vector<std::uint8_t> b = test::ReadAll(dir.File("a.png"));
+    ASSERT_GT(b.size(), 24u);
+    // The PNG header's size: 80 x 50 mm at 200 DPI.
+    auto be32 = [&b](std::size_t at) {
+        return static_cast<int>(b[at] << 24 | b[at + 1] << 16 | b[at + 2] << 8 | b[at + 3]);
+    };
+    EXPECT_EQ(be32(16), 630);
+    EXPECT_EQ(be32(20), 394);
+    EXPECT_EQ(Exec({"plot", spectrum, dir.File("m.pdf"), "--contour"}, noDisplay).status, 0);
+    EXPECT_EQ(Exec({"plot", spectrum, dir.File("r.svg")}, noDisplay).status, 0);  // its current row
+    EXPECT_EQ(Exec({"plot", fitted, dir.File("h.svg"), "--heating"}, noDisplay).status, 0);
+
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{"plot", fitted}, 2, "needs IN and OUT"},
+        {{"plot", fitted, dir.File("a.gif")}, 2, "the extension must be"},
+        {{"plot", fitted, dir.File("a.png"), "--dpi", "1500"}, 2, "--dpi needs a number from 72 to 1200"},
+        {{"plot", fitted, dir.File("a.png"), "--width", "5"}, 2, "--width needs a number from 10 to 2000"},
+        {{"plot", fitted, dir.File("a.png"), "--colour"}, 2, "unknown option --colour"},
+        {{"plot", samples + "/glow-quartz.orx", dir.File("a.png"), "--fit"}, 1, "no fitted peaks"},
+        {{"plot", fitted, dir.File("a.png"), "--contour"}, 1, "--contour needs a spectrum"},
+        {{"plot", dir.File("missing.orx"), dir.File("a.png")}, 1, "not read"},
+        {{"plot", fitted, dir.File("no/folder/a.png")}, 1, "not written"},
+    };
+    for (const Case& c : cases) {
+        const ToolRun r = Exec(c.args, noDisplay);
+        EXPECT_EQ(r.status, c.status) << c.args.back() << ": " << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    }
+}
+
 }  // namespace
 }  // namespace orvex

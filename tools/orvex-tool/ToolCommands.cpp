@@ -81,16 +81,20 @@ int OpenInstrumentRecord(COrvexDoc& doc, CBatchUi& ui, const std::string& in, st
     return 1;
 }
 
+bool OpenInput(COrvexDoc& doc, CBatchUi& ui, const std::string& in, std::FILE* err) {
+    const int record = OpenInstrumentRecord(doc, ui, in, err);
+    if (record != -1) return record == 0;
+    if (!OpenWithCommand(doc, ui, in)) {
+        std::fprintf(err, "orvex-tool: %s: not read\n", in.c_str());
+        return false;
+    }
+    return true;
+}
+
 int ToolConvert(const std::string& in, const std::string& outPath, std::FILE* err) {
     CBatchUi ui(err);
     auto doc = std::make_unique<COrvexDoc>(ui);
-    const int record = OpenInstrumentRecord(*doc, ui, in, err);
-    if (record == 1) return 1;
-    if (record == 0) return SaveWithCommand(*doc, ui, outPath, err) ? 0 : 1;
-    if (!OpenWithCommand(*doc, ui, in)) {
-        std::fprintf(err, "orvex-tool: %s: not read\n", in.c_str());
-        return 1;
-    }
+    if (!OpenInput(*doc, ui, in, err)) return 1;
     return SaveWithCommand(*doc, ui, outPath, err) ? 0 : 1;
 }
 

@@ -16,6 +16,11 @@ int ToolInfo(const std::vector<std::string>& files, std::FILE* out, std::FILE* e
 // Reads in and writes out in the format out's extension selects, exactly as
 // the Save as command would.
 int ToolConvert(const std::string& in, const std::string& out, std::FILE* err);
+class COrvexDoc;
+class CBatchUi;
+// Opens IN as convert reads it (FILE#N: that record made current); false,
+// said on err, when it could not be read.
+bool OpenInput(COrvexDoc& doc, CBatchUi& ui, const std::string& in, std::FILE* err);
 // Writes the synthetic sample files into dir.
 int ToolSamples(const std::string& dir, std::FILE* out, std::FILE* err);
 

@@ -7,6 +7,7 @@
 #include "FitTool.h"
 #include "Tool3D.h"
 #include "ToolCommands.h"
+#include "ToolPlot.h"
 
 namespace {
 
@@ -76,6 +77,17 @@ const char kUsage[] =
     "       orvex-tool to2d IN OUT --region A B\n"
     "                                    sum columns A..B of the spectrum IN at every\n"
     "                                    temperature point into a glow curve, written as OUT\n"
+    "       orvex-tool plot IN OUT [OPTIONS]\n"
+    "                                    draw IN (as convert reads it) for publication and write\n"
+    "                                    OUT: .png, .svg or .pdf; a glow curve, a spectrum's\n"
+    "                                    current row, or with these:\n"
+    "         --fit              the curve's fitted peaks, background and sum with a legend\n"
+    "         --residuals        ... and the residuals (y - f)/sigma under it\n"
+    "         --contour          a spectrum as its contour map with the colour scale\n"
+    "         --heating          the heating curve (temperature of each point)\n"
+    "         --width MM --height MM  the picture's size, 10 to 2000 mm (160 x 100)\n"
+    "         --dpi N            pixels an inch of PNG and of images in SVG and PDF, 72 to 1200\n"
+    "                            (300)\n"
     "       orvex-tool --help\n"
     "exit status: 0 success, 1 a file could not be read, fitted or written, 2 bad arguments\n";
 
@@ -113,6 +125,11 @@ int main(int argc, char** argv) {
             std::fputs(kUsage, stdout);
             return 0;
         }
+        if (status == 2) std::fputs(kUsage, stderr);
+        return status;
+    }
+    if (cmd == "plot") {
+        const int status = orvex::ToolPlot({args.begin() + 1, args.end()}, stderr);
         if (status == 2) std::fputs(kUsage, stderr);
         return status;
     }

@@ -16,8 +16,9 @@ class CQtSurface : public Surface {
 public:
     explicit CQtSurface(QImage& image);
     // Drawing on a page: the picture is scaled by `scale` (the same in both
-    // directions).
-    explicit CQtSurface(QPaintDevice& device, double scale = 1.0);
+    // directions); smooth: lines and texts antialiased (the pictures for
+    // publication, their texts without a box behind them).
+    explicit CQtSurface(QPaintDevice& device, double scale = 1.0, bool smooth = false);
     ~CQtSurface() override;
 
     // Device rectangle touched since construction (for partial updates).
@@ -39,7 +40,7 @@ public:
     void StretchImage(const std::vector<COLORREF>& pixels, int w, int h, int x1, int y1, int x2, int y2) override;
 
 private:
-    void Setup();
+    void Setup(bool smooth = false);
     void Flush();
     QPoint Device(int x, int y) const { return QPoint(m_ox + x, m_oy - y); }
     void Touch(const QRect& r);
@@ -62,6 +63,7 @@ private:
     QPoint m_pos;
     QPolygon m_path;  // pending polyline from m_pos on
     bool m_invert = false;
+    bool m_smooth = false;
     QColor m_text, m_background;
     int m_left = INT_MAX, m_top = INT_MAX, m_right = INT_MIN, m_bottom = INT_MIN;
 };

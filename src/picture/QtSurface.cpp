@@ -1,4 +1,4 @@
-#include "QtSurface.h"
+#include "picture/QtSurface.h"
 
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -19,15 +19,16 @@ CQtSurface::CQtSurface(QImage& image) : m_painter(&image), m_image(&image) {
     Setup();
 }
 
-CQtSurface::CQtSurface(QPaintDevice& device, double scale) : m_painter(&device) {
+CQtSurface::CQtSurface(QPaintDevice& device, double scale, bool smooth) : m_painter(&device) {
     m_painter.scale(scale, scale);
-    Setup();
+    Setup(smooth);
 }
 
 CQtSurface::~CQtSurface() { Flush(); }
 
-void CQtSurface::Setup() {
-    m_painter.setRenderHint(QPainter::Antialiasing, false);
+void CQtSurface::Setup(bool smooth) {
+    m_smooth = smooth;
+    m_painter.setRenderHint(QPainter::Antialiasing, smooth);
     m_painter.setRenderHint(QPainter::TextAntialiasing, true);
     m_painter.setBackgroundMode(Qt::OpaqueMode);
     SelectPen(m_pen);
@@ -77,7 +78,9 @@ void CQtSurface::SelectPen(const CPen& pen) {
     Flush();
     m_pen = pen;
     QPen p(m_invert ? QColor(Qt::white) : ToQColor(pen.colour), pen.width);
-    p.setCapStyle(Qt::RoundCap);
+    static const Qt::PenStyle styles[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt::DashDotLine};
+    p.setStyle(styles[static_cast<int>(pen.style) & 3]);
+    p.setCapStyle(pen.style == PenStyle::Solid ? Qt::RoundCap : Qt::FlatCap);
     p.setJoinStyle(Qt::RoundJoin);
     m_painter.setPen(p);
 }
@@ -158,7 +161,8 @@ void CQtSurface::TextOut(int x, int y, const std::string& text) {
     const QFontMetrics fm(m_painter.font());
     const QPoint topLeft = Device(x, y);
     const QRect box(topLeft, QSize(fm.horizontalAdvance(s), fm.height()));
-    m_painter.fillRect(box, m_background);
+    // The screen's texts stand on an opaque box; a picture's lie on it.
+    if (!m_smooth) m_painter.fillRect(box, m_background);
     const QPen pen = m_painter.pen();
     m_painter.setPen(m_text);
     m_painter.drawText(topLeft + QPoint(0, fm.ascent()), s);

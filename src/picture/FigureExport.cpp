@@ -1,0 +1,103 @@
+#include "picture/FigureExport.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QSvgGenerator>
+#include <algorithm>
+#include <cmath>
+
+#include "picture/QtSurface.h"
+#include "platform/SafeFile.h"
+#include "view/COrvexView.h"
+
+namespace orvex {
+
+namespace {
+
+std::string Lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+int Pixels(double mm, int dpi) { return static_cast<int>(std::lround(mm / 25.4 * dpi)); }
+
+// Draws on the device; the surface is gone (and its lines out) on return.
+std::string Draw(COrvexView& view, QPaintDevice& device, const CFigureOptions& o) {
+    CQtSurface s(device, 1.0, true);
+    return view.DrawFigure(s, o);
+}
+
+std::string WriteBytes(const std::string& path, const QByteArray& bytes) {
+    CSafeFileWriter out(path);
+    const bool ok = out.Open() &&
+                    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), out.File()) ==
+                        static_cast<std::size_t>(bytes.size()) &&
+                    out.Commit();
+    return ok ? std::string() : "not written: " + out.ErrorText();
+}
+
+}  // namespace
+
+PictureFormat PictureFormatOf(const std::string& path) {
+    const std::size_t dot = path.find_last_of("./");
+    if (dot == std::string::npos || path[dot] != '.') return PictureFormat::None;
+    const std::string ext = Lower(path.substr(dot + 1));
+    return ext == "png"   ? PictureFormat::Png
+           : ext == "svg" ? PictureFormat::Svg
+           : ext == "pdf" ? PictureFormat::Pdf
+                          : PictureFormat::None;
+}
+
+std::string ExportFigure(COrvexView& view, CFigureOptions o, const CPictureSize& size, const std::string& path) {
+    const PictureFormat format = PictureFormatOf(path);
+    if (format == PictureFormat::None) return "the file's extension is none of .png, .svg and .pdf";
+    if (!PictureSizeAllowed(size)) return "the size must be 10 to 2000 mm each way at 72 to 1200 DPI";
+    o.dpi = size.dpi;
+    o.width = Pixels(size.widthMm, size.dpi);
+    o.height = Pixels(size.heightMm, size.dpi);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    std::string problem;
+    switch (format) {
+    case PictureFormat::Png: {
+        QImage image(o.width, o.height, QImage::Format_RGB32);
+        if (image.isNull()) return "the picture is too large for the memory";
+        const int perMetre = static_cast<int>(std::lround(size.dpi / 0.0254));
+        image.setDotsPerMeterX(perMetre);
+        image.setDotsPerMeterY(perMetre);
+        problem = Draw(view, image, o);
+        if (problem.empty() && !image.save(&buffer, "PNG")) problem = "the PNG could not be made";
+        break;
+    }
+    case PictureFormat::Svg: {
+        QSvgGenerator svg;
+        svg.setOutputDevice(&buffer);
+        svg.setSize(QSize(o.width, o.height));
+        svg.setViewBox(QRect(0, 0, o.width, o.height));
+        svg.setResolution(size.dpi);
+        svg.setTitle(QStringLiteral("Orvex"));
+        problem = Draw(view, svg, o);
+        break;
+    }
+    case PictureFormat::Pdf: {
+        QPdfWriter pdf(&buffer);
+        pdf.setResolution(size.dpi);
+        pdf.setPageSize(QPageSize(QSizeF(size.widthMm, size.heightMm), QPageSize::Millimeter));
+        pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+        pdf.setCreator(QStringLiteral("Orvex"));
+        o.width = pdf.width();
+        o.height = pdf.height();
+        problem = Draw(view, pdf, o);
+        break;
+    }
+    case PictureFormat::None: break;
+    }
+    buffer.close();
+    if (!problem.empty()) return problem;
+    return WriteBytes(path, bytes);
+}
+
+}  // namespace orvex

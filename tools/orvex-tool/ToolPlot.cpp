@@ -1,0 +1,111 @@
+#include "ToolPlot.h"
+
+#include <QGuiApplication>
+#include <cstdlib>
+#include <memory>
+
+#include "ToolCommands.h"
+#include "document/COrvexDoc.h"
+#include "picture/FigureExport.h"
+#include "platform/BatchUi.h"
+#include "view/COrvexView.h"
+
+namespace orvex {
+
+namespace {
+
+// The window the figure needs no part of: a view that only draws pictures.
+class CNoWindow : public ViewWindow {
+public:
+    CTextSize WindowSize() const override { return {800, 600}; }
+    CTextSize ScreenSize() const override { return {1920, 1080}; }
+    Surface& BeginLiveDrawing() override { std::abort(); }
+    void EndLiveDrawing() override {}
+    void SetControlText(int, const std::string&) override {}
+    std::string ControlText(int) const override { return {}; }
+    void SetControlFocus(int) override {}
+};
+
+bool Number(const std::string& text, double& v) {
+    char* end = nullptr;
+    v = std::strtod(text.c_str(), &end);
+    return !text.empty() && end != nullptr && *end == '\0';
+}
+
+}  // namespace
+
+int ToolPlot(const std::vector<std::string>& args, std::FILE* err) {
+    CFigureOptions o;
+    o.fit = false;
+    o.contourToData = true;
+    CPictureSize size;
+    std::vector<std::string> files;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        double v = 0;
+        auto value = [&](double lo, double hi) {
+            if (i + 1 >= args.size() || !Number(args[i + 1], v) || !(v >= lo && v <= hi)) {
+                std::fprintf(err, "orvex-tool plot: %s needs a number from %g to %g\n", a.c_str(), lo, hi);
+                return false;
+            }
+            ++i;
+            return true;
+        };
+        if (a == "--fit") {
+            o.fit = true;
+        } else if (a == "--residuals") {
+            o.fit = o.residuals = true;
+        } else if (a == "--contour") {
+            o.contour = true;
+        } else if (a == "--heating") {
+            o.heating = true;
+        } else if (a == "--width" || a == "--height") {
+            if (!value(10, 2000)) return 2;
+            (a == "--width" ? size.widthMm : size.heightMm) = v;
+        } else if (a == "--dpi") {
+            if (!value(72, 1200) || v != static_cast<int>(v)) return 2;
+            size.dpi = static_cast<int>(v);
+        } else if (a.size() > 1 && a[0] == '-' && a[1] == '-') {
+            std::fprintf(err, "orvex-tool plot: unknown option %s\n", a.c_str());
+            return 2;
+        } else {
+            files.push_back(a);
+        }
+    }
+    if (files.size() != 2) {
+        std::fprintf(err, "orvex-tool plot: needs IN and OUT\n");
+        return 2;
+    }
+    if (PictureFormatOf(files[1]) == PictureFormat::None) {
+        std::fprintf(err, "orvex-tool plot: %s: the extension must be .png, .svg or .pdf\n", files[1].c_str());
+        return 2;
+    }
+    // Drawn without a display, whatever the environment says.
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    int argc = 1;
+    char name[] = "orvex-tool";
+    char* argv[] = {name, nullptr};
+    QGuiApplication app(argc, argv);
+
+    CBatchUi ui(err);
+    auto doc = std::make_unique<COrvexDoc>(ui);
+    if (!OpenInput(*doc, ui, files[0], err)) return 1;
+    if (o.contour && doc->m_b3D == 0) {
+        std::fprintf(err, "orvex-tool plot: %s: --contour needs a spectrum\n", files[0].c_str());
+        return 1;
+    }
+    if (o.fit && doc->m_b3D == 0 && doc->m_fitpeaknum <= 0) {
+        std::fprintf(err, "orvex-tool plot: %s: the curve has no fitted peaks to draw\n", files[0].c_str());
+        return 1;
+    }
+    CNoWindow window;
+    COrvexView view(*doc, window);
+    const std::string problem = ExportFigure(view, o, size, files[1]);
+    if (!problem.empty()) {
+        std::fprintf(err, "orvex-tool plot: %s: %s\n", files[1].c_str(), problem.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace orvex
