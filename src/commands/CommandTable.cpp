@@ -59,6 +59,7 @@ bool CheckLogY(Ctx c) { return c.doc.m_bLogY != 0; }
 bool CheckChannel(Ctx c) { return c.doc.m_bXAsChannel != 0; }
 bool CheckHeat2D(Ctx c) { return c.doc.m_bHeatCurve2D != 0; }
 bool CheckShowAll(Ctx c) { return c.doc.m_bShowAll2D != 0; }
+bool CheckResiduals(Ctx c) { return c.doc.m_bShowResiduals != 0; }
 bool CheckFileInfo(Ctx c) { return c.doc.m_bShowInfo != 0; }
 
 // Handlers of the document's commands.
@@ -157,6 +158,7 @@ const std::vector<CCommandInfo> kCommands = {
     {32884, "对数显示-Y", nullptr, "", ToggleDisplay<32884>, HasPoints2D, CheckLogY},
     {32863, "升温曲线(2D)", "升温曲线(2D)\n升温曲线(2D)", "", ToggleDisplay<32863>, Is2D, CheckHeat2D},
     {32888, "显示全部2D曲线", "显示全部2D曲线\n显示全部2D曲线", "", ToggleDisplay<32888>, Is2D, CheckShowAll},
+    {32923, "显示残差", "在拟合曲线下显示残差 (y−f)/σ\n显示残差", "", ToggleDisplay<32923>, Is2D, CheckResiduals},
     {32792, "重画", "重画\n重画", "", ViewRedraw, RedrawRule, nullptr},
     {59392, "工具条", "显示或隐藏工具栏\n切换工具栏", "", nullptr, nullptr, nullptr},
     {59393, "状态栏", "显示或隐藏状态栏\n切换状态栏", "", nullptr, nullptr, nullptr},
@@ -287,8 +289,8 @@ const std::vector<CMenuEntry>& MenuBar() {
         Popup("编辑(&E)", {Cmd(32857), Cmd(32858), Cmd(32830), Cmd(32831), Cmd(32832)}),
         Popup("查看(&V)",
               {Popup("三维数据显示模式", {Cmd(32790), Cmd(32833), Cmd(32850)}), Sep(), Cmd(32900), Cmd(32883),
-               Cmd(32884), Cmd(32863), Cmd(32888), Sep(), Cmd(32792), Sep(), Cmd(59392), Cmd(59393), Cmd(103), Sep(),
-               Popup("颜色", {Cmd(32796), Cmd(32798), Cmd(32799)}), Cmd(32911)}),
+               Cmd(32884), Cmd(32863), Cmd(32888), Cmd(32923), Sep(), Cmd(32792), Sep(), Cmd(59392), Cmd(59393),
+               Cmd(103), Sep(), Popup("颜色", {Cmd(32796), Cmd(32798), Cmd(32799)}), Cmd(32911)}),
         Popup("数据区选择(&D)", {Cmd(32834), Cmd(32835), Cmd(32836), Cmd(32862), Cmd(32852)}),
         Popup("升温曲线(&T)", {Cmd(32808), Cmd(32879), Cmd(32912), Cmd(32898)}),
         Popup("二维计算(&2)",

@@ -68,7 +68,8 @@ public:
     void OnFileSaveAll2D();  // 32893
     void OnViewFileInfo();   // 32911: file-information pane on or off
     // 32883 log X, 32884 log Y, 32900 X as channel, 32863 heating curve 2D,
-    // 32888 show all curves, 32879 linear temperature fit: the flag flips.
+    // 32888 show all curves, 32879 linear temperature fit, 32923 residual
+    // strip: the flag flips.
     void OnToggleDisplay(int command);
     void OnViewRedraw();  // 32792
     // 32796 background, 32798 axes and texts, 32799 curve.

@@ -27,6 +27,7 @@ void COrvexDoc::OnToggleDisplay(int command) {
         break;
     case 32863: Toggle(m_bHeatCurve2D); break;
     case 32888: Toggle(m_bShowAll2D); break;
+    case 32923: Toggle(m_bShowResiduals); break;
     case 32879: Toggle(m_bTempFit); break;
     default: return;
     }

@@ -4,6 +4,7 @@
 // texts, and handles the keys and the mouse.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -26,9 +27,12 @@ struct CPlotGeometry {
 };
 CPlotGeometry ComputePlotGeometry(int w, int h);
 
-// The text of a Y label value: "%.2e" for very large and very small
-// magnitudes (and 0), "%9.2f" otherwise.
-std::string YLabelText(double v);
+// The residual strip under a fitted glow curve: a quarter of the plot's
+// height, under a gap for the curve's X labels.
+inline constexpr int kResidualStripGap = 40;
+inline int ResidualStripHeight(int plotH) { return std::max(plotH / 4, 20); }
+// The colour of another stored curve shown with the current one.
+COLORREF OtherCurveColour(int curve);
 
 // The mapping of data values onto one plot axis.
 struct CAxisMap {
@@ -158,6 +162,8 @@ private:
     // Geometry of the window now; only the height is taken over unless
     // withWidth (full redraws and clicks recompute the width too).
     CPlotGeometry PrepareGeometry(Surface& s, bool withWidth);
+    bool ResidualStripShown() const;
+    void DrawResidualStrip(Surface& s);
     void ComputeXLimits();
     void ComputeYLimits();
     void DrawXTicks(Surface& s);

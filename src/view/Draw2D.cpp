@@ -1,12 +1,15 @@
 // The 2D display (points with the data region, other curves, background,
 // fitted peaks) and the inverting cursor with its status texts.
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "document/COrvexDoc.h"
 #include "platform/Format.h"
 #include "platform/VectorState.h"
+#include "view/AxisTicks.h"
 #include "view/COrvexView.h"
+#include "view/Residuals.h"
 
 namespace orvex {
 
@@ -17,6 +20,14 @@ const char kHelp2D[] =
 const char kHelp3D[] = "用鼠标点击绘图区或压下Enter键可以设置光标，使用←和→可以移动光标，使用↑和↓可以切换曲线。";
 const char kHelpHeat[] = "用鼠标点击绘图区或压下Enter键可以设置光标，使用←和→可以移动光标。";
 }  // namespace
+
+// The other curves' colours: bright ones of their own, none of them the
+// current curve's white or grey, the axes' green or the chosen peak's red.
+COLORREF OtherCurveColour(int curve) {
+    static const COLORREF colours[] = {RGB(0, 200, 255),   RGB(255, 165, 0),   RGB(255, 0, 255),   RGB(255, 255, 0),
+                                       RGB(120, 140, 255), RGB(255, 120, 180), RGB(180, 100, 255), RGB(205, 133, 63)};
+    return colours[static_cast<std::size_t>(curve) % (sizeof colours / sizeof colours[0])];
+}
 
 void COrvexView::Draw2D(Surface& s, int c, int plotW, int plotH) {
     ClearUpperVectorState();
@@ -34,6 +45,52 @@ void COrvexView::Draw2D(Surface& s, int c, int plotW, int plotH) {
     m_doc.m_strStatus2 = kHelp2D;
     m_doc.RefreshInfoPane(1);
     Draw2DPoints(s, c);
+    if (ResidualStripShown()) DrawResidualStrip(s);
+}
+
+// The residuals of the fit in a strip of their own under the glow curve,
+// on the curve's X mapping, with the lines at -2, 0 and +2.
+void COrvexView::DrawResidualStrip(Surface& s) {
+    const CTextSize size = m_window.WindowSize();
+    const CPlotGeometry g = ComputePlotGeometry(size.cx, size.cy);
+    const int h = ResidualStripHeight(g.plotH);
+    const std::vector<double> r = FitResiduals(m_doc);
+    const double scale = ResidualScale(r);
+    const CAxisMap mapX = XMap();
+    const CAxisMap mapR{false, static_cast<float>(-scale), static_cast<float>(scale), h};
+    s.SetOrigin(g.ox, g.oy);
+    s.SelectPen(m_doc.m_penAxis);
+    s.MoveTo(-1, 0);
+    s.LineTo(-1, h);
+    s.MoveTo(0, -1);
+    s.LineTo(m_plotW, -1);
+    for (const double level : {-2.0, 0.0, 2.0}) {
+        s.SelectPen(CPen{1, level == 0 ? RGB(180, 180, 180) : RGB(110, 110, 110)});
+        s.MoveTo(0, mapR(level));
+        s.LineTo(m_plotW, mapR(level));
+    }
+    s.SelectPen(m_doc.m_penAxis);
+    const CAxisTicks ticks = LinearTicks(-scale, scale, 4);
+    for (std::size_t i = 0; i < ticks.values.size(); ++i) {
+        const int y = mapR(ticks.values[i]);
+        s.MoveTo(-1, y);
+        s.LineTo(-9, y);
+        YLabel(s, y, ticks.labels[i]);
+    }
+    const bool channels = m_doc.m_bXAsChannel != 0;
+    const CRange region = m_doc.Region2D();
+    for (int i = region.first; i <= region.last; ++i) {
+        if (!std::isfinite(r[static_cast<std::size_t>(i)])) continue;
+        const int x = mapX(channels ? static_cast<double>(i) : static_cast<double>(m_doc.m_x[i]));
+        const int y = mapR(r[static_cast<std::size_t>(i)]);
+        if (x < 0 || x >= m_plotW || y < 0 || y > h) continue;
+        s.SetPixel(x, y, RGB(255, 255, 255));
+        s.SetPixel(x + 1, y, RGB(255, 255, 255));
+        s.SetPixel(x, y + 1, RGB(255, 255, 255));
+    }
+    s.TextOut(m_plotW + 12, h, ResidualTitle(m_doc));
+    // Back to the glow curve's origin for what is drawn after.
+    PrepareGeometry(s, false);
 }
 
 // The fitted sum and each peak over the data region, the chosen peak red;
@@ -48,7 +105,15 @@ void COrvexView::Draw2DFit(Surface& s) {
     s.SetTextColours(m_doc.m_axisColor, m_doc.m_bkColor);
     const CPen previous = s.CurrentPen();
     const bool background = m_doc.FitModel().background != kNoBackground;
-    for (int f = background ? -1 : 0; f <= peaks; ++f) {
+    // The background, the peaks, the sum, and last the chosen curve, so
+    // that the sum never hides it.
+    std::vector<int> order;
+    if (background) order.push_back(-1);
+    for (int f = 0; f <= peaks; ++f) order.push_back(f);
+    const int chosenCurve = m_doc.m_fitCurPeak == peaks ? -1 : m_doc.m_fitCurPeak;
+    const auto last = std::find(order.begin(), order.end(), chosenCurve);
+    if (last != order.end() && chosenCurve < peaks) std::rotate(last, last + 1, order.end());
+    for (const int f : order) {
         const float* curve = f < 0 ? m_doc.m_fitBackgroundY : f == peaks ? m_doc.m_fitY : m_doc.m_fitPeakY[f];
         // The background is red too while the fit bar shows it (the peak
         // number one past the last peak).
@@ -112,8 +177,7 @@ void COrvexView::Draw2DPoints(Surface& s, int c) {
                 }
             }
         } else {
-            const int o = (f + 1) * 62 / (files + 2);
-            const COLORREF colour = RGB((83 * (o / 16)) % 256, (83 * ((o / 4) % 4)) % 256, (83 * (o % 4)) % 256);
+            const COLORREF colour = OtherCurveColour(f);
             for (int g = 0; g < points; ++g) {
                 const int x = channels ? channelX[static_cast<std::size_t>(g)] : mapX(m_doc.m_2DX[f][g]);
                 const int y = mapY(m_doc.m_2DY[f][g]);

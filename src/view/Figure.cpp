@@ -18,6 +18,7 @@
 #include "view/AxisTicks.h"
 #include "view/COrvexView.h"
 #include "view/ColourRamp.h"
+#include "view/Residuals.h"
 
 namespace orvex {
 
@@ -304,21 +305,9 @@ template <class XOf>
 void DrawResiduals(CPainter& p, COrvexDoc& d, XOf xOf, const CAxis& ax, int height, const std::string& xTitle) {
     Surface& s = p.S();
     const CRange region = d.Region2D();
-    const bool poisson = d.m_weightVar == kPoissonWeights;
-    std::vector<double> r(static_cast<std::size_t>(d.Points()), kNaN);
-    double most = 3;
-    for (int i = region.first; i <= region.last; ++i) {
-        const double f = d.m_fitY[i];
-        const double sigma =
-            poisson ? std::sqrt(std::max(f, 1.0)) : WeightSigma(d.m_x[i], d.m_y[i], d.m_weightVar, d.m_weightExp);
-        const double v = (d.m_y[i] - f) / sigma;
-        r[static_cast<std::size_t>(i)] = v;
-        if (std::isfinite(v)) most = std::max(most, std::fabs(v) * 1.05);
-    }
-    const CAxis ar = MakeAxis(-most, most, false, height, false);
-    const std::string title = poisson              ? "残差 (y − f)/√f（泊松）"
-                              : d.m_weightExp == 0 ? "残差 y − f（σ = 1）"
-                                                   : "残差 (y − f)/σ（σ = A^−n）";
+    const std::vector<double> r = FitResiduals(d);
+    const CAxis ar = MakeAxis(-ResidualScale(r), ResidualScale(r), false, height, false);
+    const std::string title = ResidualTitle(d);
     DrawAxes(p, ax, ar, true, xTitle, title);
     s.SelectPen({p.Pt(1), kGrey, PenStyle::Dash});
     for (const double level : {-2.0, 2.0}) {

@@ -6,22 +6,29 @@
 
 #include "document/COrvexDoc.h"
 #include "platform/Format.h"
+#include "view/AxisTicks.h"
 #include "view/COrvexView.h"
 
 namespace orvex {
 
 CPlotGeometry ComputePlotGeometry(int w, int h) { return {(2 * w) / 3, h - 120, w / 6, h - 80}; }
 
-std::string YLabelText(double v) {
-    const double a = std::fabs(v);
-    return a > 100000 || a < 0.0001 ? Format("%.2e", v) : Format("%9.2f", v);
-}
-
 COrvexView::COrvexView(COrvexDoc& doc, ViewWindow& window) : m_doc(doc), m_window(window) {}
+
+bool COrvexView::ResidualStripShown() const {
+    return m_doc.m_b3D == 0 && m_doc.m_bShowResiduals != 0 && m_doc.m_fitpeaknum > 0 && m_doc.m_bShowHeatCurve == 0;
+}
 
 CPlotGeometry COrvexView::PrepareGeometry(Surface& s, bool withWidth) {
     const CTextSize size = m_window.WindowSize();
     CPlotGeometry g = ComputePlotGeometry(size.cx, size.cy);
+    // The residual strip takes the bottom of the plot, below the glow
+    // curve's own axis and labels.
+    if (ResidualStripShown()) {
+        const int taken = ResidualStripHeight(g.plotH) + kResidualStripGap;
+        g.plotH -= taken;
+        g.oy -= taken;
+    }
     m_plotH = g.plotH;
     if (withWidth) m_plotW = g.plotW;
     g.plotW = m_plotW;
@@ -106,27 +113,35 @@ void COrvexView::YLabel(Surface& s, int y, const std::string& text) {
     s.TextOut(-15 - t.cx, y + t.cy / 2, text);
 }
 
+// Ticks and labels at round values of the axis limits (1-2-5 steps, or
+// the decades of a logarithmic axis), and the axes' titles: the X title
+// right of the axis' end, the Y title above the axis.
 void COrvexView::Draw2DLabels(Surface& s) {
     ComputeXLimits();
-    const int xn = std::max(m_xDivisions, 1);
-    if (m_doc.m_bLogX != 0) {
-        for (float e = m_xMin; e <= m_xMax; e += 1)
-            XLabel(s, static_cast<int>(e - m_xMin) * m_plotW / xn,
-                   Format("%g", static_cast<double>(std::pow(10.0f, e))));
-    } else {
-        for (int j = 0; j <= xn; ++j)
-            XLabel(s, j * m_plotW / xn, Format("%g", static_cast<double>(m_xMin + j * (m_xMax - m_xMin) / xn)));
+    const bool logX = LogX(), logY = LogY();
+    const CAxisTicks xt = logX ? DecadeTicks(m_xMin, m_xMax) : LinearTicks(m_xMin, m_xMax, 10);
+    for (std::size_t i = 0; i < xt.values.size(); ++i) {
+        const double v = xt.values[i];
+        const int x = logX ? static_cast<int>((v - m_xMin) * m_plotW / (m_xMax - m_xMin)) : MapX(v);
+        s.MoveTo(x, -1);
+        s.LineTo(x, -9);
+        XLabel(s, x, xt.labels[i]);
     }
-    DrawXTicks(s);
     ComputeYLimits();
-    const int yn = std::max(m_yDivisions, 1);
-    if (m_doc.m_bLogY != 0) {
-        for (float e = m_yMin; e <= m_yMax; e += 1)
-            YLabel(s, static_cast<int>((e - m_yMin) * m_plotH / yn), YLabelText(std::pow(10.0f, e)));
-    } else {
-        for (int l = 0; l <= yn; ++l) YLabel(s, l * m_plotH / yn, YLabelText(m_yMin + l * (m_yMax - m_yMin) / yn));
+    const CAxisTicks yt = logY ? DecadeTicks(m_yMin, m_yMax) : LinearTicks(m_yMin, m_yMax, 10);
+    for (std::size_t i = 0; i < yt.values.size(); ++i) {
+        const double v = yt.values[i];
+        const int y = logY ? static_cast<int>((v - m_yMin) * m_plotH / (m_yMax - m_yMin)) : MapY(v);
+        s.MoveTo(-1, y);
+        s.LineTo(-9, y);
+        YLabel(s, y, yt.labels[i]);
     }
-    DrawYTicks(s);
+    // The X title after the half of the last label that passes the axis.
+    const std::string xTitle = m_doc.m_bXAsChannel != 0 ? "道数" : "温度 (K)";
+    const int pastEnd = xt.labels.empty() ? 0 : s.TextExtent(xt.labels.back()).cx / 2;
+    s.TextOut(m_plotW + pastEnd + 12, -10, xTitle);
+    const CTextSize t = s.TextExtent("强度 (计数)");
+    s.TextOut(-t.cx / 2, m_plotH + 8 + t.cy, "强度 (计数)");
 }
 
 bool COrvexView::LogX() const { return m_doc.m_bLogX != 0; }

@@ -68,7 +68,7 @@ if [ "$mode" = glow ]; then
   check "dark blue view"     "$(mean $view)"                  'b > 0.35 && r < 0.1'
   # The view reaches the fit bar: no stale picture of a bar between them.
   check "view up to the bar" "$(mean 100x300+1300+150)"       'b > 0.35 && r < 0.1'
-  check "green axis labels"  "$(share 200x700+0+90 '#00ff00')" 'r > 0.001'
+  check "green axis labels"  "$(share 300x700+0+90 '#00ff00')" 'r > 0.001'
   check "white data points"  "$(share $view '#ffffff')"       'r > 0.0005'
   check "yellow fitted peak" "$(share $view '#ffff00')"       'r > 0.00005'
   check "red selected peak"  "$(share $view '#ff0000')"       'r > 0.0003'

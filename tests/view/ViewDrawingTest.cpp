@@ -57,16 +57,17 @@ TEST(ViewAxes, LinearLimitsAndLabels) {
     EXPECT_EQ(f.view.m_xMax, 400.0f);
     EXPECT_EQ(f.view.m_yMin, 0.0f);  // -7 / 10 rounds toward zero
     EXPECT_EQ(f.view.m_yMax, 110.0f);
+    // Labels at round values inside the limits, the X title after them.
     const auto labels = f.surface.TextsAtY(-10);
-    ASSERT_EQ(labels.size(), 11u);
-    EXPECT_EQ(labels[0], "20");
-    EXPECT_EQ(labels[1], "58");
-    EXPECT_EQ(labels[2], "96");
-    EXPECT_EQ(labels[10], "400");
+    EXPECT_EQ(labels, (std::vector<std::string>{"50", "100", "150", "200", "250", "300", "350", "400", "温度 (K)"}));
     // Y labels end 15 pixels left of the axis and are centred on their tick.
-    const auto& y0 = f.surface.texts[11];
-    EXPECT_EQ(y0.x, -15 - static_cast<int>(y0.text.size()) * 8);
+    const auto& y0 = f.surface.texts[8];
+    EXPECT_EQ(y0.text, "0");
+    EXPECT_EQ(y0.x, -15 - 8);
     EXPECT_EQ(y0.y, 8);
+    EXPECT_EQ(f.surface.texts[13].text, "100");
+    EXPECT_EQ(f.surface.texts[13].y, f.view.m_plotH * 100 / 110 + 8);
+    EXPECT_EQ(f.surface.texts.back().text, "强度 (计数)");  // above the Y axis
 }
 
 // Values a reader accepts never overflow the limits: 3e9 counts or degrees
@@ -119,16 +120,14 @@ TEST(ViewAxes, LogarithmicAxesAndTheirEdgeCases) {
     EXPECT_FLOAT_EQ(f.view.m_xMin, std::log10(25.0f));
     EXPECT_FLOAT_EQ(f.view.m_xMax, std::log10(397.0f) + 1);
     EXPECT_EQ(f.view.m_xDivisions, 2);
-    const auto labels = f.surface.TextsAtY(-10);
-    ASSERT_EQ(labels.size(), 3u);
-    EXPECT_EQ(labels[0], "25");
-    EXPECT_EQ(labels[1], "250");
-    EXPECT_EQ(labels[2], "2500");
-    // After switching it off the linear axis keeps two divisions.
+    // Labels at the whole decades inside the axis, then the title.
+    EXPECT_EQ(f.surface.TextsAtY(-10), (std::vector<std::string>{"100", "1000", "温度 (K)"}));
+    // After switching it off the linear axis keeps two divisions; its
+    // labels are the round values of 20..400.
     f.doc->m_bLogX = 0;
     f.Redraw();
     EXPECT_EQ(f.view.m_xDivisions, 2);
-    EXPECT_EQ(f.surface.TextsAtY(-10).size(), 3u);
+    EXPECT_EQ(f.surface.TextsAtY(-10).size(), 9u);
 
     // A lower limit of 0 (counts often start there) and a maximum below the
     // minimum: the loops end and the axis spans at least one decade.
@@ -149,11 +148,17 @@ TEST(ViewAxes, LogarithmicAxesAndTheirEdgeCases) {
     }
 }
 
-TEST(ViewAxes, YLabelTexts) {
-    EXPECT_EQ(YLabelText(1e6), "1.00e+06");
-    EXPECT_EQ(YLabelText(0.00005), "5.00e-05");
-    EXPECT_EQ(YLabelText(0), "0.00e+00");
-    EXPECT_EQ(YLabelText(42.5), "    42.50");
+// Counts up to 93475 on channel numbers: one format, round values.
+TEST(ViewAxes, RoundYLabelsInOneFormatAndChannelTitle) {
+    CViewFixture f;
+    f.AddCurve(256, [](int i) { return i * 93475.0 / 255; });
+    f.Redraw();
+    std::vector<std::string> left;
+    for (const auto& t : f.surface.texts)
+        if (t.x < 0 && t.y > -10 && t.text != "强度 (计数)") left.push_back(t.text);
+    EXPECT_EQ(left, (std::vector<std::string>{"0", "10000", "20000", "30000", "40000", "50000", "60000", "70000",
+                                              "80000", "90000"}));
+    EXPECT_EQ(f.surface.TextsAtY(-10).back(), "道数");
 }
 
 TEST(View2D, EmptyRegionIsRepairedToTheWholeCurve) {
@@ -220,9 +225,41 @@ TEST(View2D, FittedPeaksAndTheirPens) {
     EXPECT_EQ(f.surface.LinesWithPen(f.doc->m_penCurve), 2 * segments);
     EXPECT_GE(f.surface.LinesWithPen(f.doc->m_penAxis), segments);
     f.doc->m_fitCurPeak = 1;
+    // The chosen peak is drawn after the sum, above it.
+    f.Redraw();
+    std::size_t lastRed = 0, lastSum = 0;
+    for (std::size_t i = 0; i < f.surface.lines.size(); ++i) {
+        if (f.surface.lines[i].pen.colour == f.doc->m_penRed.colour) lastRed = i;
+        if (f.surface.lines[i].pen.colour == f.doc->m_penAxis.colour && f.surface.lines[i].x1 > 0) lastSum = i;
+    }
+    EXPECT_GT(lastRed, lastSum);
     // The status line shows this fitted curve's region status.
     EXPECT_EQ(f.ui.statusLine,
               Format("已打开1条曲线\t当前曲线：0\t选定区域面积%g ", static_cast<double>(f.doc->RegionArea())));
+}
+
+// The residual strip: the glow curve's plot gives up its bottom quarter and
+// a gap for its labels; the strip has its own scale and title.
+TEST(View2D, ResidualStripUnderTheFittedCurve) {
+    CViewFixture f;
+    f.AddCurve(60, [](int i) { return 100 + i; });
+    f.doc->m_fitFunc = 3;
+    f.doc->m_fitpeaknum = 1;
+    const double a[4] = {0, 50, 320, 5};
+    for (int k = 0; k < 4; ++k) f.doc->m_a[ParamIndex(0, k)] = a[k];
+    f.Redraw();
+    const int fullHeight = f.view.m_plotH;
+    f.doc->OnToggleDisplay(32923);
+    f.Redraw();
+    EXPECT_EQ(f.view.m_plotH, fullHeight - ResidualStripHeight(fullHeight) - kResidualStripGap);
+    EXPECT_EQ(f.surface.oy, ComputePlotGeometry(900, 600).oy - ResidualStripHeight(fullHeight) - kResidualStripGap);
+    bool title = false;
+    for (const auto& t : f.surface.texts) title = title || t.text == "残差 y − f（σ = 1）";
+    EXPECT_TRUE(title);
+    // Without peaks there is no strip.
+    f.doc->m_fitpeaknum = 0;
+    f.Redraw();
+    EXPECT_EQ(f.view.m_plotH, fullHeight);
 }
 
 TEST(View2D, ShowAllDrawsTheOtherCurvesInTheirColours) {
@@ -231,11 +268,13 @@ TEST(View2D, ShowAllDrawsTheOtherCurvesInTheirColours) {
     f.AddCurve(10, [](int i) { return 20 + i; });
     f.doc->m_bShowAll2D = 1;
     f.Redraw();
-    // Curve 0 (not current) in colour index (0 + 1) * 62 / 4 = 15.
-    const COLORREF c0 = RGB(0, 83 * 3, 83 * 3);
+    // Curve 0 (not current) in a colour none of the current curve's.
+    const COLORREF c0 = OtherCurveColour(0);
+    for (const COLORREF current : {RGB(255, 255, 255), RGB(180, 180, 180), RGB(0, 150, 0)}) EXPECT_NE(c0, current);
     int coloured = 0;
     for (const auto& p : f.surface.pixels) coloured += p.colour == c0;
     EXPECT_EQ(coloured, 10);
+    EXPECT_NE(OtherCurveColour(1), c0);
 }
 
 TEST(View3D, VerticalScaleAndRegionPens) {
