@@ -227,6 +227,36 @@ save_as(data)
 with open(data, "rb") as f:
     check(f.read().count(b"\r\n") >= 200, "输出拟合数据 writes the fitted curve point by point")
 
+# ---- The results table and the picture for publication ---------------------
+table = os.path.join(work_dir, "quartz_results.csv")
+press_menu_later("输出拟合结果表...")
+save_as(table)
+with open(table, encoding="utf-8") as f:
+    table_rows = [line.split(",") for line in f.read().splitlines()]
+check(table_rows[0][:6] == ["file", "record", "curve", "model", "peak", "Tm (K)"],
+      "输出拟合结果表 writes named columns")
+quartz_rows = [r for r in table_rows[1:] if r[2] == table_rows[-1][2]]
+check(len(quartz_rows) == 4 and [r[4] for r in quartz_rows] == ["0", "1", "2", "3"]
+      and all(float(a[5]) <= float(b[5]) for a, b in zip(quartz_rows, quartz_rows[1:])),
+      "the table holds the quartz curve's four peaks in order of temperature")
+picture = os.path.join(work_dir, "quartz.png")
+press_menu_later("导出图形...")
+top_window("dialog", "另存为")
+key("ctrl+a")
+subprocess.run(["xdotool", "type", "--delay", "5", picture], check=True)
+key("Return")
+size_dialog = top_window("dialog", "导出图形")
+time.sleep(0.3)
+shot("export-picture-dialog.png")
+press(find(size_dialog, role="push button", name="确定"))
+wait_for(picture, lambda: os.path.exists(picture) and os.path.getsize(picture) > 1000)
+with open(picture, "rb") as f:
+    head = f.read(24)
+check(head[:8] == b"\x89PNG\r\n\x1a\n" and int.from_bytes(head[16:20], "big") == 1890
+      and int.from_bytes(head[20:24], "big") == 1181,
+      "导出图形 writes a PNG of 160 x 100 mm at 300 DPI")
+subprocess.run(["cp", picture, os.path.join(out_dir, "exported-quartz.png")], check=True)
+
 # ---- Undo and Redo ----------------------------------------------------------
 def menu_name(item):
     return item.name.split("\t")[0]
