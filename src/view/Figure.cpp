@@ -204,7 +204,7 @@ void DrawLegend(CPainter& p, const std::vector<CLegendEntry>& entries, int right
     const int w = pad + sample + gap + width + pad, h = pad + line * static_cast<int>(entries.size()) + pad;
     const int x0 = right - w, y0 = top - h;
     s.FillRect(x0, y0, right, top, kWhite);
-    s.SelectPen({p.Pt(0.75) < 1 ? 1 : p.Pt(0.75), kBlack});
+    s.SelectPen({p.Pt(1), kBlack});
     p.Box(x0, y0, right, top);
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const CLegendEntry& e = entries[i];
@@ -317,7 +317,7 @@ void DrawResiduals(CPainter& p, COrvexDoc& d, XOf xOf, const CAxis& ax, int heig
     s.SelectPen({p.Pt(1), kGrey});
     const int zero = static_cast<int>(std::lround(ar.Pos(0)));
     p.Line(0, zero, ax.pixels, zero);
-    s.SelectPen({p.Pt(0.75), kBlack});
+    s.SelectPen({p.Pt(1), kBlack});
     for (int i = region.first; i <= region.last; ++i) {
         const double px = ax.Pos(xOf(i)), py = ar.Pos(r[static_cast<std::size_t>(i)]);
         if (std::isfinite(px) && std::isfinite(py))
@@ -356,7 +356,7 @@ std::string CurveFigure(CPainter& p, const CFigureOptions& o, COrvexDoc& d) {
     DrawAxes(p, ax, ay, !strip, xTitle, "强度 (计数)");
     // The points: crosses while they stand apart, else one grey line.
     const bool marks = n <= l.width / p.Pt(2.5);
-    const CPen data{p.Pt(marks ? 0.75 : 1), marks ? kBlack : RGB(150, 150, 150)};
+    const CPen data{p.Pt(1), marks ? kBlack : RGB(150, 150, 150)};
     s.SelectPen(data);
     if (marks) {
         for (int i = 0; i < n; ++i) {
