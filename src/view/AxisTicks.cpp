@@ -65,4 +65,22 @@ CAxisTicks DecadeTicks(double loExponent, double hiExponent) {
     return t;
 }
 
+CPlacedTicks AxisValueTicks(const float* axis, int n, int pixels, int most) {
+    CPlacedTicks placed;
+    if (n < 2) return placed;
+    const bool rising = axis[1] > axis[0];
+    for (int i = 1; i < n; ++i)
+        if (!(rising ? axis[i] > axis[i - 1] : axis[i] < axis[i - 1])) return placed;  // also NaN
+    const CAxisTicks t = LinearTicks(axis[0], axis[n - 1], most);
+    int c = 0;
+    for (std::size_t k = 0; k < t.values.size(); ++k) {
+        const double v = t.values[rising ? k : t.values.size() - 1 - k];
+        while (c + 2 < n && (rising ? axis[c + 1] < v : axis[c + 1] > v)) ++c;
+        const double frac = (v - axis[c]) / (static_cast<double>(axis[c + 1]) - axis[c]);
+        placed.pixels.push_back(static_cast<int>((c + std::clamp(frac, 0.0, 1.0)) * pixels / n));
+        placed.labels.push_back(t.labels[rising ? k : t.values.size() - 1 - k]);
+    }
+    return placed;
+}
+
 }  // namespace orvex

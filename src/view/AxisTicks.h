@@ -25,4 +25,14 @@ struct CAxisTicks {
 CAxisTicks LinearTicks(double lo, double hi, int most = 8);
 CAxisTicks DecadeTicks(double loExponent, double hiExponent);
 
+// Round ticks of an axis of n values (a spectrum's wavelengths or
+// temperatures) drawn with value i at pixel i * pixels / n: each tick's
+// pixel found between the two values around it.  Empty where the axis does
+// not rise or fall strictly from value to value.
+struct CPlacedTicks {
+    std::vector<int> pixels;
+    std::vector<std::string> labels;
+};
+CPlacedTicks AxisValueTicks(const float* axis, int n, int pixels, int most);
+
 }  // namespace orvex

@@ -164,10 +164,9 @@ private:
     CPlotGeometry PrepareGeometry(Surface& s, bool withWidth);
     bool ResidualStripShown() const;
     void DrawResidualStrip(Surface& s);
+    void DrawSpectrumTitles(Surface& s, bool map);
     void ComputeXLimits();
     void ComputeYLimits();
-    void DrawXTicks(Surface& s);
-    void DrawYTicks(Surface& s);
     void XLabel(Surface& s, int x, const std::string& text);
     void YLabel(Surface& s, int y, const std::string& text);
     void Draw2DLabels(Surface& s);

@@ -8,6 +8,7 @@
 #include "document/COrvexDoc.h"
 #include "platform/Format.h"
 #include "platform/VectorState.h"
+#include "view/AxisTicks.h"
 #include "view/COrvexView.h"
 #include "view/ColourRamp.h"
 #include "view/FitBarControls.h"
@@ -51,14 +52,27 @@ void COrvexView::Draw3DCurve(Surface& s, int a) {
     for (int i = 0; i < m_3DHalvings; ++i) m_yMax /= 2;
     m_yMax += 1;
 
-    const int xn = std::max(m_xDivisions, 1), yn = std::max(m_yDivisions, 1);
-    for (int k = 0; k <= xn; ++k) {
-        const int x = k * m_plotW / xn;
+    // Ticks at round values of the axis (where it rises or falls steadily;
+    // else at the divisions, labelled with the values there) and of the
+    // intensity, and the titles.
+    const CPlacedTicks xt = AxisValueTicks(m_doc.m_3DXAxis, cols, m_plotW, 10);
+    const int xn = std::max(m_xDivisions, 1);
+    for (std::size_t k = 0; k < (xt.pixels.empty() ? static_cast<std::size_t>(xn) + 1 : xt.pixels.size()); ++k) {
+        const int x = xt.pixels.empty() ? static_cast<int>(k) * m_plotW / xn : xt.pixels[k];
         s.MoveTo(x, -1);
         s.LineTo(x, -9);
-        XLabel(s, x, Format("%-6.1f", m_doc.m_3DXAxis[std::max(cols - 1, 0) * k / xn]));
+        XLabel(s, x,
+               xt.pixels.empty() ? Format("%-6.1f", m_doc.m_3DXAxis[std::max(cols - 1, 0) * static_cast<int>(k) / xn])
+                                 : xt.labels[k]);
     }
-    for (int n = 0; n <= yn; ++n) YLabel(s, n * m_plotH / yn, Format("%-7.0f", static_cast<double>(n * m_yMax / yn)));
+    const CAxisTicks yt = LinearTicks(0, m_yMax, 10);
+    for (std::size_t n = 0; n < yt.values.size(); ++n) {
+        const int y = PlotCoordinate(m_plotH * yt.values[n] / m_yMax);
+        s.MoveTo(-1, y);
+        s.LineTo(-9, y);
+        YLabel(s, y, yt.labels[n]);
+    }
+    DrawSpectrumTitles(s, false);
 
     auto polyline = [&](const float* v, bool regionPens) {
         for (int c = 0; c + 1 < cols; ++c) {
@@ -177,6 +191,7 @@ void COrvexView::DrawContour(Surface& s) {
         YLabel(s, y, Format("%-6.1f", m_doc.m_3DYAxis[std::min(i * rows / yn, rows - 1)]));
     }
 
+    DrawSpectrumTitles(s, true);
     if (m_contourRangeMax < m_contourRangeMin + 10) m_contourRangeMax = m_contourRangeMin + 10;
     int w = 0, h = 0;
     float lo = 0, hi = 0;
@@ -190,6 +205,16 @@ void COrvexView::DrawContour(Surface& s) {
     m_contourDataMax = std::max(first, TruncValue(hi));
     m_contourDataMin = std::min(first, TruncValue(lo));
     UpdateColourScale();
+}
+
+// The titles of a spectrum's axes: X after the axis' end, Y above it (the
+// map's other axis, or the intensity of a row).
+void COrvexView::DrawSpectrumTitles(Surface& s, bool map) {
+    const bool temperature = m_doc.m_bXIsTemp != 0;
+    s.TextOut(m_plotW + 30, -10, temperature ? "温度 (K)" : "波长 (nm)");
+    const std::string y = !map ? "强度 (计数)" : temperature ? "波长 (nm)" : "温度 (K)";
+    const CTextSize t = s.TextExtent(y);
+    s.TextOut(-t.cx / 2, m_plotH + 8 + t.cy, y);
 }
 
 void COrvexView::UpdateColourScale() {

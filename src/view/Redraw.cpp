@@ -69,8 +69,6 @@ void COrvexView::DrawAll(Surface& s) {
         if (m_xDivisions < 3) m_xDivisions = 5;
         if (m_yDivisions < 3) m_yDivisions = 5;
         s.SelectPen(m_doc.m_penAxis);
-        DrawXTicks(s);
-        DrawYTicks(s);
         Draw3DCurve(s, m_doc.m_3DCurRow);
     } else {
         Draw2D(s, m_doc.m_2DPrevCurve, m_plotW, m_plotH);

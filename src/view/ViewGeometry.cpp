@@ -85,24 +85,6 @@ void COrvexView::ComputeYLimits() {
     }
 }
 
-void COrvexView::DrawXTicks(Surface& s) {
-    const int n = std::max(m_xDivisions, 1);
-    for (int i = 0; i <= n; ++i) {
-        const int x = i * m_plotW / n;
-        s.MoveTo(x, -1);
-        s.LineTo(x, -9);
-    }
-}
-
-void COrvexView::DrawYTicks(Surface& s) {
-    const int n = std::max(m_yDivisions, 1);
-    for (int i = 0; i <= n; ++i) {
-        const int y = i * m_plotH / n;
-        s.MoveTo(-1, y);
-        s.LineTo(-9, y);
-    }
-}
-
 void COrvexView::XLabel(Surface& s, int x, const std::string& text) {
     const CTextSize t = s.TextExtent(text);
     s.TextOut(x - t.cx / 2, -10, text);

@@ -7,6 +7,7 @@
 #include "ViewTestUtil.h"
 #include "platform/Format.h"
 #include "document/HeaderLayout.h"
+#include "view/AxisTicks.h"
 #include "view/ColourRamp.h"
 
 namespace orvex {
@@ -390,7 +391,39 @@ TEST(View3D, ContourOfAMatrixLargerThanThePlotKeepsNarrowPeaks) {
     // The last labels name the last column and row.
     f.doc->m_3DXAxis[1999] = 798;
     f.Redraw();
-    EXPECT_EQ(f.surface.TextsAtY(-10).back(), "798.0 ");
+    const auto bottom = f.surface.TextsAtY(-10);
+    ASSERT_GE(bottom.size(), 2u);
+    EXPECT_EQ(bottom[bottom.size() - 2], "798.0 ");
+    EXPECT_EQ(bottom.back(), "波长 (nm)");  // the axis title after the labels
+}
+
+// A spectrum's row on screen: ticks at round wavelengths placed between the
+// columns around them, round intensities, and the titles; an axis that does
+// not rise steadily keeps the labels at the divisions.
+TEST(View3D, RowLabelsAtRoundValuesOfTheAxis) {
+    CViewFixture f;
+    f.doc->m_b3D = 1;
+    f.doc->m_3DRows = 1;
+    f.doc->m_3DCols = 300;
+    for (int c = 0; c < 300; ++c) {
+        f.doc->m_3DXAxis[c] = 301.0f + 1.5f * static_cast<float>(c);
+        f.doc->m_3DData[0][c] = static_cast<float>(c);
+    }
+    f.Redraw();
+    const auto bottom = f.surface.TextsAtY(-10);
+    EXPECT_EQ(bottom, (std::vector<std::string>{"350", "400", "450", "500", "550", "600", "650", "700", "波长 (nm)"}));
+    // 400 nm lies at column 66, pixel 66 * 600 / 300.
+    const CPlacedTicks t = AxisValueTicks(f.doc->m_3DXAxis, 300, 600, 10);
+    ASSERT_EQ(t.pixels.size(), 8u);
+    EXPECT_EQ(t.pixels[1], 132);
+    EXPECT_EQ(f.surface.texts.back().text, "强度 (计数)");
+    const float falling[3] = {700, 650, 600}, bumpy[3] = {300, 310, 305};
+    EXPECT_EQ(AxisValueTicks(falling, 3, 300, 2).labels, (std::vector<std::string>{"700", "650", "600"}));
+    EXPECT_EQ(AxisValueTicks(falling, 3, 300, 2).pixels, (std::vector<int>{0, 100, 200}));
+    EXPECT_TRUE(AxisValueTicks(bumpy, 3, 300, 5).pixels.empty());
+    f.doc->m_3DXAxis[5] = f.doc->m_3DXAxis[4];
+    f.Redraw();
+    EXPECT_EQ(f.surface.TextsAtY(-10).size(), 12u);  // 11 divisions' labels and the title
 }
 
 // The reduced map against a cell-by-cell reference (each pixel the largest
