@@ -13,16 +13,19 @@
 namespace orvex {
 
 void PrintView(COrvexView& view, QPaintDevice& page) {
-    // The figure for publication on white paper, the page's size at the
+    // The figure for publication on white paper, the page's width at the
     // page's resolution, under a line with the file's name and the date.
     const COrvexDoc& d = view.Doc();
     CFigureOptions o = FigureOptionsOf(d);
+    // A portrait page gets the picture in the proportions of an exported
+    // one (16 : 10) at its top, not stretched over the whole height.
     o.width = page.width();
-    o.height = page.height();
+    o.height = std::min(page.height(), page.width() * 10 / 16 + page.height() / 20);
     o.dpi = std::max(page.logicalDpiX(), 72);
     const std::string& name = d.m_b3D != 0 ? d.m_strTitle3D : d.m_2DFileName[static_cast<std::size_t>(d.CurrentSlot())];
     o.header = name + "    " + QDate::currentDate().toString(Qt::ISODate).toStdString();
     CQtSurface s(page, 1.0, true);
+    s.FillDeviceRect(0, 0, page.width(), page.height(), RGB(255, 255, 255));
     view.DrawFigure(s, o);
 }
 

@@ -354,9 +354,10 @@ std::string CurveFigure(CPainter& p, const CFigureOptions& o, COrvexDoc& d) {
     s.SetOrigin(l.left, l.top + mainH);
     const std::string xTitle = channels ? "道数" : "温度 (K)";
     DrawAxes(p, ax, ay, !strip, xTitle, "强度 (计数)");
-    // The points: crosses while they stand apart, else one grey line.
+    // The points: crosses while they stand apart, else one line (grey under
+    // a fit).
     const bool marks = n <= l.width / p.Pt(2.5);
-    const CPen data{p.Pt(1), marks ? kBlack : RGB(150, 150, 150)};
+    const CPen data{p.Pt(1), marks || !fit ? kBlack : RGB(150, 150, 150)};
     s.SelectPen(data);
     if (marks) {
         for (int i = 0; i < n; ++i) {

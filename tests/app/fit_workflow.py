@@ -257,6 +257,22 @@ check(head[:8] == b"\x89PNG\r\n\x1a\n" and int.from_bytes(head[16:20], "big") ==
       "导出图形 writes a PNG of 160 x 100 mm at 300 DPI")
 subprocess.run(["cp", picture, os.path.join(out_dir, "exported-quartz.png")], check=True)
 
+# The print preview shows the same figure on a white page.
+press_menu_later("打印预览")
+
+
+def preview_window():
+    app.clear_cache()
+    return next((w for w in (app.getChildAtIndex(i) for i in range(app.childCount))
+                 if w is not None and w.getRoleName() in ("dialog", "frame") and "预览" in (w.name or "")), None)
+
+
+wait_for("the print preview", preview_window)
+time.sleep(1.0)
+shot("print-preview.png")
+key("Escape")
+wait_for("the print preview to close", lambda: preview_window() is None)
+
 # ---- Undo and Redo ----------------------------------------------------------
 def menu_name(item):
     return item.name.split("\t")[0]

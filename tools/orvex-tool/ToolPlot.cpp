@@ -26,6 +26,13 @@ public:
     void SetControlFocus(int) override {}
 };
 
+// Qt's own messages on standard error, but the notice that a desktop's
+// runtime folder is missing, which says nothing to a batch run.
+void QtMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (message.startsWith(QStringLiteral("QStandardPaths:"))) return;
+    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+
 bool Number(const std::string& text, double& v) {
     char* end = nullptr;
     v = std::strtod(text.c_str(), &end);
@@ -82,6 +89,7 @@ int ToolPlot(const std::vector<std::string>& args, std::FILE* err) {
     }
     // Drawn without a display, whatever the environment says.
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    qInstallMessageHandler(QtMessages);
     int argc = 1;
     char name[] = "orvex-tool";
     char* argv[] = {name, nullptr};
