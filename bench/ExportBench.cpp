@@ -14,6 +14,7 @@
 #include "TenPeakFit.h"
 #include "document/COrvexDoc.h"
 #include "picture/FigureExport.h"
+#include "picture/PictureWindow.h"
 #include "platform/BatchUi.h"
 #include "view/COrvexView.h"
 
@@ -21,17 +22,6 @@ namespace {
 
 using namespace orvex;
 using Clock = std::chrono::steady_clock;
-
-class CNoWindow : public ViewWindow {
-public:
-    CTextSize WindowSize() const override { return {1920, 1080}; }
-    CTextSize ScreenSize() const override { return {1920, 1080}; }
-    Surface& BeginLiveDrawing() override { std::abort(); }
-    void EndLiveDrawing() override {}
-    void SetControlText(int, const std::string&) override {}
-    std::string ControlText(int) const override { return {}; }
-    void SetControlFocus(int) override {}
-};
 
 // The fastest of `runs` exports, in ms; the export's own failure ends the run.
 double BestMs(int runs, COrvexView& view, const CFigureOptions& o, const std::string& path) {
@@ -63,7 +53,7 @@ int main(int argc, char** argv) {
     const std::string dir = argc > 1 ? argv[1] : "/tmp";
     CBatchUi ui(nullptr);
     auto doc = std::make_unique<COrvexDoc>(ui);
-    CNoWindow window;
+    CPictureWindow window;
     COrvexView view(*doc, window);
 
     bench::SetTenGeneralOrderPeaks(*doc);

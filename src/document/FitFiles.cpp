@@ -65,10 +65,7 @@ std::string FitFileName(const COrvexDoc& doc, const char* suffix) {
     return name.substr(0, name.find('.')) + suffix;
 }
 
-namespace {
-
-// Asks where to write, then writes text there as GBK with CR LF ends.
-void WriteFitFile(COrvexDoc& doc, const char* suffix, const std::string& text) {
+void WriteCsvExport(COrvexDoc& doc, const char* suffix, const std::string& text, bool utf8) {
     Ui& ui = doc.GetUi();
     FileDialogOptions options;
     options.filter = "Excel Text files(*.csv)|*.csv||";
@@ -82,8 +79,15 @@ void WriteFitFile(COrvexDoc& doc, const char* suffix, const std::string& text) {
         ui.MessageBox("Create file failed!");
         return;
     }
-    const bool ok = WriteTextCrLf(out.File(), Utf8ToGbk(text));
+    const bool ok = utf8 ? std::fwrite(text.data(), 1, text.size(), out.File()) == text.size()
+                         : WriteTextCrLf(out.File(), Utf8ToGbk(text));
     if (!ok || !out.Commit()) ReportSaveFailure(ui, *chosen, ok ? out.ErrorText() : "写入失败");
+}
+
+namespace {
+
+void WriteFitFile(COrvexDoc& doc, const char* suffix, const std::string& text) {
+    WriteCsvExport(doc, suffix, text, false);
 }
 
 bool FitFilesAvailable(const COrvexDoc& doc) {

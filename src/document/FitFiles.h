@@ -31,5 +31,9 @@ std::string FitDataText(const COrvexDoc& doc);
 // Default file names: the current curve's stored name up to its first "."
 // followed by "_fitpara" or "_fitdata".
 std::string FitFileName(const COrvexDoc& doc, const char* suffix);
+// Asks where to write a CSV export (offering FitFileName(doc, suffix)), then
+// writes text there: as GBK with CR LF ends, or with utf8 as it stands; a
+// failure is said in a message box.
+void WriteCsvExport(COrvexDoc& doc, const char* suffix, const std::string& text, bool utf8);
 
 }  // namespace orvex

@@ -3,16 +3,14 @@
 // (locks, limits, the loss its weights choose), and the command that writes
 // the table.
 #include <algorithm>
-#include <optional>
 
 #include "document/COrvexDoc.h"
 #include "document/FitDialogs.h"
 #include "document/ResultsTable.h"
-#include "document/SaveFailure.h"
+#include "document/FitFiles.h"
 #include "fitting/FitBackground.h"
 #include "fitting/FitQuality.h"
 #include "fitting/PeakModels.h"
-#include "platform/SafeFile.h"
 
 namespace orvex {
 
@@ -126,23 +124,8 @@ void COrvexDoc::OnExportResultsTable() {  // 32921
         m_ui.MessageBox("没有拟合过的曲线，无法输出拟合结果表!");
         return;
     }
-    FileDialogOptions options;
-    options.filter = "Excel Text files(*.csv)|*.csv||";
-    options.defaultExt = "csv";
-    const std::string& name = m_2DFileName[CurrentSlot()];
-    options.initialName = name.substr(0, name.find('.')) + "_results";
-    options.overwritePrompt = true;
-    const std::optional<std::string> chosen = m_ui.SaveFileDialog(options);
-    if (!chosen) return;
-    CSafeFileWriter out(*chosen);
-    if (!out.Open()) {
-        m_ui.MessageBox("Create file failed!");
-        return;
-    }
-    // UTF-8 as it stands (the table is read by programs): LF line ends.
-    const std::string text = ResultsTableCsv(curves);
-    const bool ok = std::fwrite(text.data(), 1, text.size(), out.File()) == text.size();
-    if (!ok || !out.Commit()) ReportSaveFailure(m_ui, *chosen, ok ? out.ErrorText() : "写入失败");
+    // UTF-8 as it stands (the table is read by programs), LF line ends.
+    WriteCsvExport(*this, "_results", ResultsTableCsv(curves), true);
 }
 
 }  // namespace orvex

@@ -16,21 +16,11 @@
 #include "document/COrvexDoc.h"
 #include "picture/ExportCommand.h"
 #include "picture/FigureExport.h"
+#include "picture/PictureWindow.h"
 #include "view/COrvexView.h"
 
 namespace orvex {
 namespace {
-
-class CNoWindow : public ViewWindow {
-public:
-    CTextSize WindowSize() const override { return {800, 600}; }
-    CTextSize ScreenSize() const override { return {1920, 1080}; }
-    Surface& BeginLiveDrawing() override { std::abort(); }
-    void EndLiveDrawing() override {}
-    void SetControlText(int, const std::string&) override {}
-    std::string ControlText(int) const override { return {}; }
-    void SetControlFocus(int) override {}
-};
 
 // The sample files opened in a document with a view, on Qt's offscreen
 // platform (the test environment sets it).
@@ -66,7 +56,7 @@ protected:
     test::CTempDir dir;
     test::CFakeUi ui;
     std::unique_ptr<COrvexDoc> doc = std::make_unique<COrvexDoc>(ui);
-    CNoWindow window;
+    CPictureWindow window;
     COrvexView view{*doc, window};
 };
 

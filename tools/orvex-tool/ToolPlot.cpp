@@ -7,24 +7,13 @@
 #include "ToolCommands.h"
 #include "document/COrvexDoc.h"
 #include "picture/FigureExport.h"
+#include "picture/PictureWindow.h"
 #include "platform/BatchUi.h"
 #include "view/COrvexView.h"
 
 namespace orvex {
 
 namespace {
-
-// The window the figure needs no part of: a view that only draws pictures.
-class CNoWindow : public ViewWindow {
-public:
-    CTextSize WindowSize() const override { return {800, 600}; }
-    CTextSize ScreenSize() const override { return {1920, 1080}; }
-    Surface& BeginLiveDrawing() override { std::abort(); }
-    void EndLiveDrawing() override {}
-    void SetControlText(int, const std::string&) override {}
-    std::string ControlText(int) const override { return {}; }
-    void SetControlFocus(int) override {}
-};
 
 // Qt's own messages on standard error, but the notice that a desktop's
 // runtime folder is missing, which says nothing to a batch run.
@@ -106,7 +95,7 @@ int ToolPlot(const std::vector<std::string>& args, std::FILE* err) {
         std::fprintf(err, "orvex-tool plot: %s: the curve has no fitted peaks to draw\n", files[0].c_str());
         return 1;
     }
-    CNoWindow window;
+    CPictureWindow window;
     COrvexView view(*doc, window);
     const std::string problem = ExportFigure(view, o, size, files[1]);
     if (!problem.empty()) {
