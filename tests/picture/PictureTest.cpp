@@ -22,16 +22,27 @@
 namespace orvex {
 namespace {
 
-// The sample files opened in a document with a view, on Qt's offscreen
-// platform (the test environment sets it).
-class Picture : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
+// The Qt application of the whole run, on Qt's offscreen platform (the
+// test environment sets it), gone before the program ends so that the leak
+// check sees what the font library keeps with it given back.
+class CQtApplication : public ::testing::Environment {
+public:
+    void SetUp() override {
         static int argc = 1;
         static char name[] = "picture_tests";
         static char* argv[] = {name, nullptr};
-        if (QGuiApplication::instance() == nullptr) new QGuiApplication(argc, argv);
+        m_app = std::make_unique<QGuiApplication>(argc, argv);
     }
+    void TearDown() override { m_app.reset(); }
+
+private:
+    std::unique_ptr<QGuiApplication> m_app;
+};
+::testing::Environment* const kQtApplication = ::testing::AddGlobalTestEnvironment(new CQtApplication);
+
+// The sample files opened in a document with a view.
+class Picture : public ::testing::Test {
+protected:
     void Open(const char* sample) {
         WriteSampleFiles(dir.Path(), ui);
         ASSERT_NE(doc->OnOpenDocument(dir.File(sample)), 0);
