@@ -29,15 +29,6 @@ std::string Draw(COrvexView& view, QPaintDevice& device, const CFigureOptions& o
     return view.DrawFigure(s, o);
 }
 
-std::string WriteBytes(const std::string& path, const QByteArray& bytes) {
-    CSafeFileWriter out(path);
-    const bool ok = out.Open() &&
-                    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), out.File()) ==
-                        static_cast<std::size_t>(bytes.size()) &&
-                    out.Commit();
-    return ok ? std::string() : "not written: " + out.ErrorText();
-}
-
 }  // namespace
 
 PictureFormat PictureFormatOf(const std::string& path) {
@@ -97,7 +88,10 @@ std::string ExportFigure(COrvexView& view, CFigureOptions o, const CPictureSize&
     }
     buffer.close();
     if (!problem.empty()) return problem;
-    return WriteBytes(path, bytes);
+    std::string error;
+    if (!WriteWholeFile(path, bytes.constData(), static_cast<std::size_t>(bytes.size()), error))
+        return "not written: " + error;
+    return {};
 }
 
 }  // namespace orvex

@@ -153,6 +153,13 @@ void CSafeFileWriter::Discard() {
     }
 }
 
+bool WriteWholeFile(const std::string& path, const void* bytes, std::size_t size, std::string& error) {
+    CSafeFileWriter out(path);
+    const bool ok = out.Open() && (size == 0 || std::fwrite(bytes, 1, size, out.File()) == size) && out.Commit();
+    if (!ok) error = out.ErrorText().empty() ? std::string("write failed") : out.ErrorText();
+    return ok;
+}
+
 bool WriteTextCrLf(std::FILE* file, const std::string& text) {
     std::size_t start = 0;
     while (start < text.size()) {

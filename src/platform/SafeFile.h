@@ -9,6 +9,7 @@
 // rewritten in place, and success means flushed and synced.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
 
@@ -45,6 +46,10 @@ private:
     std::string m_error;
     bool m_inPlace = false;
 };
+
+// Writes bytes as the whole of the file at path, safely; false with the
+// reason in error.
+bool WriteWholeFile(const std::string& path, const void* bytes, std::size_t size, std::string& error);
 
 // Writes text as a file opened in text mode would on the instrument's
 // system: every "\n" becomes CR LF.  Returns false when the write failed.

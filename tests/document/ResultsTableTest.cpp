@@ -169,6 +169,12 @@ TEST_F(StoredResults, FittedCurvesOnlyTheCurrentOneAsItsWorkingCopyHoldsIt) {
     double a[kMaxPeaks * kMaxParams];
     std::copy(d.m_a, d.m_a + kMaxPeaks * kMaxParams, a);
     EXPECT_DOUBLE_EQ(curves[1].fom, ComputeFitQuality(d.FitData(), d.FitModel(), a).fom);
+    // A curve weighed by counting statistics is judged by the Poisson loss,
+    // its uncertainties from the Fisher information, not scaled.
+    d.m_2DWeightVar[0] = kPoissonWeights;
+    const CResultsCurve poisson = StoredResultsTable(d)[0];
+    EXPECT_EQ(poisson.loss, "poisson");
+    EXPECT_NE(poisson.peaks[0].ue, curves[0].peaks[0].ue);
 }
 
 TEST_F(StoredResults, TheCommandWritesTheTableOrSaysThatNothingWasFitted) {

@@ -203,9 +203,9 @@ bool WriteGbkFile(const std::string& path, const std::string& text, std::FILE* e
 }
 
 bool WriteUtf8File(const std::string& path, const std::string& text, std::FILE* err) {
-    CSafeFileWriter out(path);
-    const bool ok = out.Open() && std::fwrite(text.data(), 1, text.size(), out.File()) == text.size() && out.Commit();
-    if (!ok) std::fprintf(err, "orvex-tool: %s: not written: %s\n", path.c_str(), out.ErrorText().c_str());
+    std::string error;
+    const bool ok = WriteWholeFile(path, text.data(), text.size(), error);
+    if (!ok) std::fprintf(err, "orvex-tool: %s: not written: %s\n", path.c_str(), error.c_str());
     return ok;
 }
 
