@@ -140,7 +140,8 @@ CUndoEntry COrvexDoc::Exchange(CUndoEntry& entry) {
 }
 
 void COrvexDoc::AfterHistoryStep() {
-    m_fitCurveInputs.valid = false;
+    // The fitted curves follow from inputs the refresh compares bit for
+    // bit: a step that gave back the same ones leaves them standing.
     RefreshFitCurves();
     UpdateChangedRanges();
     UpdateTitle();
