@@ -3,6 +3,8 @@
 // byte, Redo the state after, and the same through a chain of two commands.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -273,6 +275,17 @@ TEST(UndoTable, EveryCommandIsUndoneAndRedoneExactly) {
          }, [](T&, D& d) { d.m_3DData[2][5] = 9000; }},
     };
     // clang-format on
+    // The fitted curves shown are those the parameters give now: what a
+    // refresh computed afresh gives.
+    auto fittedCurvesStand = [](COrvexDoc& d) {
+        const int n = d.Points();
+        const std::vector<float> sum(d.m_fitY, d.m_fitY + n), first(d.m_fitPeakY[0], d.m_fitPeakY[0] + n);
+        d.m_fitCurveInputs.valid = false;
+        d.RefreshFitCurves();
+        // Bit for bit: a curve without a heating rate gives NaN peaks.
+        const std::size_t bytes = sizeof(float) * static_cast<std::size_t>(n);
+        return std::memcmp(sum.data(), d.m_fitY, bytes) == 0 && std::memcmp(first.data(), d.m_fitPeakY[0], bytes) == 0;
+    };
     for (const CCase& c : cases) {
         SCOPED_TRACE(c.name);
         auto bench = std::make_unique<CBench>(dir);
@@ -294,9 +307,15 @@ TEST(UndoTable, EveryCommandIsUndoneAndRedoneExactly) {
         d.OnEditUndo();
         EXPECT_EQ(CDocState(d), before) << "Undo"
                                         << ": " << CDocState(d).Difference(before);
+        if (!c.spectrum) {
+            EXPECT_TRUE(fittedCurvesStand(d)) << "fitted curves after Undo";
+        }
         d.OnEditRedo();
         EXPECT_EQ(CDocState(d), after) << "Redo"
                                        << ": " << CDocState(d).Difference(after);
+        if (!c.spectrum) {
+            EXPECT_TRUE(fittedCurvesStand(d)) << "fitted curves after Redo";
+        }
         // A chain of two: the second command, then both undone and redone.
         t.Run(32909);
         const CDocState second(d);
