@@ -241,6 +241,10 @@ public:
     // m_weight as sigma, the model, the locks m_ia and the limits).
     CFitData FitData() const;
     CFitModel FitModel() const;
+    // The model of a curve's own fit (a stored one's): its peaks, parameter
+    // count, model number, background kind and heating rate, with the
+    // document's locks, limits and formula.
+    CFitModel FitModelFor(int peaks, int paraNum, int func, int background, double beta) const;
     CLmState LmState();
     // False when no step can be made (nothing or too much free, no points).
     bool LmStep();

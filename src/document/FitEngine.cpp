@@ -21,17 +21,20 @@ CFitData COrvexDoc::FitData() const {
 }
 
 CFitModel COrvexDoc::FitModel() const {
-    CFitModel m{std::clamp(m_fitpeaknum, 0, kMaxPeaks),
-                std::clamp(m_fitparanum, 0, kMaxParams),
+    return FitModelFor(m_fitpeaknum, m_fitparanum, m_fitFunc, m_fitBackground, m_heatRate);
+}
+
+CFitModel COrvexDoc::FitModelFor(int peaks, int paraNum, int func, int background, double beta) const {
+    CFitModel m{std::clamp(peaks, 0, kMaxPeaks),
+                std::clamp(paraNum, 0, kMaxParams),
                 m_ia,
                 m_paraMin,
                 m_paraMax,
-                IsBuiltInModel(m_fitFunc) ? m_fitFunc : kUserFormula,
-                m_heatRate,
+                IsBuiltInModel(func) ? func : kUserFormula,
+                beta,
                 nullptr};
-    if (IsBuiltInModel(m_fitFunc))
-        m.background = BackgroundParams(m_fitBackground) > 0 ? m_fitBackground : kNoBackground;
-    if (!IsBuiltInModel(m_fitFunc))
+    if (IsBuiltInModel(func)) m.background = BackgroundParams(background) > 0 ? background : kNoBackground;
+    if (!IsBuiltInModel(func))
         m.formula = [&formula = m_formula](const double* a, int p, double x) {
             return orvex::EvaluateFormula(formula, a + ParamIndex(std::clamp(p, 0, kMaxPeaks - 1), 0), x);
         };

@@ -56,27 +56,17 @@ CResultsPeak ResultsPeak(int model, int params, const double* a, const double* u
     return p;
 }
 
+void AddBackgroundLimits(CResultsPeak& peak, const bool* atLimit, int count) {
+    for (int i = 0; i < count; ++i)
+        if (atLimit[i]) peak.atLimit += std::string(peak.atLimit.empty() ? "" : ";") + "bg." + "abc"[i];
+}
+
 std::vector<int> PeaksByTemperature(const double* tm, int peaks) {
     std::vector<int> order(static_cast<std::size_t>(std::max(peaks, 0)));
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(),
                      [tm](int a, int b) { return tm[a] < tm[b] || (!std::isnan(tm[a]) && std::isnan(tm[b])); });
     return order;
-}
-
-void SplitRecordName(const std::string& name, std::string& file, int& record) {
-    file = name;
-    record = 0;
-    const std::size_t hash = name.rfind('#');
-    if (hash == std::string::npos || hash + 1 >= name.size() || name.size() - hash > 7) return;
-    int n = 0;
-    for (std::size_t i = hash + 1; i < name.size(); ++i) {
-        if (name[i] < '0' || name[i] > '9') return;
-        n = n * 10 + (name[i] - '0');
-    }
-    if (n < 1) return;
-    file = name.substr(0, hash);
-    record = n;
 }
 
 std::string ResultsTableCsv(const std::vector<CResultsCurve>& curves) {

@@ -35,11 +35,12 @@ struct CResultsCurve {
 // number), their uncertainties and at-limit flags (by parameter number).
 CResultsPeak ResultsPeak(int model, int params, const double* a, const double* u, const bool* atLimit, double tm,
                          double im, double area);
+// The background parameters that ended at a limit (flags a, b, c of a
+// background of `count` parameters) added to a peak's list as "bg.a".
+void AddBackgroundLimits(CResultsPeak& peak, const bool* atLimit, int count);
 // The peaks' order by temperature of maximum (a position that is not a
 // number last); equal ones keep their order.
 std::vector<int> PeaksByTemperature(const double* tm, int peaks);
-// "FILE#N" as its file and N; a name without "#N" is its own file, N 0.
-void SplitRecordName(const std::string& name, std::string& file, int& record);
 
 std::string ResultsTableCsv(const std::vector<CResultsCurve>& curves);
 

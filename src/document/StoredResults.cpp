@@ -11,6 +11,7 @@
 #include "fitting/FitBackground.h"
 #include "fitting/FitQuality.h"
 #include "fitting/PeakModels.h"
+#include "platform/PathNames.h"
 
 namespace orvex {
 
@@ -64,15 +65,7 @@ CResultsCurve ResultsOf(const COrvexDoc& d, int j) {
     const bool poisson = c.weightVar == kPoissonWeights;
     const CRange region = Inside(c.start, c.end, c.points);
     const CFitData data{c.x, c.y, sigma.data(), region.first, region.last, poisson};
-    CFitModel model{c.peaks, c.params, d.m_ia, d.m_paraMin, d.m_paraMax, IsBuiltInModel(c.func) ? c.func : kUserFormula,
-                    c.beta,  nullptr};
-    if (IsBuiltInModel(c.func)) {
-        model.background = BackgroundParams(c.background) > 0 ? c.background : kNoBackground;
-    } else {
-        model.formula = [&formula = d.m_formula](const double* a, int p, double x) {
-            return EvaluateFormula(formula, a + ParamIndex(std::clamp(p, 0, kMaxPeaks - 1), 0), x);
-        };
-    }
+    const CFitModel model = d.FitModelFor(c.peaks, c.params, c.func, c.background, c.beta);
     const CFitQuality q =
         ComputeFitQuality(data, model, c.a, poisson ? UncertaintyScale::Unscaled : UncertaintyScale::Residuals);
 
@@ -85,9 +78,8 @@ CResultsCurve ResultsOf(const COrvexDoc& d, int j) {
     r.loss = poisson ? "poisson" : "l2";
     r.heatingRate = c.beta;
     r.single = true;
-    std::string backgroundLimits;
-    for (int i = 0; i < BackgroundParams(model.background); ++i)
-        if (BackgroundAtLimit(model, c.a, i)) backgroundLimits += std::string(";bg.") + "abc"[i];
+    bool backgroundLimits[kBackgroundParamsMax] = {};
+    for (int i = 0; i < BackgroundParams(model.background); ++i) backgroundLimits[i] = BackgroundAtLimit(model, c.a, i);
     for (const int p : PeaksByTemperature(c.pos, c.peaks)) {
         double u[kMaxParams] = {};
         bool limit[kMaxParams] = {};
@@ -97,8 +89,7 @@ CResultsCurve ResultsOf(const COrvexDoc& d, int j) {
         }
         CResultsPeak peak =
             ResultsPeak(c.func, c.params, c.a + ParamIndex(p, 0), u, limit, c.pos[p], c.height[p], c.area[p]);
-        peak.atLimit +=
-            peak.atLimit.empty() && !backgroundLimits.empty() ? backgroundLimits.substr(1) : backgroundLimits;
+        AddBackgroundLimits(peak, backgroundLimits, BackgroundParams(model.background));
         r.peaks.push_back(peak);
     }
     return r;

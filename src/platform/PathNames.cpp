@@ -24,4 +24,18 @@ std::string FileNamePart(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+void SplitRecordName(const std::string& name, std::string& file, int& record) {
+    file = name;
+    record = 0;
+    const std::size_t hash = name.rfind('#');
+    if (hash == std::string::npos || hash + 1 >= name.size() || name.size() - hash > 10) return;  // 9 digits
+    int n = 0;
+    for (std::size_t i = hash + 1; i < name.size(); ++i) {
+        if (name[i] < '0' || name[i] > '9') return;
+        n = n * 10 + (name[i] - '0');
+    }
+    file = name.substr(0, hash);
+    record = n;
+}
+
 }  // namespace orvex

@@ -16,5 +16,8 @@ std::string WithoutExtension(const std::string& path);
 std::string Extension(const std::string& path);
 // The last path component ("/d/a.orx" -> "a.orx").
 std::string FileNamePart(const std::string& path);
+// A record's name "FILE#N" (N of up to 9 digits) as its file and N; a name
+// without "#N" is its own file, N 0.
+void SplitRecordName(const std::string& name, std::string& file, int& record);
 
 }  // namespace orvex

@@ -55,15 +55,18 @@ void COrvexView::Draw3DCurve(Surface& s, int a) {
     // Ticks at round values of the axis (where it rises or falls steadily;
     // else at the divisions, labelled with the values there) and of the
     // intensity, and the titles.
-    const CPlacedTicks xt = AxisValueTicks(m_doc.m_3DXAxis, cols, m_plotW, 10);
-    const int xn = std::max(m_xDivisions, 1);
-    for (std::size_t k = 0; k < (xt.pixels.empty() ? static_cast<std::size_t>(xn) + 1 : xt.pixels.size()); ++k) {
-        const int x = xt.pixels.empty() ? static_cast<int>(k) * m_plotW / xn : xt.pixels[k];
-        s.MoveTo(x, -1);
-        s.LineTo(x, -9);
-        XLabel(s, x,
-               xt.pixels.empty() ? Format("%-6.1f", m_doc.m_3DXAxis[std::max(cols - 1, 0) * static_cast<int>(k) / xn])
-                                 : xt.labels[k]);
+    CPlacedTicks xt = AxisValueTicks(m_doc.m_3DXAxis, cols, m_plotW, 10);
+    if (xt.pixels.empty()) {
+        const int xn = std::max(m_xDivisions, 1);
+        for (int k = 0; k <= xn; ++k) {
+            xt.pixels.push_back(k * m_plotW / xn);
+            xt.labels.push_back(Format("%-6.1f", m_doc.m_3DXAxis[std::max(cols - 1, 0) * k / xn]));
+        }
+    }
+    for (std::size_t k = 0; k < xt.pixels.size(); ++k) {
+        s.MoveTo(xt.pixels[k], -1);
+        s.LineTo(xt.pixels[k], -9);
+        XLabel(s, xt.pixels[k], xt.labels[k]);
     }
     const CAxisTicks yt = LinearTicks(0, m_yMax, 10);
     for (std::size_t n = 0; n < yt.values.size(); ++n) {

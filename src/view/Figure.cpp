@@ -481,16 +481,17 @@ std::string ContourFigure(CPainter& p, const CFigureOptions& o, COrvexView& v, C
 }  // namespace
 
 std::vector<COLORREF> COrvexView::ContourPicture(int maxW, int maxH, bool toData, int& w, int& h) {
-    float lo = 0, hi = 0;
     if (toData) {
-        // The data's range from a one-pixel picture (one pass), then the map.
-        ContourImage(w, h, 1, 1, lo, hi);
-        if (lo <= hi) {
-            m_contourRangeMin = static_cast<int>(std::max<double>(std::floor(lo), -2e9));
-            m_contourRangeMax = static_cast<int>(std::min<double>(std::ceil(hi), 2e9));
-        }
+        // The data's intensity range as the document keeps it (no pass of
+        // its own over the matrix).
+        m_doc.UpdateChangedRanges();
+        // (Kept within the limits the contour bar takes, so that widening
+        // the range cannot overflow.)
+        m_contourRangeMin = std::clamp(m_doc.m_3DRangeZMin, -2000000000, 2000000000);
+        m_contourRangeMax = std::clamp(m_doc.m_3DRangeZMax, -2000000000, 2000000000);
     }
     if (m_contourRangeMax < m_contourRangeMin + 10) m_contourRangeMax = m_contourRangeMin + 10;
+    float lo = 0, hi = 0;
     return ContourImage(w, h, std::max(maxW, 1), std::max(maxH, 1), lo, hi);
 }
 

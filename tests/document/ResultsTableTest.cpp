@@ -15,6 +15,7 @@
 #include "document/ResultsTable.h"
 #include "fitting/FitQuality.h"
 #include "fitting/PeakModels.h"
+#include "platform/PathNames.h"
 
 namespace orvex {
 namespace {
@@ -92,9 +93,14 @@ TEST(ResultsTable, PeaksInOrderOfTemperatureAndRecordNames) {
         const char* file;
         int record;
     };
-    const Case cases[] = {{"/d/a.binx#12", "/d/a.binx", 12}, {"a.orx", "a.orx", 0}, {"a#b", "a#b", 0},
-                          {"a.xsyg#0", "a.xsyg#0", 0},       {"a#", "a#", 0},       {"a#1#2", "a#1", 2},
-                          {"a#12345678", "a#12345678", 0}};
+    const Case cases[] = {{"/d/a.binx#12", "/d/a.binx", 12},
+                          {"a.orx", "a.orx", 0},
+                          {"a#b", "a#b", 0},
+                          {"a.xsyg#0", "a.xsyg", 0},
+                          {"a#", "a#", 0},
+                          {"a#1#2", "a#1", 2},
+                          {"a#123456789", "a", 123456789},
+                          {"a#1234567890", "a#1234567890", 0}};
     for (const Case& c : cases) {
         std::string file;
         int record = -1;

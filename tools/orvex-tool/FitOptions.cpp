@@ -16,8 +16,6 @@
 
 namespace orvex {
 
-namespace {
-
 bool ToDouble(const std::string& text, double& v) {
     CLocaleScope c;
     errno = 0;
@@ -25,6 +23,8 @@ bool ToDouble(const std::string& text, double& v) {
     v = std::strtod(text.c_str(), &end);
     return !text.empty() && end != nullptr && *end == '\0' && errno != ERANGE;
 }
+
+namespace {
 
 // A whole number within int, checked before any conversion (1e20 or NaN
 // cast to int would be undefined).

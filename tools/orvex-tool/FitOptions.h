@@ -35,6 +35,10 @@ struct CFitOptions {
     std::vector<std::string> files;
 };
 
+// A whole argument as a number, in the C locale; false for anything else
+// (also a number beyond double's range).
+bool ToDouble(const std::string& text, double& v);
+
 // Parses the arguments after "fit"; false with the reason in error.  With
 // --help it stops there, help set.
 bool ParseFitOptions(const std::vector<std::string>& args, CFitOptions& o, std::string& error);

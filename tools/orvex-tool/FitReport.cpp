@@ -12,6 +12,7 @@
 #include "platform/Format.h"
 #include "platform/SafeFile.h"
 #include "platform/TextEncoding.h"
+#include "platform/PathNames.h"
 
 namespace orvex {
 
@@ -184,9 +185,7 @@ CResultsCurve ResultsCurve(const CCurveFit& f, int index) {
     c.model = f.model;
     for (const int p : PeakOrder(f)) {
         c.peaks.push_back(PeakResults(f, p));
-        for (int i = 0; i < BackgroundParams(f.background); ++i)
-            if (f.atLimit[kBackgroundSlot + i])
-                c.peaks.back().atLimit += std::string(c.peaks.back().atLimit.empty() ? "" : ";") + "bg." + "abc"[i];
+        AddBackgroundLimits(c.peaks.back(), f.atLimit + kBackgroundSlot, BackgroundParams(f.background));
     }
     c.fom = f.quality.fom;
     c.reducedChisq = f.quality.reducedChisq;

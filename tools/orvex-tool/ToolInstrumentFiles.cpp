@@ -9,6 +9,7 @@
 #include "formats/RisoeBin.h"
 #include "formats/Xsyg.h"
 #include "platform/Format.h"
+#include "platform/PathNames.h"
 
 namespace orvex {
 
@@ -109,15 +110,10 @@ int ListInstrumentRecords(const std::string& path, InstrumentKind kind, bool jso
 }
 
 int RecordSuffix(const std::string& path, std::string& file) {
+    int record = 0;
     file = path;
-    const std::size_t hash = path.rfind('#');
-    if (hash == std::string::npos || hash + 1 == path.size() || std::filesystem::exists(path)) return 0;
-    const std::string digits = path.substr(hash + 1);
-    if (digits.size() > 9 ||
-        !std::all_of(digits.begin(), digits.end(), [](unsigned char c) { return std::isdigit(c); }))
-        return 0;
-    file = path.substr(0, hash);
-    return std::stoi(digits);
+    if (!std::filesystem::exists(path)) SplitRecordName(path, file, record);
+    return record;
 }
 
 bool InstrumentCurves(const std::string& path, InstrumentKind kind, int only, std::deque<CRecordCurve>& curves,

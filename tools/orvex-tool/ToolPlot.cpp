@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "FitOptions.h"
 #include "ToolCommands.h"
 #include "document/COrvexDoc.h"
 #include "picture/FigureExport.h"
@@ -22,12 +23,6 @@ void QtMessages(QtMsgType type, const QMessageLogContext& context, const QString
     std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
 }
 
-bool Number(const std::string& text, double& v) {
-    char* end = nullptr;
-    v = std::strtod(text.c_str(), &end);
-    return !text.empty() && end != nullptr && *end == '\0';
-}
-
 }  // namespace
 
 int ToolPlot(const std::vector<std::string>& args, std::FILE* err) {
@@ -40,7 +35,7 @@ int ToolPlot(const std::vector<std::string>& args, std::FILE* err) {
         const std::string& a = args[i];
         double v = 0;
         auto value = [&](double lo, double hi) {
-            if (i + 1 >= args.size() || !Number(args[i + 1], v) || !(v >= lo && v <= hi)) {
+            if (i + 1 >= args.size() || !ToDouble(args[i + 1], v) || !(v >= lo && v <= hi)) {
                 std::fprintf(err, "orvex-tool plot: %s needs a number from %g to %g\n", a.c_str(), lo, hi);
                 return false;
             }
