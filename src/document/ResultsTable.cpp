@@ -9,19 +9,14 @@
 
 namespace orvex {
 
-namespace {
-
-// The shortest C-locale text that reads back to v (to the float of v for
-// single-precision results); "nan" and "inf" as they are.
-std::string Number(double v, bool single) {
+std::string CsvNumber(double v, bool single) {
     char buffer[64];
     const std::to_chars_result r = single ? std::to_chars(buffer, buffer + sizeof buffer, static_cast<float>(v))
                                           : std::to_chars(buffer, buffer + sizeof buffer, v);
     return std::string(buffer, r.ptr);
 }
 
-// A field quoted where it holds a comma, a quote or a line end.
-std::string Field(const std::string& s) {
+std::string CsvField(const std::string& s) {
     if (s.find_first_of(",\"\r\n") == std::string::npos) return s;
     std::string q = "\"";
     for (const char c : s) {
@@ -31,8 +26,11 @@ std::string Field(const std::string& s) {
     return q + "\"";
 }
 
+namespace {
+
 const char kHeader[] =
-    "file,record,curve,model,peak,Tm (K),Im,area,E (eV),u(E),s (1/s),u(s),b,u(b),at limit,FOM (%),reduced χ²,loss,"
+    "file,record,curve,model,peak,Tm (K),Im,area,u(area),E (eV),u(E),s (1/s),u(s),b,u(b),at limit,FOM (%),reduced "
+    "χ²,loss,"
     "heating rate (K/s)\n";
 
 }  // namespace
@@ -72,18 +70,18 @@ std::vector<int> PeaksByTemperature(const double* tm, int peaks) {
 std::string ResultsTableCsv(const std::vector<CResultsCurve>& curves) {
     std::string text = kHeader;
     for (const CResultsCurve& c : curves) {
-        auto num = [&c](double v) { return Number(v, c.single); };
+        auto num = [&c](double v) { return CsvNumber(v, c.single); };
         for (std::size_t i = 0; i < c.peaks.size(); ++i) {
             const CResultsPeak& p = c.peaks[i];
-            text += Field(c.file) + "," + std::to_string(c.record) + "," + std::to_string(c.curve) + "," +
+            text += CsvField(c.file) + "," + std::to_string(c.record) + "," + std::to_string(c.curve) + "," +
                     std::to_string(c.model) + "," + std::to_string(i) + "," + num(p.tm) + "," + num(p.im) + "," +
-                    num(p.area) + ",";
+                    num(p.area) + "," + num(p.uArea) + ",";
             if (p.kinetics)
                 text += num(p.e) + "," + num(p.ue) + "," + num(p.s) + "," + num(p.us) + "," + num(p.b) + "," +
                         num(p.ub) + ",";
             else
                 text += ",,,,,,";
-            text += Field(p.atLimit) + "," + num(c.fom) + "," + num(c.reducedChisq) + "," + c.loss + "," +
+            text += CsvField(p.atLimit) + "," + num(c.fom) + "," + num(c.reducedChisq) + "," + c.loss + "," +
                     num(c.heatingRate) + "\n";
         }
     }

@@ -14,6 +14,7 @@ namespace orvex {
 // has them (general and first order), with their standard uncertainties.
 struct CResultsPeak {
     double tm = 0, im = 0, area = 0;
+    double uArea = 0;  // the area's standard uncertainty from the fit's covariance (FitQuality.h)
     bool kinetics = false;
     double e = 0, ue = 0, s = 0, us = 0, b = 0, ub = 0;
     std::string atLimit;  // the parameters that ended at a limit, "a0;a3" (a background's as "bg.a")
@@ -41,6 +42,12 @@ void AddBackgroundLimits(CResultsPeak& peak, const bool* atLimit, int count);
 // The peaks' order by temperature of maximum (a position that is not a
 // number last); equal ones keep their order.
 std::vector<int> PeaksByTemperature(const double* tm, int peaks);
+
+// The shortest C-locale text that reads back to v (to the float of v for
+// single-precision results); "nan" and "inf" as they are.
+std::string CsvNumber(double v, bool single = false);
+// A field quoted where it holds a comma, a quote or a line end.
+std::string CsvField(const std::string& s);
 
 std::string ResultsTableCsv(const std::vector<CResultsCurve>& curves);
 

@@ -90,6 +90,7 @@ CResultsCurve ResultsOf(const COrvexDoc& d, int j) {
         CResultsPeak peak =
             ResultsPeak(c.func, c.params, c.a + ParamIndex(p, 0), u, limit, c.pos[p], c.height[p], c.area[p]);
         AddBackgroundLimits(peak, backgroundLimits, BackgroundParams(model.background));
+        peak.uArea = PeakAreaUncertainty(data, model, c.a, q, p, c.area[p]);
         r.peaks.push_back(peak);
     }
     return r;

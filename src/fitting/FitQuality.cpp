@@ -44,22 +44,68 @@ CFitQuality ComputeFitQuality(const CFitData& data, const CFitModel& model, doub
     const int n = static_cast<int>(live.size());
     std::vector<double> d(kLmMatrix), b(kLmMatrix), c(kLmMatrix);
     for (int r = 0; r < n; ++r) d[r] = std::sqrt(alpha[live[r] * kLmMatrix + live[r]]);
-    std::vector<double> inverseDiagonal(kLmMatrix, nan);  // C_ii by row of alpha
+    const double factor = scale == UncertaintyScale::Residuals ? q.reducedChisq : 1.0;
+    q.covariance.assign(static_cast<std::size_t>(mfit) * static_cast<std::size_t>(mfit), nan);
     for (int col = 0; col < n; ++col) {
         for (int r = 0; r < n; ++r)
             for (int m = 0; m < n; ++m) work[r * kLmMatrix + m] = alpha[live[r] * kLmMatrix + live[m]] / (d[r] * d[m]);
         std::fill(b.begin(), b.end(), 0.0);
         b[col] = 1.0;
-        if (SolveLinearSystem(work.data(), kLmMatrix, b.data(), n, c.data()) != 0)
-            inverseDiagonal[live[col]] = c[col] / (d[col] * d[col]);
+        if (SolveLinearSystem(work.data(), kLmMatrix, b.data(), n, c.data()) == 0) continue;
+        for (int r = 0; r < n; ++r)
+            q.covariance[static_cast<std::size_t>(live[r] * mfit + live[col])] = c[r] / (d[r] * d[col]) * factor;
     }
     for (int i = 0, j = 0; j < model.Count() && i < mfit; ++j) {
         if (model.free[model.FreeAt(j)] == 0) continue;
-        q.uncertainty[model.FreeAt(j)] =
-            std::sqrt(inverseDiagonal[i] * (scale == UncertaintyScale::Residuals ? q.reducedChisq : 1.0));
+        q.uncertainty[model.FreeAt(j)] = std::sqrt(q.covariance[static_cast<std::size_t>(i * mfit + i)]);
         ++i;
     }
     return q;
+}
+
+namespace {
+
+// The trapezoid sum of peak p over the region's points.
+double RegionSum(const CFitData& data, const CFitModel& model, const double* a, int p) {
+    double sum = 0;
+    for (int t = data.first; t < data.last; ++t)
+        sum += 0.5 * (model.PeakValue(a, p, data.x[t]) + model.PeakValue(a, p, data.x[t + 1])) *
+               (static_cast<double>(data.x[t + 1]) - data.x[t]);
+    return sum;
+}
+
+}  // namespace
+
+double PeakAreaUncertainty(const CFitData& data, const CFitModel& model, const double* a, const CFitQuality& q, int p,
+                           double area) {
+    const int mfit = q.freeParams;
+    if (p < 0 || p >= model.peaks || q.covariance.size() != static_cast<std::size_t>(mfit) * mfit) return 0;
+    std::vector<double> at(a, a + kFitPeaks * kFitParams);
+    const double sum = RegionSum(data, model, at.data(), p);
+    if (sum == 0 || !std::isfinite(sum)) return std::numeric_limits<double>::quiet_NaN();
+    std::vector<int> order;  // free order of the peak's free parameters
+    std::vector<double> g;   // relative gradient of the sum in them
+    int index = 0;
+    for (int j = 0; j < model.Count(); ++j) {
+        if (model.free[model.FreeAt(j)] == 0) continue;
+        if (j / model.paraNum == p && j < model.PeakParams()) {
+            double& v = at[static_cast<std::size_t>(model.ValueIndex(j))];
+            const double keep = v, h = keep != 0 ? 1e-6 * std::fabs(keep) : 1e-6;
+            v = keep + h;
+            const double up = RegionSum(data, model, at.data(), p);
+            v = keep - h;
+            const double down = RegionSum(data, model, at.data(), p);
+            v = keep;
+            order.push_back(index);
+            g.push_back((up - down) / (2 * h) / sum);
+        }
+        ++index;
+    }
+    double variance = 0;
+    for (std::size_t r = 0; r < order.size(); ++r)
+        for (std::size_t c = 0; c < order.size(); ++c)
+            variance += g[r] * g[c] * q.covariance[static_cast<std::size_t>(order[r] * mfit + order[c])];
+    return order.empty() ? 0.0 : std::fabs(area) * std::sqrt(variance);
 }
 
 bool AtLimit(const CFitModel& model, const double* a, int p, int k) {

@@ -8,6 +8,8 @@
 //              of a free parameter, its scale taken from the residuals.
 #pragma once
 
+#include <vector>
+
 #include "fitting/LmEngine.h"
 
 namespace orvex {
@@ -22,6 +24,11 @@ struct CFitQuality {
     // 0 for a locked parameter, NaN for one that does not change the curve
     // or where the curvature matrix of the others cannot be inverted.
     double uncertainty[kFitPeaks * kFitParams] = {};
+    // The covariance of the free parameters, in the order of their linear
+    // indices (freeParams x freeParams, row by row, scaled as the
+    // uncertainties are); NaN in the rows and columns of a parameter
+    // without an uncertainty.
+    std::vector<double> covariance;
 };
 
 // a is read only (the derivatives put every parameter back as it was).
@@ -30,6 +37,15 @@ struct CFitQuality {
 enum class UncertaintyScale { Residuals, Unscaled };
 CFitQuality ComputeFitQuality(const CFitData& data, const CFitModel& model, double* a,
                               UncertaintyScale scale = UncertaintyScale::Residuals);
+
+// The standard uncertainty of peak p's area (PeakProperties.h) by the delta
+// method: u(A)^2 = g' C g, g the area's gradient in the peak's free
+// parameters (central differences of the trapezoid sum over the region's
+// points, taken relative to that sum and scaled by `area`), C their block
+// of q.covariance.  0 when the peak has no free parameter, NaN when one of
+// them has no uncertainty.
+double PeakAreaUncertainty(const CFitData& data, const CFitModel& model, const double* a, const CFitQuality& q, int p,
+                           double area);
 
 // Whether parameter k of peak p ended at one of its limits (the engine
 // holds a step there): its uncertainty is not that of a free parameter.

@@ -27,8 +27,10 @@ CResultsPeak PeakResults(const CCurveFit& f, int p) {
         u[k] = f.quality.uncertainty[FreeIndex(p, k, f.params)];
         limit[k] = f.atLimit[FreeIndex(p, k, f.params)];
     }
-    return ResultsPeak(f.model, std::clamp(f.params, 0, kMaxParams), f.a + ParamIndex(p, 0), u, limit, f.pos[p],
-                       f.height[p], f.area[p]);
+    CResultsPeak r = ResultsPeak(f.model, std::clamp(f.params, 0, kMaxParams), f.a + ParamIndex(p, 0), u, limit,
+                                 f.pos[p], f.height[p], f.area[p]);
+    r.uArea = f.areaU[p];
+    return r;
 }
 
 // The peaks' slots in order of their temperature of maximum.
@@ -61,7 +63,8 @@ void PrintText(const CCurveFit& f, std::FILE* out) {
     const std::vector<int> order = PeakOrder(f);
     for (std::size_t i = 0; i < order.size(); ++i) {
         const int p = order[i];
-        std::fprintf(out, "peak %zu: Tm %.6g K  Im %.6g  area %.6g", i, f.pos[p], f.height[p], f.area[p]);
+        std::fprintf(out, "peak %zu: Tm %.6g K  Im %.6g  area %.6g +- %.2g", i, f.pos[p], f.height[p], f.area[p],
+                     f.areaU[p]);
         const CResultsPeak k = PeakResults(f, p);
         // "+- u", or "(at limit)" for a parameter held at one of its limits.
         auto pm = [&f, p](int j, double u) {
@@ -130,6 +133,7 @@ nlohmann::json Json(const CCurveFit& f) {
         peak["Tm"] = JsonNumber(f.pos[p]);
         peak["Im"] = JsonNumber(f.height[p]);
         peak["area"] = JsonNumber(f.area[p]);
+        peak["uArea"] = JsonNumber(f.areaU[p]);
         const CResultsPeak k = PeakResults(f, p);
         if (k.kinetics) {
             peak["E"] = JsonNumber(k.e);
