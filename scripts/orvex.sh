@@ -65,7 +65,7 @@ check_packages=(clang-format clang-tidy git)
 # Fails when a folder of src/ includes one that depends on it, or the core
 # includes Qt.
 check_layers() {
-  local order=(platform fitting formats document processing2d processing3d view commands picture app) status=0 i j
+  local order=(platform fitting formats document processing2d processing3d analysis view commands picture app) status=0 i j
   for ((i = 0; i < ${#order[@]}; i++)); do
     [ -d "$root/src/${order[i]}" ] || continue
     for ((j = i + 1; j < ${#order[@]}; j++)); do
@@ -75,7 +75,7 @@ check_layers() {
       fi
     done
   done
-  if grep -rln "#include <Q" "$root"/src/{platform,fitting,formats,document,processing2d,processing3d,view,commands} 2>/dev/null; then
+  if grep -rln "#include <Q" "$root"/src/{platform,fitting,formats,document,processing2d,processing3d,analysis,view,commands} 2>/dev/null; then
     echo "the core must not include Qt"
     status=1
   fi

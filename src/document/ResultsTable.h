@@ -14,7 +14,7 @@ namespace orvex {
 // has them (general and first order), with their standard uncertainties.
 struct CResultsPeak {
     double tm = 0, im = 0, area = 0;
-    double uArea = 0;  // the area's standard uncertainty from the fit's covariance (FitQuality.h)
+    double uTm = 0, uArea = 0;  // standard uncertainties from the fit's covariance (PeakUncertainty.h)
     bool kinetics = false;
     double e = 0, ue = 0, s = 0, us = 0, b = 0, ub = 0;
     std::string atLimit;  // the parameters that ended at a limit, "a0;a3" (a background's as "bg.a")

@@ -10,6 +10,7 @@
 #include "document/FitFiles.h"
 #include "fitting/FitBackground.h"
 #include "fitting/FitQuality.h"
+#include "fitting/PeakUncertainty.h"
 #include "fitting/PeakModels.h"
 #include "platform/PathNames.h"
 
@@ -90,6 +91,7 @@ CResultsCurve ResultsOf(const COrvexDoc& d, int j) {
         CResultsPeak peak =
             ResultsPeak(c.func, c.params, c.a + ParamIndex(p, 0), u, limit, c.pos[p], c.height[p], c.area[p]);
         AddBackgroundLimits(peak, backgroundLimits, BackgroundParams(model.background));
+        peak.uTm = PeakPositionUncertainty(data, model, c.a, q, p, c.pos[p]);
         peak.uArea = PeakAreaUncertainty(data, model, c.a, q, p, c.area[p]);
         r.peaks.push_back(peak);
     }

@@ -63,51 +63,6 @@ CFitQuality ComputeFitQuality(const CFitData& data, const CFitModel& model, doub
     return q;
 }
 
-namespace {
-
-// The trapezoid sum of peak p over the region's points.
-double RegionSum(const CFitData& data, const CFitModel& model, const double* a, int p) {
-    double sum = 0;
-    for (int t = data.first; t < data.last; ++t)
-        sum += 0.5 * (model.PeakValue(a, p, data.x[t]) + model.PeakValue(a, p, data.x[t + 1])) *
-               (static_cast<double>(data.x[t + 1]) - data.x[t]);
-    return sum;
-}
-
-}  // namespace
-
-double PeakAreaUncertainty(const CFitData& data, const CFitModel& model, const double* a, const CFitQuality& q, int p,
-                           double area) {
-    const int mfit = q.freeParams;
-    if (p < 0 || p >= model.peaks || q.covariance.size() != static_cast<std::size_t>(mfit) * mfit) return 0;
-    std::vector<double> at(a, a + kFitPeaks * kFitParams);
-    const double sum = RegionSum(data, model, at.data(), p);
-    if (sum == 0 || !std::isfinite(sum)) return std::numeric_limits<double>::quiet_NaN();
-    std::vector<int> order;  // free order of the peak's free parameters
-    std::vector<double> g;   // relative gradient of the sum in them
-    int index = 0;
-    for (int j = 0; j < model.Count(); ++j) {
-        if (model.free[model.FreeAt(j)] == 0) continue;
-        if (j / model.paraNum == p && j < model.PeakParams()) {
-            double& v = at[static_cast<std::size_t>(model.ValueIndex(j))];
-            const double keep = v, h = keep != 0 ? 1e-6 * std::fabs(keep) : 1e-6;
-            v = keep + h;
-            const double up = RegionSum(data, model, at.data(), p);
-            v = keep - h;
-            const double down = RegionSum(data, model, at.data(), p);
-            v = keep;
-            order.push_back(index);
-            g.push_back((up - down) / (2 * h) / sum);
-        }
-        ++index;
-    }
-    double variance = 0;
-    for (std::size_t r = 0; r < order.size(); ++r)
-        for (std::size_t c = 0; c < order.size(); ++c)
-            variance += g[r] * g[c] * q.covariance[static_cast<std::size_t>(order[r] * mfit + order[c])];
-    return order.empty() ? 0.0 : std::fabs(area) * std::sqrt(variance);
-}
-
 bool AtLimit(const CFitModel& model, const double* a, int p, int k) {
     const double v = a[ParamIndex(p, k)];
     return v <= model.paraMin[k] || v >= model.paraMax[k];

@@ -38,15 +38,6 @@ enum class UncertaintyScale { Residuals, Unscaled };
 CFitQuality ComputeFitQuality(const CFitData& data, const CFitModel& model, double* a,
                               UncertaintyScale scale = UncertaintyScale::Residuals);
 
-// The standard uncertainty of peak p's area (PeakProperties.h) by the delta
-// method: u(A)^2 = g' C g, g the area's gradient in the peak's free
-// parameters (central differences of the trapezoid sum over the region's
-// points, taken relative to that sum and scaled by `area`), C their block
-// of q.covariance.  0 when the peak has no free parameter, NaN when one of
-// them has no uncertainty.
-double PeakAreaUncertainty(const CFitData& data, const CFitModel& model, const double* a, const CFitQuality& q, int p,
-                           double area);
-
 // Whether parameter k of peak p ended at one of its limits (the engine
 // holds a step there): its uncertainty is not that of a free parameter.
 bool AtLimit(const CFitModel& model, const double* a, int p, int k);

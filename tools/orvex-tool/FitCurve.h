@@ -33,7 +33,7 @@ struct CCurveFit {
     double r = 0;
     double deviance = 0;  // the Poisson deviance (--loss poisson)
     double pos[kMaxPeaks] = {}, height[kMaxPeaks] = {}, area[kMaxPeaks] = {};
-    double areaU[kMaxPeaks] = {};  // the areas' uncertainties (FitQuality.h)
+    double posU[kMaxPeaks] = {}, areaU[kMaxPeaks] = {};  // their uncertainties (PeakUncertainty.h)
     int steps = 0;
     int starts = 1, start = 0;  // starts run, and the one kept
     double measure = 0;         // what the fit lowered, at the result

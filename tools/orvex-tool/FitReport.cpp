@@ -29,6 +29,7 @@ CResultsPeak PeakResults(const CCurveFit& f, int p) {
     }
     CResultsPeak r = ResultsPeak(f.model, std::clamp(f.params, 0, kMaxParams), f.a + ParamIndex(p, 0), u, limit,
                                  f.pos[p], f.height[p], f.area[p]);
+    r.uTm = f.posU[p];
     r.uArea = f.areaU[p];
     return r;
 }
@@ -63,8 +64,8 @@ void PrintText(const CCurveFit& f, std::FILE* out) {
     const std::vector<int> order = PeakOrder(f);
     for (std::size_t i = 0; i < order.size(); ++i) {
         const int p = order[i];
-        std::fprintf(out, "peak %zu: Tm %.6g K  Im %.6g  area %.6g +- %.2g", i, f.pos[p], f.height[p], f.area[p],
-                     f.areaU[p]);
+        std::fprintf(out, "peak %zu: Tm %.6g +- %.2g K  Im %.6g  area %.6g +- %.2g", i, f.pos[p], f.posU[p],
+                     f.height[p], f.area[p], f.areaU[p]);
         const CResultsPeak k = PeakResults(f, p);
         // "+- u", or "(at limit)" for a parameter held at one of its limits.
         auto pm = [&f, p](int j, double u) {
@@ -133,6 +134,7 @@ nlohmann::json Json(const CCurveFit& f) {
         peak["Tm"] = JsonNumber(f.pos[p]);
         peak["Im"] = JsonNumber(f.height[p]);
         peak["area"] = JsonNumber(f.area[p]);
+        peak["uTm"] = JsonNumber(f.posU[p]);
         peak["uArea"] = JsonNumber(f.areaU[p]);
         const CResultsPeak k = PeakResults(f, p);
         if (k.kinetics) {

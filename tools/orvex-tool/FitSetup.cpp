@@ -12,6 +12,7 @@
 #include "document/RecordSpare.h"
 #include "fitting/AutoPeaks.h"
 #include "fitting/PeakModels.h"
+#include "fitting/PeakUncertainty.h"
 #include "platform/BatchUi.h"
 #include "platform/Format.h"
 #include "platform/PathNames.h"
@@ -406,8 +407,10 @@ void FitOne(const std::string& path, const CFitOptions& o, const CInitPeaks* ini
     std::copy(doc->m_peakPos, doc->m_peakPos + kMaxPeaks, fit.pos);
     std::copy(doc->m_peakHeight, doc->m_peakHeight + kMaxPeaks, fit.height);
     std::copy(doc->m_peakArea, doc->m_peakArea + kMaxPeaks, fit.area);
-    for (int p = 0; p < model.peaks; ++p)
+    for (int p = 0; p < model.peaks; ++p) {
         fit.areaU[p] = PeakAreaUncertainty(doc->FitData(), model, doc->m_a, fit.quality, p, fit.area[p]);
+        fit.posU[p] = PeakPositionUncertainty(doc->FitData(), model, doc->m_a, fit.quality, p, fit.pos[p]);
+    }
     fit.row = StoredFitResults(*doc)[static_cast<std::size_t>(doc->m_2DPrevCurve)];
     fit.row.name = path;
     if (!o.dataDir.empty()) {

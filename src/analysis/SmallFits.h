@@ -1,0 +1,32 @@
+// The least-squares pieces the analyses share: a weighted straight line,
+// and the inverse of a small symmetric matrix (at most kSmallMax rows),
+// both in double precision.
+#pragma once
+
+#include <vector>
+
+namespace orvex {
+
+inline constexpr int kSmallMax = 4;
+
+// Inverts the n x n matrix m (row by row) in place by Gauss-Jordan
+// elimination with partial pivoting on its form scaled to a unit diagonal;
+// false, m unchanged, when a diagonal entry is not positive or the scaled
+// matrix is singular to double precision.
+bool InvertSmall(double* m, int n);
+
+// y = intercept + slope x by weighted least squares over the points whose
+// weight is positive (w = 1 / sigma^2).
+struct CLineFit {
+    bool ok = false;  // at least two points with distinct x
+    int points = 0;
+    double slope = 0, intercept = 0;
+    // (X'WX)^-1: the covariance where the weights are the inverse variances.
+    double varSlope = 0, varIntercept = 0, covariance = 0;
+    double chisq = 0;         // sum w (y - fit)^2
+    double reducedChisq = 0;  // chisq / (points - 2); NaN with two points
+    double r2 = 0;            // 1 - chisq / sum w (y - weighted mean)^2
+};
+CLineFit FitLine(const std::vector<double>& x, const std::vector<double>& y, const std::vector<double>& w);
+
+}  // namespace orvex
