@@ -1,0 +1,69 @@
+#include "SyntheticCurves.h"
+
+#include <cmath>
+
+#include "fitting/FitLayout.h"
+#include "fitting/FitQuality.h"
+#include "fitting/LmEngine.h"
+#include "fitting/PeakModels.h"
+#include "fitting/PeakProperties.h"
+#include "fitting/PeakUncertainty.h"
+
+namespace orvex::test {
+
+namespace {
+
+void Parameters(const CTruePeak& p, double* a) { a[0] = p.e, a[1] = p.logS, a[2] = p.amplitude, a[3] = p.b; }
+
+}  // namespace
+
+std::vector<double> PeakCounts(const CTruePeak& p, double beta, int n, double t0, double dt) {
+    double a[4];
+    Parameters(p, a);
+    std::vector<double> v;
+    for (int i = 0; i < n; ++i) v.push_back(PeakModelValue(kGeneralOrder, a, beta, static_cast<float>(t0 + dt * i)));
+    return v;
+}
+
+double PeakArea(const CTruePeak& p, double beta, int n, double t0, double dt) {
+    double a[4];
+    Parameters(p, a);
+    std::vector<float> x;
+    for (int i = 0; i < n; ++i) x.push_back(static_cast<float>(t0 + dt * i));
+    return ComputePeakProperties(x.data(), 0, n - 1,
+                                 [&](double t) { return PeakModelValue(kGeneralOrder, a, beta, t); })
+        .area;
+}
+
+CAnalysisCurve SyntheticCurve(const std::string& name, const CTruePeak& p, double beta, int n, double t0, double dt,
+                              std::mt19937_64* rng, bool fit) {
+    CAnalysisCurve c;
+    c.name = name;
+    c.heatingRate = beta;
+    const std::vector<double> mean = PeakCounts(p, beta, n, t0, dt);
+    for (int i = 0; i < n; ++i) {
+        c.x.push_back(static_cast<float>(t0 + dt * i));
+        c.y.push_back(static_cast<float>(rng != nullptr ? std::poisson_distribution<long>(mean[i])(*rng) : mean[i]));
+    }
+    if (!fit) return c;
+    double a[kFitPeaks * kFitParams] = {};
+    Parameters(p, a);
+    a[0] *= 1.01, a[1] *= 1.005, a[2] *= 0.97, a[3] = 1.3;  // a start near the truth
+    int free[kFitPeaks * kFitParams] = {1, 1, 1, 1};
+    double lo[kFitParams] = {0.1, 0, 0, 1.001}, hi[kFitParams] = {5, 30, 1e30, 3};
+    std::vector<double> sigma(static_cast<std::size_t>(n), 1.0);
+    const CFitData data{c.x.data(), c.y.data(), sigma.data(), 0, n - 1, true};
+    CFitModel model{1, 4, free, lo, hi, kGeneralOrder, beta, nullptr};
+    model.analyticDerivatives = true;
+    CLmScratch lm;
+    CLmState s = lm.State(a);
+    for (int i = 0; i < 3000 && lm.alamda < 1e12; ++i) LmStep(data, model, s);
+    const CFitQuality q = ComputeFitQuality(data, model, a, UncertaintyScale::Unscaled);
+    const CPeakProperties pp =
+        ComputePeakProperties(c.x.data(), 0, n - 1, [&](double t) { return model.PeakValue(a, 0, t); });
+    c.peaks.push_back({pp.position, PeakPositionUncertainty(data, model, a, q, 0, pp.position), pp.area,
+                       PeakAreaUncertainty(data, model, a, q, 0, pp.area)});
+    return c;
+}
+
+}  // namespace orvex::test
