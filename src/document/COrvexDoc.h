@@ -280,6 +280,10 @@ public:
 
     // The heating rate a header's measurement segment gives (byte 323).
     static float HeaderHeatRate(const std::uint8_t* header);
+    // Stored curve slot's heating rate: its own, else its header's.
+    float StoredHeatRate(int slot) const {
+        return m_2DHeatRate[slot] > 0 ? m_2DHeatRate[slot] : HeaderHeatRate(m_2DHeader[slot]);
+    }
     // The working copy's heating rate as the curve's own: 0 where it is
     // that of the curve's header (or outside 0.001..100 K/s).
     float OwnHeatRate() const;
@@ -329,6 +333,8 @@ public:
     float m_2DHeatRate[kMaxCurves] = {};
     // How each curve read from an instrument file was measured (RecordSpare.h).
     spare::CMeasurementField m_2DMeasurement[kMaxCurves] = {};
+    // The dose the user gave each curve (RecordSpare.h), before the instrument's.
+    spare::CDoseEntryField m_2DDoseEntry[kMaxCurves] = {};
     float m_heatTemp[kMaxPoints] = {};
     float m_2DBackground[kMaxPoints] = {};
 

@@ -27,7 +27,7 @@ void COrvexDoc::CopyCurvePoints(int index) {
     m_2DEndPoint = m_2DEndPoints[index];
     m_2DPrevPoint = 0;
     // The curve's own heating rate, else its heating program's.
-    m_heatRate = m_2DHeatRate[index] > 0 ? m_2DHeatRate[index] : HeaderHeatRate(m_2DHeader[index]);
+    m_heatRate = StoredHeatRate(index);
 }
 
 float COrvexDoc::HeaderHeatRate(const std::uint8_t* header) {

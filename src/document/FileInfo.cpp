@@ -95,6 +95,11 @@ std::string COrvexDoc::BuildFileInfo(int index) {
         s += "\r\n补充描述:" + FieldText(h, 3);
         s += "\r\n 文件名:" + HeaderText(h, hdr::kInstrumentFile, kHeaderSize - hdr::kInstrumentFile) + "\r\n";
         s += MeasurementText(m_2DMeasurement[index]);
+        const spare::CDoseEntryField& e = m_2DDoseEntry[index];
+        if (e.present)
+            s += e.natural        ? "给定剂量:天然\r\n"
+                 : e.unit == 1 ? Format("给定剂量:%g Gy\r\n", static_cast<double>(e.dose))
+                               : Format("给定辐照时间:%g s\r\n", static_cast<double>(e.dose));
         s += Format("高压：%d", hdr::U16(h, hdr::kHighVoltage));
         s += Format("总数据点：%d\r\n", hdr::U16(h, hdr::kPoints));
         s += Format("测量周期：%g\r\n", hdr::U16(h, hdr::kPeriod) / 10.0);

@@ -50,6 +50,7 @@ bool COrvexDoc::StoreReadCurve(const std::string& name, const CInstrumentRecord&
     spare::CMeasurementField& m = m_2DMeasurement[s];
     const auto i16 = [](int v) { return static_cast<std::int16_t>(std::clamp(v, -32768, 32767)); };
     m = {};
+    m_2DDoseEntry[s] = {};
     m.present = r.measured;
     m.position = i16(r.position);
     m.run = i16(r.run);

@@ -35,6 +35,7 @@ struct FitBlock {
     float heatRate;                      // the curve's own, in the trailer's spare bytes; 0: none
     spare::CBackgroundField background;  // the fit's background term, there too
     spare::CMeasurementField measurement;
+    spare::CDoseEntryField doseEntry;
 };
 
 // Matrix rows are kMaxCols wide in memory and cols wide in the record; a
@@ -97,6 +98,7 @@ void WriteCurve(CArchive& ar, const std::uint8_t* header, const float* x, const 
     if (spare::IsHeatRate(fb.heatRate)) spare::WriteFloat(trailer, spare::kHeatRate, fb.heatRate);
     spare::WriteBackground(trailer, fb.background);
     spare::WriteMeasurement(trailer, fb.measurement);
+    spare::WriteDoseEntry(trailer, fb.doseEntry);
     ar.WriteBytes(trailer, sizeof trailer);
 }
 
@@ -127,6 +129,7 @@ void ReadFitBlock(CArchive& ar, FitBlock& fb) {
     if (!spare::IsHeatRate(fb.heatRate)) fb.heatRate = 0;
     fb.background = spare::ReadBackground(trailer);
     fb.measurement = spare::ReadMeasurement(trailer);
+    fb.doseEntry = spare::ReadDoseEntry(trailer);
 }
 
 }  // namespace
@@ -178,6 +181,7 @@ void COrvexDoc::WriteRecord(CArchive& ar) {
     fb.background.kind = FitModel().background;
     for (int i = 0; i < 3; ++i) fb.background.para[i] = static_cast<float>(m_a[kBackgroundSlot + i]);
     fb.measurement = m_2DMeasurement[s];
+    fb.doseEntry = m_2DDoseEntry[s];
     WriteCurve(ar, m_2DHeader[s], m_2DX[s], m_2DY[s], Points(), fb);
 }
 
@@ -202,6 +206,7 @@ void COrvexDoc::WriteStoredCurve(CArchive& ar, int slot) {
     std::copy(&m_2DFitPara[slot][0][0] + kBackgroundSlot, &m_2DFitPara[slot][0][0] + kBackgroundSlot + 3,
               fb.background.para);
     fb.measurement = m_2DMeasurement[slot];
+    fb.doseEntry = m_2DDoseEntry[slot];
     WriteCurve(ar, m_2DHeader[slot], m_2DX[slot], m_2DY[slot], StoredPoints(slot), fb);
 }
 
@@ -320,6 +325,7 @@ int COrvexDoc::Read2DRecord(CArchive& ar, std::int64_t F, const std::uint8_t* he
     m_2DPoints[s] = n;
     m_2DHeatRate[s] = fb.heatRate;
     m_2DMeasurement[s] = fb.measurement;
+    m_2DDoseEntry[s] = fb.doseEntry;
     m_heatRate = fb.heatRate > 0 ? fb.heatRate : HeaderHeatRate(header);
     ComputeHeatingAxis(header);
     // Temperatures from the heating program as far as it reaches; a point

@@ -33,7 +33,10 @@ inline constexpr CField kFitBackground = {8, 20, {'B', 'K', 'G', 'D'},
 inline constexpr CField kMeasurement = {28, 16, {'M', 'E', 'A', 'S'},
     "how an instrument file's record was measured: position, run and set (int16 each), data type (int8: a BIN "
     "DTYPE 0..7, -1 not told), dose unit (int8: 1 Gy, 2 s of irradiation, 0 no dose) and dose (float32)"};
-inline constexpr CField kFields[] = {kHeatRate, kFitBackground, kMeasurement};
+inline constexpr CField kDoseEntry = {44, 12, {'D', 'O', 'S', 'E'},
+    "dose the user gave the curve for the dose response: unit (int8: 1 Gy, 2 s of irradiation, 0 none), natural "
+    "(int8: 1 of unknown dose), two zero bytes, dose (float32)"};
+inline constexpr CField kFields[] = {kHeatRate, kFitBackground, kMeasurement, kDoseEntry};
 // clang-format on
 
 constexpr bool NoOverlaps() {
@@ -124,6 +127,40 @@ inline void WriteMeasurement(std::uint8_t* trailer, const CMeasurementField& m) 
     v[6] = static_cast<std::uint8_t>(m.dataType);
     v[7] = static_cast<std::uint8_t>(m.doseUnit);
     hdr::SetF32(v, 8, m.dose);
+}
+
+// The dose the user gave a curve (the dose-response table), which stands
+// before the instrument's: a dose in a unit, or natural (unknown dose).
+struct CDoseEntryField {
+    bool present = false;
+    std::int8_t unit = 0;  // 1 Gy, 2 s of irradiation, 0 none
+    bool natural = false;
+    float dose = 0;
+    bool operator==(const CDoseEntryField& o) const {
+        return present == o.present && unit == o.unit && natural == o.natural && dose == o.dose;
+    }
+};
+inline CDoseEntryField ReadDoseEntry(const std::uint8_t* trailer) {
+    CDoseEntryField e;
+    const CField& f = kDoseEntry;
+    if (std::memcmp(trailer + f.offset, f.mark, 4) != 0) return e;
+    const std::uint8_t* v = trailer + f.offset + 4;
+    e.unit = static_cast<std::int8_t>(v[0]);
+    e.natural = v[1] == 1;
+    e.dose = hdr::F32(v, 4);
+    if (e.unit < 0 || e.unit > 2 || !std::isfinite(e.dose)) e.unit = 0, e.dose = 0;
+    e.present = e.natural || e.unit != 0;
+    return e;
+}
+inline void WriteDoseEntry(std::uint8_t* trailer, const CDoseEntryField& e) {
+    if (!e.present) return;
+    const CField& f = kDoseEntry;
+    std::memcpy(trailer + f.offset, f.mark, 4);
+    std::uint8_t* v = trailer + f.offset + 4;
+    v[0] = static_cast<std::uint8_t>(e.unit);
+    v[1] = e.natural ? 1 : 0;
+    v[2] = v[3] = 0;
+    hdr::SetF32(v, 4, e.dose);
 }
 
 // The range a curve's own heating rate may take; others are not kept.

@@ -45,9 +45,7 @@ CCurveSource SourceOf(const COrvexDoc& d, int j) {
     c.params = std::clamp(working ? d.m_fitparanum : d.m_2DFitParaNum[j], 0, kMaxParams);
     c.func = working ? d.m_fitFunc : d.m_2DFitFunc[j];
     c.background = working ? d.m_fitBackground : d.m_2DFitBackground[j];
-    c.beta = working                 ? d.m_heatRate
-             : d.m_2DHeatRate[j] > 0 ? d.m_2DHeatRate[j]
-                                     : COrvexDoc::HeaderHeatRate(d.m_2DHeader[j]);
+    c.beta = working ? d.m_heatRate : d.StoredHeatRate(j);
     for (int p = 0; p < kMaxPeaks; ++p) {
         for (int k = 0; k < kMaxParams; ++k)
             c.a[ParamIndex(p, k)] = working ? d.m_a[ParamIndex(p, k)] : d.m_2DFitPara[j][p][k];

@@ -60,6 +60,7 @@ int COrvexDoc::ReadTextData(CTextFileReader& file) {
         m_2DPoints[s] = k;
         m_2DHeatRate[s] = 0;  // none of its own until the user sets one
         m_2DMeasurement[s] = {};
+        m_2DDoseEntry[s] = {};
         m_2DStartPoints[s] = 0;
         m_2DEndPoints[s] = k - 1;
         // Its temperatures are its own, not those of a heating program.

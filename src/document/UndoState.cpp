@@ -202,6 +202,7 @@ void COrvexDoc::VisitSlot(int j, IO& io) {
     Field(io, m_2DYMax[j]);
     Field(io, m_2DHeatRate[j]);
     Field(io, m_2DMeasurement[j]);
+    Field(io, m_2DDoseEntry[j]);
 }
 
 // The spectrum's header, axes, region, cursor and display state.

@@ -69,6 +69,7 @@ void OnRegionTo2D(COrvexDoc& d) {  // 32844
     d.UpdateTitle();
     std::memcpy(d.m_2DHeader[n], d.m_3DHeader, kHeaderSize);
     d.m_2DMeasurement[n] = {};
+    d.m_2DDoseEntry[n] = {};
     for (int p = 0; p < points; ++p) {
         const float* row = d.m_3DData[p];
         float sum = 0;

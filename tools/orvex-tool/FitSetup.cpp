@@ -36,36 +36,6 @@ void PutCurve(COrvexDoc& doc, const std::string& path, const std::vector<float>&
     doc.m_heatRate = 0;
 }
 
-// Reads the curve into the working copy of slot 0: a record or text data
-// through the Open command, else the curve given (a record of an instrument
-// file or a text file's curve, with its own heating rate); what was done to
-// it goes into note.
-bool ReadCurve(COrvexDoc& doc, CBatchUi& ui, const std::string& path, const CRecordCurve* given, std::string& error,
-               std::string& note) {
-    if (given == nullptr) {
-        const int before = ui.MessageCount();
-        ui.QueueOpenPaths({path});
-        if (doc.OnFileOpen() != 1 || ui.MessageCount() != before) {
-            error = ui.MessageCount() != before ? ui.LastMessage() : "not read";
-            return false;
-        }
-        if (doc.m_b3D != 0) {
-            error = "a spectrum, not a glow curve";
-            return false;
-        }
-        return true;
-    }
-    const CInstrumentRecord& r = given->record;
-    if (!r.error.empty() || r.x.empty()) {
-        error = r.error.empty() ? "the record holds no point" : r.error;
-        return false;
-    }
-    PutCurve(doc, path, r.x, r.y);
-    if (spare::IsHeatRate(static_cast<float>(r.heatingRate))) doc.m_heatRate = static_cast<float>(r.heatingRate);
-    for (const std::string& n : r.notes) note += (note.empty() ? "" : "; ") + n;
-    return true;
-}
-
 // The curve's own heating rate; --heating-rate fills only a curve without
 // one.  The kinetics models cannot do without.
 bool ChooseHeatingRate(COrvexDoc& doc, const CFitOptions& o, bool ownPeaks, CCurveFit& fit) {
@@ -361,13 +331,43 @@ bool FitAnyCount(COrvexDoc& doc, const CFitOptions& o, CCurveFit& fit) {
 
 }  // namespace
 
+// Reads the curve into the working copy of slot 0: a record or text data
+// through the Open command, else the curve given (a record of an instrument
+// file or a text file's curve, with its own heating rate); what was done to
+// it goes into note.
+bool ReadFitCurve(COrvexDoc& doc, CBatchUi& ui, const std::string& path, const CRecordCurve* given, std::string& error,
+               std::string& note) {
+    if (given == nullptr) {
+        const int before = ui.MessageCount();
+        ui.QueueOpenPaths({path});
+        if (doc.OnFileOpen() != 1 || ui.MessageCount() != before) {
+            error = ui.MessageCount() != before ? ui.LastMessage() : "not read";
+            return false;
+        }
+        if (doc.m_b3D != 0) {
+            error = "a spectrum, not a glow curve";
+            return false;
+        }
+        return true;
+    }
+    const CInstrumentRecord& r = given->record;
+    if (!r.error.empty() || r.x.empty()) {
+        error = r.error.empty() ? "the record holds no point" : r.error;
+        return false;
+    }
+    PutCurve(doc, path, r.x, r.y);
+    if (spare::IsHeatRate(static_cast<float>(r.heatingRate))) doc.m_heatRate = static_cast<float>(r.heatingRate);
+    for (const std::string& n : r.notes) note += (note.empty() ? "" : "; ") + n;
+    return true;
+}
+
 void FitOne(const std::string& path, const CFitOptions& o, const CInitPeaks* init, CCurveFit& fit,
             const CRecordCurve* given) {
     const auto t0 = std::chrono::steady_clock::now();
     fit.path = path;
     CBatchUi ui(nullptr);
     auto doc = std::make_unique<COrvexDoc>(ui);
-    if (!ReadCurve(*doc, ui, path, given, fit.error, fit.note)) return;
+    if (!ReadFitCurve(*doc, ui, path, given, fit.error, fit.note)) return;
     if (o.autoAny ? !FitAnyCount(*doc, o, fit) : !SetUpFit(*doc, o, init, fit) || !FitFromStarts(*doc, o, fit)) return;
     // As the fit ends in the window: the quality with the weights the user
     // set, the peak results into the curve's slots.

@@ -11,85 +11,13 @@
 
 #include "FitCurve.h"
 #include "FitOptions.h"
-#include "ToolInstrumentFiles.h"
+#include "ToolInputs.h"
 #include "document/FitFiles.h"
 #include "platform/Format.h"
 #include "platform/PathNames.h"
 #include "platform/Workers.h"
 
 namespace orvex {
-
-namespace {
-
-// What one fit reads: a file of its own, or a record of an instrument file.
-struct CFitJob {
-    std::string path;
-    const CRecordCurve* curve = nullptr;
-};
-
-bool IsRecordOrPrn(const std::string& path) {
-    std::string ext = Extension(path);
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-    return ext == "orx" || ext == "prn";
-}
-
-// A text curve file's curves (or curve `only`): one curve is named by the
-// file, several each "FILE#N"; a file refused as a whole is one fit that
-// fails with the reason.  False when the file was read only in part.
-bool TextCurves(const std::string& path, const std::string& file, int only, std::deque<CRecordCurve>& curves,
-                std::string& error) {
-    std::vector<std::uint8_t> bytes;
-    CInstrumentFile text;
-    if (ReadFileBytes(file, bytes))
-        text = ReadInstrumentFile(InstrumentKind::Text, bytes.data(), bytes.size());
-    else
-        text.fault = "cannot be read";
-    const std::size_t before = curves.size();
-    for (CInstrumentRecord& r : text.records)
-        if (only == 0 || r.number == only)
-            curves.push_back(
-                {text.records.size() == 1 && only == 0 ? file : Format("%s#%d", file.c_str(), r.number), std::move(r)});
-    if (curves.size() > before) {
-        if (!text.fault.empty()) error = file + ": read only in part: " + text.fault;
-        return text.fault.empty();
-    }
-    CRecordCurve refused{path, {}};
-    refused.record.error = !text.fault.empty() ? text.fault : Format("no curve %d in the file", only);
-    curves.push_back(std::move(refused));
-    return true;
-}
-
-// The files to fit, with every TL record of a BIN/BINX or XSYG file and
-// every curve of a text file (or the one named by FILE#N) as a fit of its
-// own; false when such a file was read only in part or a record named could
-// not be fitted (said on err).
-bool ExpandFiles(const std::vector<std::string>& files, std::deque<CRecordCurve>& curves, std::vector<CFitJob>& jobs,
-                 std::FILE* err) {
-    bool whole = true;
-    for (const std::string& path : files) {
-        std::string file;
-        const int only = RecordSuffix(path, file);
-        const InstrumentKind kind = std::filesystem::exists(file) ? InstrumentFileKind(file) : InstrumentKind::None;
-        if (kind == InstrumentKind::None && IsRecordOrPrn(file)) {
-            jobs.push_back({path, nullptr});
-            continue;
-        }
-        const std::size_t before = curves.size();
-        std::string error;
-        // Files of no kind known are read as text, for the line that is not.
-        const bool read = kind == InstrumentKind::None || kind == InstrumentKind::Text
-                              ? TextCurves(path, file, only, curves, error)
-                              : InstrumentCurves(file, kind, only, curves, error);
-        if (!read) {
-            std::fprintf(err, "orvex-tool fit: %s\n", error.c_str());
-            whole = false;
-        }
-        for (std::size_t i = before; i < curves.size(); ++i) jobs.push_back({curves[i].name, &curves[i]});
-    }
-    return whole;
-}
-
-}  // namespace
 
 int ToolFit(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
     CFitOptions o;
@@ -106,7 +34,7 @@ int ToolFit(const std::vector<std::string>& args, std::FILE* out, std::FILE* err
     }
     std::deque<CRecordCurve> curves;
     std::vector<CFitJob> jobList;
-    int status = ExpandFiles(o.files, curves, jobList, err) ? 0 : 1;
+    int status = ExpandFiles("fit", o.files, curves, jobList, err) ? 0 : 1;
     std::vector<CCurveFit> fits(jobList.size());
     std::atomic<std::size_t> next{0};
     const auto work = [&] {
