@@ -35,6 +35,7 @@ bool CChart::Empty() const {
 CChart DoseChart(const CDoseAnalysis& a) {
     CChart c;
     c.title = "剂量响应";
+    c.fromZero = true;
     const char* unit = DoseUnitName(a.unit);
     c.xTitle = Format("剂量 (%s)", unit[0] != 0 ? unit : "Gy");
     c.yTitle =

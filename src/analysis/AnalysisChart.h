@@ -28,6 +28,7 @@ struct CChart {
     std::vector<CChartSeries> series;
     std::vector<CChartLine> lines;
     std::vector<std::string> notes;  // results, a line each
+    bool fromZero = false;           // both axes include 0 (doses and signals)
     bool Empty() const;
 };
 

@@ -61,6 +61,11 @@ bool CheckHeat2D(Ctx c) { return c.doc.m_bHeatCurve2D != 0; }
 bool CheckShowAll(Ctx c) { return c.doc.m_bShowAll2D != 0; }
 bool CheckResiduals(Ctx c) { return c.doc.m_bShowResiduals != 0; }
 bool CheckFileInfo(Ctx c) { return c.doc.m_bShowInfo != 0; }
+// The analyses read the stored curves' fits: not while a fit changes them.
+bool AnalysisRule(Ctx c) { return c.doc.m_b3D == 0 && c.doc.StoredCurves() > 0 && FitIdle(c); }
+bool InitialRiseRule(Ctx c) { return c.doc.m_b3D == 0 && c.doc.m_points > 0 && FitIdle(c); }
+bool HasAnalysis(Ctx c) { return c.view != nullptr && !c.view->LastAnalysis().Empty(); }
+bool CheckAnalysisPlot(Ctx c) { return c.view != nullptr && c.view->AnalysisShown(); }
 
 // Handlers of the document's commands.
 void FileNew(CCommandContext& c) { c.doc.OnFileNew(); }
@@ -118,6 +123,19 @@ void AutoFitPeaks(CCommandContext& c) { c.doc.OnAutoFitPeaks(); }
 
 void DataProcessing(CCommandContext& c) { OnDataProcessing(c.doc, c.pipeline); }
 
+// The analyses: their result goes to the view, which shows its plot.
+template <CAnalysisOutcome (*Analysis)(COrvexDoc&, CAnalysisSettings&)>
+void Analyse(CCommandContext& c) {
+    CAnalysisOutcome out = Analysis(c.doc, c.analysis);
+    if (c.view) c.view->ShowAnalysis(std::move(out));
+}
+void ExportAnalysisTable(CCommandContext& c) {
+    if (c.view) OnExportAnalysisTable(c.doc, c.view->LastAnalysis());
+}
+void ToggleAnalysisPlot(CCommandContext& c) {
+    if (c.view) c.view->OnToggleAnalysisPlot();
+}
+
 // The 2D and 3D processing commands: functions on the document.
 template <void (*Command)(COrvexDoc&)>
 void Run(CCommandContext& c) {
@@ -143,6 +161,17 @@ const std::vector<CCommandInfo> kCommands = {
     {57606, "打印设置", "更改打印机选项和打印选项\n页面设置", "", nullptr, nullptr, nullptr},
     {32922, "导出图形...", "把当前图形导出为PNG、SVG或PDF文件\n导出图形", "", nullptr, nullptr, nullptr},
     {57665, "退出", "退出应用程序；提示保存文档\n退出", "", nullptr, nullptr, nullptr},
+    // Analysis
+    {32924, "剂量响应...", "由已知剂量曲线的信号拟合剂量响应，求天然曲线的等效剂量\n剂量响应", "", Analyse<OnDoseResponse>,
+     AnalysisRule, nullptr},
+    {32925, "初始上升法...", "由峰低温侧 ln I 对 1/kT 的直线求激活能 E\n初始上升法", "", Analyse<OnInitialRise>,
+     InitialRiseRule, nullptr},
+    {32926, "不同升温速率法...", "由不同升温速率下的峰温求 E 和 s\n不同升温速率法", "", Analyse<OnHeatingRates>,
+     AnalysisRule, nullptr},
+    {32927, "输出分析结果表...", "输出上一次分析的结果表（UTF-8 CSV）\n输出分析结果表", "", ExportAnalysisTable, HasAnalysis,
+     nullptr},
+    {32928, "显示分析图", "在视图中显示上一次分析的图，或回到数据\n显示分析图", "", ToggleAnalysisPlot, HasAnalysis,
+     CheckAnalysisPlot},
     // Edit
     {32857, "撤消\tCtrl+Z", "撤消上一次操作\n撤消", "Ctrl+Z", EditUndo, UndoAvailable, nullptr},
     {32858, "重做\tCtrl+Y", "重做撤消的操作\n重做", "Ctrl+Y,Ctrl+Shift+Z", EditRedo, RedoAvailable, nullptr},
@@ -299,6 +328,7 @@ const std::vector<CMenuEntry>& MenuBar() {
         Popup("三维计算(&3)",
               {Cmd(32849), Cmd(32844), Cmd(32908), Cmd(32901), Cmd(32902), Cmd(32903), Cmd(32843), Cmd(32853),
                Cmd(32854), Cmd(32842), Cmd(32909), Cmd(32861), Cmd(32837), Cmd(32838), Cmd(32889)}),
+        Popup("分析(&A)", {Cmd(32924), Cmd(32925), Cmd(32926), Sep(), Cmd(32927), Cmd(32928)}),
         Popup("帮助(&H)", {Cmd(57664)}),
     };
     return bar;
@@ -312,11 +342,18 @@ const std::vector<int>& ToolbarLayout() {
 }
 
 const std::vector<const char*>& InertAccelerators() {
-    static const std::vector<const char*> keys = {"F4",     "F5",        "Ctrl+F5",       "F7",       "F8",
-                                                  "F9",     "Ctrl+F9",   "F11",           "Ctrl+F11", "F12",
-                                                  "Alt+A",  "Alt+I",     "Alt+L",         "Alt+R",    "Alt+S",
-                                                  "Alt+T",  "Ctrl+C",    "Ctrl+Ins",      "Ctrl+X",   "Shift+Del",
-                                                  "Ctrl+V", "Shift+Ins", "Alt+Backspace", "F6",       "Shift+F6"};
+    static const std::vector<const char*> keys = {"F4",        "F5",
+                                                  "Ctrl+F5",   "F7",
+                                                  "F8",        "F9",
+                                                  "Ctrl+F9",   "F11",
+                                                  "Ctrl+F11",  "F12",
+                                                  "Alt+I",     "Alt+L",
+                                                  "Alt+R",     "Alt+S",
+                                                  "Alt+T",     "Ctrl+C",
+                                                  "Ctrl+Ins",  "Ctrl+X",
+                                                  "Shift+Del", "Ctrl+V",
+                                                  "Shift+Ins", "Alt+Backspace",
+                                                  "F6",        "Shift+F6"};
     return keys;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/AnalysisCommands.h"
 #include "processing3d/Dialogs3D.h"
 
 namespace orvex {
@@ -18,8 +19,9 @@ class COrvexView;
 // What a command's handler and rules may reach.
 struct CCommandContext {
     COrvexDoc& doc;
-    COrvexView* view = nullptr;  // set once the view exists
-    C3Ddefault pipeline{};       // "数据处理"'s settings, kept for the run of the program
+    COrvexView* view = nullptr;    // set once the view exists
+    C3Ddefault pipeline{};         // "数据处理"'s settings, kept for the run of the program
+    CAnalysisSettings analysis{};  // the analyses' settings, likewise
 };
 
 using CommandHandler = void (*)(CCommandContext&);

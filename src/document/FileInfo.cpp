@@ -97,7 +97,7 @@ std::string COrvexDoc::BuildFileInfo(int index) {
         s += MeasurementText(m_2DMeasurement[index]);
         const spare::CDoseEntryField& e = m_2DDoseEntry[index];
         if (e.present)
-            s += e.natural        ? "给定剂量:天然\r\n"
+            s += e.natural     ? "给定剂量:天然\r\n"
                  : e.unit == 1 ? Format("给定剂量:%g Gy\r\n", static_cast<double>(e.dose))
                                : Format("给定辐照时间:%g s\r\n", static_cast<double>(e.dose));
         s += Format("高压：%d", hdr::U16(h, hdr::kHighVoltage));

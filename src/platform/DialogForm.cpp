@@ -85,6 +85,15 @@ DialogField FloatFieldIn(int id, const char* label, float& value, double lo, dou
     return Ranged(FloatField(id, label, value), lo, hi);
 }
 
+DialogField TextField(int id, const std::string& label, std::string& value) {
+    DialogField f;
+    f.id = id;
+    f.kind = FieldKind::Text;
+    f.label = label;
+    f.textValue = &value;
+    return f;
+}
+
 DialogField CheckField(int id, const char* label, int& value) {
     DialogField f;
     f.id = id;

@@ -39,6 +39,7 @@ DialogField IntField(int id, const char* label, int& value);
 DialogField IntFieldIn(int id, const char* label, int& value, double lo, double hi);
 DialogField FloatField(int id, const char* label, float& value);
 DialogField FloatFieldIn(int id, const char* label, float& value, double lo, double hi);
+DialogField TextField(int id, const std::string& label, std::string& value);
 DialogField CheckField(int id, const char* label, int& value);
 DialogField RadioField(int id, const char* label, std::vector<std::string> choices, int& value);
 // The same field, placed beside the one before it.

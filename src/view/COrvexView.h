@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/AnalysisCommands.h"
 #include "fitting/FitBatch.h"
 #include "fitting/FitConvergence.h"
 #include "platform/Surface.h"
@@ -95,6 +96,13 @@ public:
     // the colour limits of the contour bar or, toData, of the data's range.
     std::vector<COLORREF> ContourPicture(int maxW, int maxH, bool toData, int& w, int& h);
 
+    // The last analysis (menu "分析"): its plot shown in place of the data
+    // until a key, a click or "显示分析图" (32928) brings the data back.
+    void ShowAnalysis(CAnalysisOutcome outcome);
+    void OnToggleAnalysisPlot();  // 32928
+    bool AnalysisShown() const { return m_bShowAnalysis; }
+    const CAnalysisOutcome& LastAnalysis() const { return m_analysis; }
+
     // Commands and fit-bar buttons of the view.
     void PlayBack3D(bool xAsTemperature);  // 32833 (true) and 32790 (false)
     void OnToggleContour();                // 32850
@@ -153,6 +161,11 @@ public:
     CFitConvergence m_fitConvergence;
     // The 3D pipeline's settings, kept from one run of it to the next.
     bool m_bFirstRedraw = true;
+    CAnalysisOutcome m_analysis;
+    bool m_bShowAnalysis = false;
+    // A key or a click while the analysis' plot is shown brings the data
+    // back and does nothing else; true then.
+    bool LeaveAnalysisPlot();
     // While a key is handled, the cursor drawings leave the data summary to
     // the key handler's own refresh at its end: nothing can show the texts
     // in between, and each refresh rescans every range.

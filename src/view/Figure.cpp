@@ -17,6 +17,7 @@
 #include "platform/Format.h"
 #include "view/AxisTicks.h"
 #include "view/COrvexView.h"
+#include "view/ChartFigure.h"
 #include "view/ColourRamp.h"
 #include "view/FigureParts.h"
 #include "view/Residuals.h"
@@ -318,6 +319,7 @@ std::string COrvexView::DrawFigure(Surface& s, const CFigureOptions& o) {
         p.TitleFont();
         s.TextOut(p.Pt(6), -p.Pt(6), o.header);
     }
+    if (m_bShowAnalysis) return DrawChartFigure(s, o, m_analysis.chart);
     if (o.heating) return HeatingFigure(p, o, m_doc);
     if (m_doc.m_b3D != 0) return o.contour ? ContourFigure(p, o, *this, m_doc) : RowFigure(p, o, m_doc);
     return CurveFigure(p, o, m_doc);

@@ -83,6 +83,13 @@ int WidestLabel(CPainter& p, const CAxis& a) {
     return widest;
 }
 
+void DrawSquare(CPainter& p, int x, int y, int half, COLORREF colour, bool open) {
+    if (open)
+        p.Box(x - half, y - half, x + half, y + half);
+    else
+        p.S().FillRect(x - half, y - half, x + half + 1, y + half + 1, colour);
+}
+
 void DrawLegend(CPainter& p, const std::vector<CLegendEntry>& entries, int right, int top) {
     if (entries.empty()) return;
     Surface& s = p.S();
@@ -103,7 +110,9 @@ void DrawLegend(CPainter& p, const std::vector<CLegendEntry>& entries, int right
         const CLegendEntry& e = entries[i];
         const int y = top - pad - line * static_cast<int>(i) - line / 2;
         s.SelectPen(e.pen);
-        if (e.marker)
+        if (e.square)
+            DrawSquare(p, x0 + pad + sample / 2, y, p.Pt(2.5), e.pen.colour, e.open);
+        else if (e.marker)
             p.Cross(x0 + pad + sample / 2, y, p.Pt(2));
         else
             p.Line(x0 + pad, y, x0 + pad + sample, y);

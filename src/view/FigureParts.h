@@ -21,7 +21,7 @@ inline constexpr COLORREF kBlack = RGB(0, 0, 0), kWhite = RGB(255, 255, 255), kG
 // (the Okabe-Ito set without its yellow, too pale on white), each peak also
 // in a line style of its own.
 inline constexpr COLORREF kPeakColours[] = {RGB(230, 159, 0), RGB(86, 180, 233), RGB(0, 158, 115),
-                                     RGB(0, 114, 178), RGB(213, 94, 0),   RGB(204, 121, 167)};
+                                            RGB(0, 114, 178), RGB(213, 94, 0),   RGB(204, 121, 167)};
 inline constexpr PenStyle kPeakStyles[] = {PenStyle::Dash, PenStyle::DashDot, PenStyle::Dot};
 inline constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
@@ -53,6 +53,8 @@ struct CLegendEntry {
     std::string text;
     CPen pen;
     bool marker = false;  // a cross instead of a line sample
+    bool square = false;  // a square instead (open: only its outline)
+    bool open = false;
 };
 
 // Sizes in points turned into pixels, and the drawing steps they share.
@@ -112,6 +114,9 @@ void DrawAxes(CPainter& p, const CAxis& ax, const CAxis& ay, bool xLabels, const
 // The widest tick label of an axis, in the label font.
 int WidestLabel(CPainter& p, const CAxis& a);
 
+// A marker square of half-width `half` centred at (x, y): filled in
+// `colour`, or open, its outline in the pen selected.
+void DrawSquare(CPainter& p, int x, int y, int half, COLORREF colour, bool open);
 void DrawLegend(CPainter& p, const std::vector<CLegendEntry>& entries, int right, int top);
 
 // The plot's place on the page: margins around the axes' labels and
@@ -120,6 +125,5 @@ struct CLayout {
     int left, top, width, height;
 };
 CLayout PlotLayout(CPainter& p, const CFigureOptions& o, int widestYLabel, int rightExtra);
-
 
 }  // namespace orvex::figure

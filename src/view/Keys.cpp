@@ -41,6 +41,7 @@ bool BackgroundCurves(const COrvexDoc& d) { return d.m_b3D != 0 && d.m_bContour 
 }  // namespace
 
 void COrvexView::OnKeyDown(int key) {
+    if (LeaveAnalysisPlot()) return;
     // clang-format off
     static const CKeyRow kKeys[] = {
         {{vk::kReturn},                      Always,           &COrvexView::KeyToggleCursor},

@@ -12,6 +12,7 @@ void COrvexView::ClearAndRedrawRow(Surface& s) {
 }
 
 void COrvexView::OnLButtonDown(int mx, int my) {
+    if (LeaveAnalysisPlot()) return;
     COrvexDoc& d = m_doc;
     const CTextSize size = m_window.WindowSize();
     const CPlotGeometry g = ComputePlotGeometry(size.cx, size.cy);

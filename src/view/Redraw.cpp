@@ -5,6 +5,7 @@
 #include "document/COrvexDoc.h"
 #include "document/HeaderLayout.h"
 #include "view/COrvexView.h"
+#include "view/ChartFigure.h"
 
 namespace orvex {
 
@@ -23,6 +24,25 @@ void COrvexView::Redraw(Surface& s) {
     }
 }
 
+void COrvexView::ShowAnalysis(CAnalysisOutcome outcome) {
+    if (outcome.Empty()) return;
+    m_analysis = std::move(outcome);
+    m_bShowAnalysis = true;
+    m_doc.GetUi().RedrawAllViews();
+}
+
+void COrvexView::OnToggleAnalysisPlot() {  // 32928
+    m_bShowAnalysis = !m_bShowAnalysis && !m_analysis.Empty();
+    m_doc.GetUi().RedrawAllViews();
+}
+
+bool COrvexView::LeaveAnalysisPlot() {
+    if (!m_bShowAnalysis) return false;
+    m_bShowAnalysis = false;
+    m_doc.GetUi().RedrawAllViews();
+    return true;
+}
+
 void COrvexView::DrawAll(Surface& s) {
     if (m_bFirstRedraw) {
         m_bFirstRedraw = false;
@@ -30,6 +50,17 @@ void COrvexView::DrawAll(Surface& s) {
     }
     m_doc.LayoutInfoPane();
     const CTextSize screen = m_window.ScreenSize();
+    if (m_bShowAnalysis) {
+        // The plot as the figure draws it, at the screen's 96 DPI.
+        CFigureOptions o;
+        o.width = m_window.WindowSize().cx;
+        o.height = m_window.WindowSize().cy;
+        o.dpi = 96;
+        s.SetOrigin(0, 0);
+        s.FillDeviceRect(0, 0, std::max(screen.cx, o.width), std::max(screen.cy, o.height), RGB(255, 255, 255));
+        DrawChartFigure(s, o, m_analysis.chart);
+        return;
+    }
 
     // An empty data region stands for the whole data.
     if (m_doc.m_b3D != 0) {

@@ -144,7 +144,7 @@ private slots:
         QCOMPARE(Frame()->windowTitle(), sampleFiles[1] + QString::fromUtf8("(二维2/2) - 释光数据分析软件"));
         QVERIFY(Frame()->InfoPane()->Summary()->toPlainText().contains(QString::fromUtf8("发光曲线第1条，总计2条")));
         QVERIFY(Frame()->FileInfoPane()->Box()->toPlainText().contains(QString::fromUtf8("样品名称:CaSO4:Dy")));
-        QCOMPARE(Frame()->menuBar()->actions().size(), 8);
+        QCOMPARE(Frame()->menuBar()->actions().size(), 9);
         QCOMPARE(Frame()->ToolBar()->actions().size(), 29);
         // The first redraw hides the file-information pane and unchecks it.
         QTRY_VERIFY(!Frame()->FileInfoDock()->isVisible());

@@ -114,12 +114,14 @@ TEST(FitBarLayout, EveryBoundControlIsLaidOutOnce) {
     for (int id : contourbar::kLabels) EXPECT_EQ(kinds[id], BarKind::Label);
 }
 
-TEST(CommandTable, MenuBarHasItsEightPopupsAndTheFileSeparators) {
+TEST(CommandTable, MenuBarHasItsNinePopupsAndTheFileSeparators) {
     const auto& bar = MenuBar();
     std::vector<std::string> titles;
     for (const auto& p : bar) titles.push_back(p.text);
     EXPECT_EQ(titles, (std::vector<std::string>{"文件(&F)", "编辑(&E)", "查看(&V)", "数据区选择(&D)", "升温曲线(&T)",
-                                                "二维计算(&2)", "三维计算(&3)", "帮助(&H)"}));
+                                                "二维计算(&2)", "三维计算(&3)", "分析(&A)", "帮助(&H)"}));
+    // The analysis menu's mnemonic is no inert key.
+    for (const char* k : InertAccelerators()) EXPECT_STRNE(k, "Alt+A");
     // In the File menu a separator follows 57604, 32893, the fit outputs
     // (ending with the results table), the print commands with the picture
     // export, and the recent-file list.

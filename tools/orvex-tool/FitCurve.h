@@ -56,8 +56,8 @@ struct CCurveFit {
 // through the Open command, else the curve given (a record of an instrument
 // file or a text file's curve, with its own heating rate); what was done to
 // it goes into note.  False with the reason in error.
-bool ReadFitCurve(COrvexDoc& doc, CBatchUi& ui, const std::string& path, const CRecordCurve* given,
-                  std::string& error, std::string& note);
+bool ReadFitCurve(COrvexDoc& doc, CBatchUi& ui, const std::string& path, const CRecordCurve* given, std::string& error,
+                  std::string& note);
 
 // Reads the curve at path, sets its fit up from the options (and the start
 // peaks of init, if any) and fits it until it has converged; a curve that

@@ -336,7 +336,7 @@ bool FitAnyCount(COrvexDoc& doc, const CFitOptions& o, CCurveFit& fit) {
 // file or a text file's curve, with its own heating rate); what was done to
 // it goes into note.
 bool ReadFitCurve(COrvexDoc& doc, CBatchUi& ui, const std::string& path, const CRecordCurve* given, std::string& error,
-               std::string& note) {
+                  std::string& note) {
     if (given == nullptr) {
         const int before = ui.MessageCount();
         ui.QueueOpenPaths({path});

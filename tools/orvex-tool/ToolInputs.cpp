@@ -45,8 +45,8 @@ bool TextCurves(const std::string& path, const std::string& file, int only, std:
 
 }  // namespace
 
-bool ExpandFiles(const char* command, const std::vector<std::string>& files, std::deque<CRecordCurve>& curves, std::vector<CFitJob>& jobs,
-                 std::FILE* err) {
+bool ExpandFiles(const char* command, const std::vector<std::string>& files, std::deque<CRecordCurve>& curves,
+                 std::vector<CFitJob>& jobs, std::FILE* err) {
     bool whole = true;
     for (const std::string& path : files) {
         std::string file;
