@@ -1,5 +1,7 @@
 #include "FormDialog.h"
 
+#include <algorithm>
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -11,6 +13,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "platform/Format.h"
@@ -26,11 +29,27 @@ CFormDialog::CFormDialog(DialogForm& form, QWidget* parent) : QDialog(parent), m
     setWindowTitle(Q(form.caption));
     auto* outer = new QVBoxLayout(this);
     auto* fields = new QFormLayout();
-    outer->addLayout(fields);
+    // A long form (a row for each of many curves) scrolls.
+    if (form.fields.size() > kScrollFields) {
+        auto* scroll = new QScrollArea(this);
+        auto* inner = new QWidget(scroll);
+        inner->setLayout(fields);
+        scroll->setWidget(inner);
+        scroll->setWidgetResizable(true);
+        scroll->setMinimumWidth(inner->sizeHint().width() + 40);
+        scroll->setMinimumHeight(std::min(560, inner->sizeHint().height()));
+        outer->addWidget(scroll);
+    } else {
+        outer->addLayout(fields);
+    }
     // The row of the last edit box, which a field placed beside it joins.
     QHBoxLayout* row = nullptr;
     for (const DialogField& f : form.fields) {
-        if (f.sameRow && row != nullptr && f.kind != FieldKind::Check && f.kind != FieldKind::Radio) {
+        if (f.sameRow && row != nullptr && f.kind == FieldKind::Check) {
+            row->addWidget(AddCheck(f));
+            continue;
+        }
+        if (f.sameRow && row != nullptr && f.kind != FieldKind::Radio) {
             if (!f.label.empty()) row->addWidget(new QLabel(Q(f.label), this));
             if (f.kind != FieldKind::Label) row->addWidget(AddEdit(f));
             continue;
@@ -46,13 +65,7 @@ CFormDialog::CFormDialog(DialogForm& form, QWidget* parent) : QDialog(parent), m
             fields->addRow(Q(f.label), row);
             break;
         }
-        case FieldKind::Check: {
-            auto* box = new QCheckBox(Q(f.label), this);
-            box->setChecked(f.intValue != nullptr && *f.intValue != 0);
-            fields->addRow(box);
-            m_checks[f.id] = box;
-            break;
-        }
+        case FieldKind::Check: fields->addRow(AddCheck(f)); break;
         case FieldKind::Radio: {
             auto* group = new QGroupBox(Q(f.label), this);
             auto* line = new QHBoxLayout(group);
@@ -87,6 +100,13 @@ QLineEdit* CFormDialog::AddEdit(const DialogField& f) {
     if (f.kind == FieldKind::Text && f.textValue != nullptr) edit->setText(Q(*f.textValue));
     m_edits[f.id] = edit;
     return edit;
+}
+
+QCheckBox* CFormDialog::AddCheck(const DialogField& f) {
+    auto* box = new QCheckBox(Q(f.label), this);
+    box->setChecked(f.intValue != nullptr && *f.intValue != 0);
+    m_checks[f.id] = box;
+    return box;
 }
 
 QLineEdit* CFormDialog::Edit(int id) const {

@@ -28,6 +28,8 @@ public slots:
 private:
     // The edit box of an Int, Float or Text field, with its value.
     QLineEdit* AddEdit(const DialogField& f);
+    QCheckBox* AddCheck(const DialogField& f);
+    static constexpr std::size_t kScrollFields = 24;
     DialogForm& m_form;
     std::map<int, QLineEdit*> m_edits;
     std::map<int, QButtonGroup*> m_radios;

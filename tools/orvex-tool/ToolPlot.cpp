@@ -23,7 +23,43 @@ void QtMessages(QtMsgType type, const QMessageLogContext& context, const QString
     std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
 }
 
+// Qt's application object on the offscreen platform: drawn without a
+// display, whatever the environment says.
+class COffscreenQt {
+public:
+    COffscreenQt() {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        qInstallMessageHandler(QtMessages);
+        m_app = std::make_unique<QGuiApplication>(m_argc, m_argv);
+    }
+
+private:
+    int m_argc = 1;
+    char m_name[11] = "orvex-tool";
+    char* m_argv[2] = {m_name, nullptr};
+    std::unique_ptr<QGuiApplication> m_app;
+};
+
 }  // namespace
+
+bool WriteChartPicture(const CChart& chart, const std::string& path, const char* command, std::FILE* err) {
+    if (PictureFormatOf(path) == PictureFormat::None) {
+        std::fprintf(err, "orvex-tool %s: %s: the extension must be .png, .svg or .pdf\n", command, path.c_str());
+        return false;
+    }
+    COffscreenQt qt;
+    CBatchUi ui(err);
+    auto doc = std::make_unique<COrvexDoc>(ui);
+    CPictureWindow window;
+    COrvexView view(*doc, window);
+    CAnalysisOutcome shown;
+    shown.chart = chart;
+    shown.table = "-";  // a plot to show
+    view.ShowAnalysis(shown);
+    const std::string problem = ExportFigure(view, FigureOptionsOf(*doc), CPictureSize{}, path);
+    if (!problem.empty()) std::fprintf(err, "orvex-tool %s: %s: %s\n", command, path.c_str(), problem.c_str());
+    return problem.empty();
+}
 
 int ToolPlot(const std::vector<std::string>& args, std::FILE* err) {
     CFigureOptions o;
@@ -71,14 +107,7 @@ int ToolPlot(const std::vector<std::string>& args, std::FILE* err) {
         std::fprintf(err, "orvex-tool plot: %s: the extension must be .png, .svg or .pdf\n", files[1].c_str());
         return 2;
     }
-    // Drawn without a display, whatever the environment says.
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    qInstallMessageHandler(QtMessages);
-    int argc = 1;
-    char name[] = "orvex-tool";
-    char* argv[] = {name, nullptr};
-    QGuiApplication app(argc, argv);
-
+    COffscreenQt qt;
     CBatchUi ui(err);
     auto doc = std::make_unique<COrvexDoc>(ui);
     if (!OpenInput(*doc, ui, files[0], err)) return 1;

@@ -13,4 +13,10 @@ namespace orvex {
 // 2 bad arguments.
 int ToolPlot(const std::vector<std::string>& args, std::FILE* err);
 
+struct CChart;
+// An analysis' plot as the window draws it, written as a PNG, SVG or PDF
+// file of the default size; false with the reason said on err after
+// "orvex-tool COMMAND: ".
+bool WriteChartPicture(const CChart& chart, const std::string& path, const char* command, std::FILE* err);
+
 }  // namespace orvex

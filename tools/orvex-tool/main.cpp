@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "FitTool.h"
+#include "ToolAnalysis.h"
 #include "Tool3D.h"
 #include "ToolCommands.h"
 #include "ToolPlot.h"
@@ -88,8 +89,37 @@ const char kUsage[] =
     "         --width MM --height MM  the picture's size, 10 to 2000 mm (160 x 100)\n"
     "         --dpi N            pixels an inch of PNG and of images in SVG and PDF, 72 to 1200\n"
     "                            (300)\n"
+    "       orvex-tool dose [OPTIONS] FILE...\n"
+    "                                    the dose response of the curves of known dose and the\n"
+    "                                    equivalent dose of each natural one (a BIN/BINX record of\n"
+    "                                    data type 0 or 4, or \"natural\" in --doses), with its 68 %\n"
+    "                                    interval from 2000 Monte Carlo draws (fixed seed)\n"
+    "         --peak TM          the signal: the area of the fitted peak within the tolerance of\n"
+    "                            TM K (each curve fitted as fit does: its stored peaks, --init or\n"
+    "                            --auto, else peaks found with --auto any; Poisson loss unless\n"
+    "                            --loss; --peak-model M the peak model)\n"
+    "         --peak-tolerance K 10 K unless given\n"
+    "         --window T1 T2     the signal: the counts between T1 and T2 K, u = sqrt(N)\n"
+    "         --model M          linear, origin, exp (default) or explin:\n"
+    "                            a + bD, bD, Imax(1 - exp(-(D + D0)/Dc)), the same + k(D + D0)\n"
+    "         --doses FILE       lines FILE or FILE#N, dose or natural[, Gy or s]: the doses of\n"
+    "                            files that carry none (before the records' own)\n"
+    "         --table OUT.csv    the results table, a row per curve (UTF-8)\n"
+    "         --plot OUT         the plot: .png, .svg or .pdf\n"
+    "         --json             the results as one JSON document\n"
+    "       orvex-tool initial-rise [--region T1 T2] [--table OUT.csv] [--plot OUT] [--json] FILE...\n"
+    "                                    E from ln I against 1/kT on the rise of each curve's peak:\n"
+    "                                    between T1 and T2 K, else from the start of the peak to\n"
+    "                                    15 % of its maximum; warns under 5 points or R² < 0.98\n"
+    "       orvex-tool vhr [--peak TM [--peak-tolerance K] | --window T1 T2] [--table OUT.csv]\n"
+    "                      [--plot OUT] [--json] FILE...\n"
+    "                                    E and s from ln(Tm²/β) against 1/kTm over curves measured at\n"
+    "                                    different heating rates (their own, or --heating-rate B for\n"
+    "                                    curves without one); Tm of the fitted peak near TM, else the\n"
+    "                                    curve's maximum (in the window); at least two rates\n"
     "       orvex-tool --help\n"
-    "exit status: 0 success, 1 a file could not be read, fitted or written, 2 bad arguments\n";
+    "exit status: 0 success, 1 a file could not be read, fitted or written (dose, initial-rise,\n"
+    "vhr: or some result could not be had), 2 bad arguments\n";
 
 int Usage(const char* problem) {
     if (problem != nullptr) std::fprintf(stderr, "orvex-tool: %s\n", problem);
@@ -130,6 +160,14 @@ int main(int argc, char** argv) {
     }
     if (cmd == "plot") {
         const int status = orvex::ToolPlot({args.begin() + 1, args.end()}, stderr);
+        if (status == 2) std::fputs(kUsage, stderr);
+        return status;
+    }
+    if (cmd == "dose" || cmd == "initial-rise" || cmd == "vhr") {
+        const std::vector<std::string> rest(args.begin() + 1, args.end());
+        const int status = cmd == "dose"           ? orvex::ToolDose(rest, stdout, stderr)
+                           : cmd == "initial-rise" ? orvex::ToolInitialRise(rest, stdout, stderr)
+                                                   : orvex::ToolVhr(rest, stdout, stderr);
         if (status == 2) std::fputs(kUsage, stderr);
         return status;
     }
