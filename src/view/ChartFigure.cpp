@@ -36,7 +36,7 @@ int Px(const CAxis& a, double v) { return static_cast<int>(std::lround(a.Pos(v))
 // A series' points with their error bars (capped) and its marker.
 void DrawSeries(CPainter& p, const CChartSeries& series, COLORREF colour, const CAxis& ax, const CAxis& ay) {
     Surface& s = p.S();
-    const int cap = p.Pt(2), half = p.Pt(2.5);
+    const int cap = p.Pt(2), half = series.points.size() > 50 ? p.Pt(1.25) : p.Pt(2.5);
     s.SelectPen({p.Pt(1), colour});
     for (const CChartPoint& pt : series.points) {
         if (!std::isfinite(ax.Pos(pt.x)) || !std::isfinite(ay.Pos(pt.y))) continue;
@@ -93,10 +93,9 @@ std::string DrawChartFigure(Surface& s, const CFigureOptions& o, const CChart& c
     }
     // The legend at the lower right for a rising response, else the upper right.
     const bool rising = chart.fromZero;
+    DrawLegend(p, legend, ax.pixels - p.Pt(4), rising ? p.Pt(4) + LegendHeight(p, legend) : ay.pixels - p.Pt(4));
     p.LabelFont();
-    const int line = s.TextExtent("E").cy;
-    const int legendHeight = p.Pt(10) + line * static_cast<int>(legend.size());
-    DrawLegend(p, legend, ax.pixels - p.Pt(4), rising ? p.Pt(4) + legendHeight : ay.pixels - p.Pt(4));
+    const int line = s.TextExtent("E").cy * 6 / 5;
     // The results, a line each, in the upper left corner.
     s.SetTextColours(kBlack, kWhite);
     int y = ay.pixels - p.Pt(4);

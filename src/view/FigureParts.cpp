@@ -90,17 +90,33 @@ void DrawSquare(CPainter& p, int x, int y, int half, COLORREF colour, bool open)
         p.S().FillRect(x - half, y - half, x + half + 1, y + half + 1, colour);
 }
 
+namespace {
+
+// The legend's text width and line height, in the label font.
+void LegendMetrics(CPainter& p, const std::vector<CLegendEntry>& entries, int& width, int& line) {
+    p.LabelFont();
+    width = line = 0;
+    for (const CLegendEntry& e : entries) {
+        const CTextSize t = p.S().TextExtent(e.text);
+        width = std::max(width, t.cx);
+        line = std::max(line, t.cy * 6 / 5);  // room for the CJK face's taller glyphs
+    }
+}
+
+}  // namespace
+
+int LegendHeight(CPainter& p, const std::vector<CLegendEntry>& entries) {
+    int width = 0, line = 0;
+    LegendMetrics(p, entries, width, line);
+    return 2 * p.Pt(5) + line * static_cast<int>(entries.size());
+}
+
 void DrawLegend(CPainter& p, const std::vector<CLegendEntry>& entries, int right, int top) {
     if (entries.empty()) return;
     Surface& s = p.S();
-    p.LabelFont();
     const int sample = p.Pt(18), gap = p.Pt(4), pad = p.Pt(5);
     int width = 0, line = 0;
-    for (const CLegendEntry& e : entries) {
-        const CTextSize t = s.TextExtent(e.text);
-        width = std::max(width, t.cx);
-        line = std::max(line, t.cy);
-    }
+    LegendMetrics(p, entries, width, line);
     const int w = pad + sample + gap + width + pad, h = pad + line * static_cast<int>(entries.size()) + pad;
     const int x0 = right - w, y0 = top - h;
     s.FillRect(x0, y0, right, top, kWhite);

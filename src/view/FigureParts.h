@@ -117,6 +117,8 @@ int WidestLabel(CPainter& p, const CAxis& a);
 // A marker square of half-width `half` centred at (x, y): filled in
 // `colour`, or open, its outline in the pen selected.
 void DrawSquare(CPainter& p, int x, int y, int half, COLORREF colour, bool open);
+// The height DrawLegend gives these entries.
+int LegendHeight(CPainter& p, const std::vector<CLegendEntry>& entries);
 void DrawLegend(CPainter& p, const std::vector<CLegendEntry>& entries, int right, int top);
 
 // The plot's place on the page: margins around the axes' labels and

@@ -17,9 +17,10 @@ namespace {
 
 using test::CTruePeak;
 
-// A saturating exponential response of peak areas.
-constexpr double kImax = 4e5, kD0 = 2, kDc = 100;
-double TrueSignal(double dose) { return kImax * (1 - std::exp(-(dose + kD0) / kDc)); }
+using test::kD0;
+using test::kDc;
+using test::kImax;
+using test::TrueSignal;
 
 // A peak whose area is `area` (300..549 K, 1 K apart, 2 K/s).
 CTruePeak PeakOfArea(double area, double e = 1.2, double b = 1.5) {

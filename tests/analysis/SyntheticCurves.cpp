@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "BinFixtures.h"
+
 #include "fitting/FitLayout.h"
 #include "fitting/FitQuality.h"
 #include "fitting/LmEngine.h"
@@ -64,6 +66,49 @@ CAnalysisCurve SyntheticCurve(const std::string& name, const CTruePeak& p, doubl
     c.peaks.push_back({pp.position, PeakPositionUncertainty(data, model, a, q, 0, pp.position), pp.area,
                        PeakAreaUncertainty(data, model, a, q, 0, pp.area)});
     return c;
+}
+
+std::vector<std::uint8_t> SyntheticBin(const std::vector<CBinCurve>& curves, unsigned seed) {
+    std::mt19937_64 rng(seed);
+    std::vector<std::uint8_t> bytes;
+    for (const CBinCurve& s : curves) {
+        CBinFields f;
+        f.points = 250;
+        f.low = 20;
+        f.high = s.high;
+        f.rate = static_cast<float>(s.rate);
+        f.dataType = s.dataType;
+        f.irrTime = s.irrTime;
+        f.irrDoseRate = s.doseRate;
+        const double dt = (s.high - 20) / 250.0, t0 = 293.15 + dt;
+        CTruePeak p;
+        p.e = s.e, p.b = s.b;
+        p.amplitude = s.area / PeakArea(p, s.rate, 250, t0, dt);
+        std::vector<std::int32_t> counts;
+        for (const double m : PeakCounts(p, s.rate, 250, t0, dt))
+            counts.push_back(static_cast<std::int32_t>(std::poisson_distribution<long>(m)(rng)));
+        const std::vector<std::uint8_t> r = BinRecord(f, counts);
+        bytes.insert(bytes.end(), r.begin(), r.end());
+    }
+    return bytes;
+}
+
+double TrueSignal(double dose) { return kImax * (1 - std::exp(-(dose + kD0) / kDc)); }
+
+std::vector<CBinCurve> DoseSeries(double natural) {
+    std::vector<CBinCurve> specs;
+    for (const double d : {10.0, 25.0, 50.0, 100.0, 200.0}) {
+        CBinCurve s;
+        s.area = TrueSignal(d);
+        s.irrTime = static_cast<float>(d / 0.1);
+        specs.push_back(s);
+    }
+    CBinCurve n;
+    n.area = natural >= 0 ? TrueSignal(natural) : 1.05 * kImax;
+    n.dataType = 0;
+    n.irrTime = 0;
+    specs.push_back(n);
+    return specs;
 }
 
 }  // namespace orvex::test

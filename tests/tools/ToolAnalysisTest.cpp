@@ -8,7 +8,6 @@
 #include <nlohmann/json.hpp>
 #include <random>
 
-#include "BinFixtures.h"
 #include "SyntheticCurves.h"
 #include "ToolRun.h"
 
@@ -17,66 +16,15 @@ namespace {
 
 using test::ToolRun;
 
-constexpr double kImax = 4e5, kD0 = 2, kDc = 100;
-double TrueSignal(double dose) { return kImax * (1 - std::exp(-(dose + kD0) / kDc)); }
-
-// A TL record of a general-order peak of the given area (its counts drawn
-// with Poisson noise), 250 points from 20 to `high` °C.
-struct CRecordSpec {
-    double area = 1e5;
-    double rate = 2;
-    int dataType = 6;  // Dose
-    float irrTime = 100, doseRate = 0.1f;
-    float high = 270;
-    double e = 1.2, b = 1.5;
-};
+using test::CBinCurve;
 
 class ToolAnalysis : public test::Tool {
 protected:
-    std::string WriteBin(const std::string& name, const std::vector<CRecordSpec>& specs, unsigned seed = 1) {
-        std::mt19937_64 rng(seed);
-        std::vector<std::uint8_t> bytes;
-        for (const CRecordSpec& s : specs) {
-            test::CBinFields f;
-            f.points = 250;
-            f.low = 20;
-            f.high = s.high;
-            f.rate = static_cast<float>(s.rate);
-            f.dataType = s.dataType;
-            f.irrTime = s.irrTime;
-            f.irrDoseRate = s.doseRate;
-            const double dt = (s.high - 20) / 250.0, t0 = 293.15 + dt;
-            test::CTruePeak p;
-            p.e = s.e, p.b = s.b;
-            p.amplitude = s.area / test::PeakArea(p, s.rate, 250, t0, dt);
-            const std::vector<double> mean = test::PeakCounts(p, s.rate, 250, t0, dt);
-            std::vector<std::int32_t> counts;
-            for (const double m : mean)
-                counts.push_back(static_cast<std::int32_t>(std::poisson_distribution<long>(m)(rng)));
-            const std::vector<std::uint8_t> r = test::BinRecord(f, counts);
-            bytes.insert(bytes.end(), r.begin(), r.end());
-        }
-        std::ofstream(dir.File(name), std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    std::string WriteBin(const std::string& name, const std::vector<CBinCurve>& curves) {
+        test::WriteAll(dir.File(name), test::SyntheticBin(curves, 1));
         return dir.File(name);
     }
-    // Five regenerative doses (10..200 Gy as 100..2000 s at 0.1 Gy/s) and a
-    // natural of 60 Gy.
-    std::string DoseSeries(double naturalDose = 60) {
-        std::vector<CRecordSpec> specs;
-        for (const double d : {10.0, 25.0, 50.0, 100.0, 200.0}) {
-            CRecordSpec s;
-            s.area = TrueSignal(d);
-            s.irrTime = static_cast<float>(d / 0.1);
-            specs.push_back(s);
-        }
-        CRecordSpec natural;
-        natural.area = naturalDose >= 0 ? TrueSignal(naturalDose) : 1.05 * kImax;
-        natural.dataType = 0;
-        natural.irrTime = 0;
-        specs.push_back(natural);
-        return WriteBin("series.binx", specs);
-    }
+    std::string DoseSeries(double natural = 60) { return WriteBin("series.binx", test::DoseSeries(natural)); }
 };
 
 TEST_F(ToolAnalysis, DoseOfTheNaturalFromAWindowAndFromTheFittedPeak) {
@@ -171,7 +119,7 @@ TEST_F(ToolAnalysis, DoseRefusalsAndWhatCannotBeHad) {
 }
 
 TEST_F(ToolAnalysis, InitialRiseOfEachRecord) {
-    CRecordSpec first;
+    CBinCurve first;
     first.area = 5e6, first.b = 1.001, first.e = 1.1;
     const std::string bin = WriteBin("rise.binx", {first, first});
     const ToolRun r = Exec({"initial-rise", bin, "--json", "--plot", dir.File("r.png")});
@@ -192,9 +140,9 @@ TEST_F(ToolAnalysis, InitialRiseOfEachRecord) {
 }
 
 TEST_F(ToolAnalysis, VariousHeatingRatesFromTheRecordsOwnRates) {
-    std::vector<CRecordSpec> specs;
+    std::vector<CBinCurve> specs;
     for (const double beta : {0.5, 1.0, 2.0, 5.0, 10.0}) {
-        CRecordSpec s;
+        CBinCurve s;
         s.area = 1e6, s.rate = beta, s.b = 1.001, s.e = 1.25, s.high = 400;
         specs.push_back(s);
     }
