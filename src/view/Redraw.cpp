@@ -55,7 +55,7 @@ void COrvexView::DrawAll(Surface& s) {
         CFigureOptions o;
         o.width = m_window.WindowSize().cx;
         o.height = m_window.WindowSize().cy;
-        o.dpi = 96;
+        o.dpi = 110;  // a little above the screen's 96, to read at a distance
         s.SetOrigin(0, 0);
         s.FillDeviceRect(0, 0, std::max(screen.cx, o.width), std::max(screen.cy, o.height), RGB(255, 255, 255));
         DrawChartFigure(s, o, m_analysis.chart);

@@ -2,8 +2,8 @@
 it: a peak added by hand, one of its parameters typed, spun and locked,
 four peaks placed automatically, the fit of the current curve watched while
 keys and menus still answer, stopped, its files written, undone, and a fit
-of all three stored curves, and a background term switched on and edited
-in the bar.  Screenshots go into the artefact folder.
+of all three stored curves, the initial rise and a dose response over
+them, and a background term switched on and edited in the bar.  Screenshots go into the artefact folder.
     fit_workflow.py ARTEFACT-DIR WORK-DIR"""
 import os
 import re
@@ -333,6 +333,70 @@ check(len(rows_all) == 3 and all(len(p) == 4 and min(p) > 0 for p in positions),
       "every curve holds four fitted peaks, also the one that had none (positions %s)"
       % [[round(v) for v in p] for p in positions])
 check(len(set(r.split(",", 2)[2] for r in rows_all)) == 3, "each curve has results of its own")
+
+# ---- The analyses: the initial rise and a dose response over the curves ----
+def view_brightness():
+    """The mean brightness (0..1) of a patch of the view around (600, 450)."""
+    probe = os.path.join(work_dir, "view-probe.png")
+    subprocess.run(["import", "-window", "root", "-crop", "200x100+500+400", probe], check=True)
+    return float(subprocess.run(["convert", probe, "-format", "%[fx:mean]", "info:"],
+                                capture_output=True, text=True, check=True).stdout)
+
+
+analysis_plot = command("显示分析图")
+check(not enabled(analysis_plot), "显示分析图 is greyed before any analysis")
+press_menu_later("初始上升法...")
+dialog = top_window("dialog", "初始上升法")
+press(find(dialog, role="push button", name="确定"))
+wait_for("the initial rise in the log", lambda: "initial rise" in log().split("初始上升法:")[-1])
+wait_for("the plot in the view", lambda: view_brightness() > 0.9)
+time.sleep(0.3)
+shot("initial-rise.png")
+rise = re.findall(r"E ([0-9.]+) ± ([0-9.e+-]+) eV", log().split("初始上升法:")[-1])
+check(len(rise) == 1 and 0.3 < float(rise[0][0]) < 3, "初始上升法 gives E of the current curve: %s" % rise)
+check(enabled(analysis_plot) and enabled(command("输出分析结果表...")),
+      "the analysis' plot and table commands are served once there is an analysis")
+subprocess.run(["xdotool", "mousemove", "600", "450", "click", "1"], check=True)
+wait_for("the data again after a click", lambda: view_brightness() < 0.6)
+press(analysis_plot)
+wait_for("the plot again from 显示分析图", lambda: view_brightness() > 0.9)
+rise_table = os.path.join(work_dir, "rise.csv")
+press_menu_later("输出分析结果表...")
+save_as(rise_table)
+with open(rise_table, encoding="utf-8") as f:
+    check(f.readline().startswith("curve,T1 (K),T2 (K),"), "输出分析结果表 writes the initial rise's table")
+key("Escape")
+subprocess.run(["xdotool", "mousemove", "600", "450", "click", "1"], check=True)
+wait_for("the data again", lambda: view_brightness() < 0.6)
+
+# Doses typed for the three curves (10 and 20 Gy, the third natural), the
+# counts in a window as the signal, a line through the origin.
+press_menu_later("剂量响应...")
+dialog = top_window("dialog", "剂量响应")
+press(find(dialog, role="radio button", name="温度窗内的计数和"))
+press(find(dialog, role="radio button", name="过原点的线性"))
+window_edits = find_all(dialog, role="text")  # Tm, tolerance, T1, T2
+set_text(window_edits[2], "0")
+set_text(window_edits[3], "5000")
+press(find(dialog, role="push button", name="确定"))
+dialog = top_window("dialog", "各曲线的剂量")
+edits = find_all(dialog, role="text")
+checks_natural = find_all(dialog, role="check box")
+check(len(edits) == 3 and len(checks_natural) == 3, "the dose table has a row for each curve")
+set_text(edits[0], "10")
+set_text(edits[1], "20")
+if not checks_natural[2].getState().contains(__import__("pyatspi").STATE_CHECKED):
+    press(checks_natural[2])
+press(find(dialog, role="push button", name="确定"))
+wait_for("the dose response in the log", lambda: "natural, signal" in log().split("剂量响应:")[-1])
+wait_for("its plot", lambda: view_brightness() > 0.9)
+time.sleep(0.3)
+shot("dose-response.png")
+de = re.findall(r"De ([0-9.e+-]+) Gy", log().split("剂量响应:")[-1])
+check(len(de) == 1, "剂量响应 gives the natural curve's equivalent dose: %s Gy" % de)
+wait_for("the typed doses as one undo step", lambda: menu_name(undo) == "撤消 剂量响应")
+ok("the typed doses are one undo step")
+subprocess.run(["xdotool", "mousemove", "600", "450", "click", "1"], check=True)
 
 # ---- A background term, edited in the bar ------------------------------------
 press_menu_later("拟合函数")
