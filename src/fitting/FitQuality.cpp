@@ -52,12 +52,11 @@ CFitQuality ComputeFitQuality(const CFitData& data, const CFitModel& model, doub
         std::fill(b.begin(), b.end(), 0.0);
         b[col] = 1.0;
         if (SolveLinearSystem(work.data(), kLmMatrix, b.data(), n, c.data()) == 0) continue;
-        for (int r = 0; r < n; ++r)
-            q.covariance[static_cast<std::size_t>(live[r] * mfit + live[col])] = c[r] / (d[r] * d[col]) * factor;
+        for (int r = 0; r < n; ++r) q.covariance[q.At(live[r], live[col])] = c[r] / (d[r] * d[col]) * factor;
     }
     for (int i = 0, j = 0; j < model.Count() && i < mfit; ++j) {
         if (model.free[model.FreeAt(j)] == 0) continue;
-        q.uncertainty[model.FreeAt(j)] = std::sqrt(q.covariance[static_cast<std::size_t>(i * mfit + i)]);
+        q.uncertainty[model.FreeAt(j)] = std::sqrt(q.covariance[q.At(i, i)]);
         ++i;
     }
     return q;

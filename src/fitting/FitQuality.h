@@ -29,6 +29,10 @@ struct CFitQuality {
     // uncertainties are); NaN in the rows and columns of a parameter
     // without an uncertainty.
     std::vector<double> covariance;
+    // Entry (r, c) of the covariance.
+    std::size_t At(int r, int c) const {
+        return static_cast<std::size_t>(r) * static_cast<std::size_t>(freeParams) + static_cast<std::size_t>(c);
+    }
 };
 
 // a is read only (the derivatives put every parameter back as it was).

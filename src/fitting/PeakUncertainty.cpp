@@ -39,8 +39,7 @@ double DeltaMethod(const CFitModel& model, const double* a, const CFitQuality& q
     }
     double variance = 0;
     for (std::size_t r = 0; r < order.size(); ++r)
-        for (std::size_t c = 0; c < order.size(); ++c)
-            variance += g[r] * g[c] * q.covariance[static_cast<std::size_t>(order[r] * mfit + order[c])];
+        for (std::size_t c = 0; c < order.size(); ++c) variance += g[r] * g[c] * q.covariance[q.At(order[r], order[c])];
     return order.empty() ? 0.0 : std::sqrt(variance);
 }
 

@@ -52,7 +52,7 @@ bool Number(const std::vector<std::string>& args, std::size_t& i, double lo, dou
 }
 
 bool Pair(const std::vector<std::string>& args, std::size_t& i, double& a, double& b, std::string& error) {
-    const std::string name = args[i];
+    const std::string& name = args[i];
     if (!Number(args, i, 0, 5000, a, error) || !Number(args, i, 0, 5000, b, error)) {
         error = name + " needs two temperatures T1 < T2 in K, 0 to 5000";
         return false;
