@@ -214,19 +214,22 @@ TEST(DoseResponse, EquivalentDoseIntervalCoversTheTrueDoseAsOftenAsItSays) {
 }
 
 TEST(InitialRise, FirstOrderPeakWithinThreePercentAndTheGeneralOrderBias) {
-    // Exact counts of a first-order peak (b -> 1) and of a b = 2 peak at
-    // several energies: the automatic region's E.
+    // Poisson counts of first-order peaks (b -> 1) and of a b = 2 peak: the
+    // automatic region's E.  First order comes within 1.5 % (the rise up to
+    // 15 % of the maximum is already bent a little by the emptying traps);
+    // b = 2 is biased low by about 2 %, as the rise bends sooner.
     struct Case {
-        double e, b, tolerance;  // relative
+        double e, b, lo, hi;  // E / truth - 1 allowed
     };
-    for (const Case c : {Case{1.0, 1.001, 0.03}, Case{1.3, 1.001, 0.03}, Case{1.2, 2.0, 0.06}}) {
+    for (const Case c : {Case{1.0, 1.001, -0.03, 0.03}, Case{1.3, 1.001, -0.03, 0.03}, Case{1.2, 2.0, -0.04, 0.0}}) {
         CTruePeak p = PeakOfArea(5e6, c.e, c.b);
         std::mt19937_64 rng(3);
         const CAnalysisCurve curve = test::SyntheticCurve("c", p, 2, 250, 300, 1, &rng, false);
         const CInitialRise r =
             InitialRise(curve.x.data(), curve.y.data(), 0, static_cast<int>(curve.x.size()) - 1, 0, 0);
         ASSERT_TRUE(r.ok) << r.error;
-        EXPECT_NEAR(r.e, c.e, c.tolerance * c.e) << "E " << c.e << " b " << c.b;
+        EXPECT_GE(r.e / c.e - 1, c.lo) << "E " << c.e << " b " << c.b;
+        EXPECT_LE(r.e / c.e - 1, c.hi) << "E " << c.e << " b " << c.b;
         EXPECT_GE(static_cast<int>(r.invKT.size()), 5);
         EXPECT_GT(r.r2, 0.98);
         std::printf("initial rise: E %.3f b %.1f: %.4f +- %.4f eV (%+.1f %%), %zu points %.0f..%.0f K\n", c.e, c.b, r.e,
@@ -289,6 +292,47 @@ TEST(HeatingRates, FiveRatesGiveEWithinTwoPercent) {
     EXPECT_FALSE(RatesChart(a).Empty());
     const std::string table = RatesTableCsv(a);
     EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 6);
+}
+
+// u(E) of the heating-rate line, from the fitted peaks' u(Tm), over 100
+// noise replicas of five rates: E within its stated standard uncertainty as
+// often as a normal error would be (68 %; 55-80 % allows for 100 replicas).
+TEST(HeatingRates, TheUncertaintyOfEHoldsOverNoiseReplicas) {
+    const double e = 1.25;
+    std::mt19937_64 rng(9);
+    int within = 0;
+    const int runs = 100;
+    double pullTm = 0;
+    int tms = 0;
+    const double rates[] = {0.5, 1.0, 2.0, 5.0, 10.0};
+    std::vector<CTruePeak> peaks;
+    std::vector<double> trueTm;  // the maximum of the exact curve's fit
+    for (const double beta : rates) {
+        CTruePeak p;
+        p.e = e, p.logS = 12.5, p.b = 1.001;
+        p.amplitude = 2e5 / test::PeakArea(p, beta, 400, 300, 0.75);
+        peaks.push_back(p);
+        trueTm.push_back(test::SyntheticCurve("x", p, beta, 400, 300, 0.75, nullptr, true).peaks[0].tm);
+    }
+    for (int replica = 0; replica < runs; ++replica) {
+        std::vector<CAnalysisCurve> curves;
+        for (std::size_t i = 0; i < peaks.size(); ++i) {
+            curves.push_back(test::SyntheticCurve("b", peaks[i], rates[i], 400, 300, 0.75, &rng, true));
+            const CAnalysisPeak& fitted = curves.back().peaks[0];
+            pullTm += std::pow((fitted.tm - trueTm[i]) / fitted.utm, 2);
+            ++tms;
+        }
+        CSignalChoice how;
+        how.tm = curves[2].peaks[0].tm, how.tolerance = 60;
+        const CRatesAnalysis a = AnalyseHeatingRates(curves, how);
+        ASSERT_TRUE(a.Complete()) << a.result.error;
+        within += std::fabs(a.result.e - e) <= a.result.ue;
+    }
+    std::printf("various heating rates: E within u(E) in %d of %d replicas; RMS pull of Tm %.3f\n", within, runs,
+                std::sqrt(pullTm / tms));
+    EXPECT_GE(within, 55);
+    EXPECT_LE(within, 80);
+    EXPECT_NEAR(std::sqrt(pullTm / tms), 1.0, 0.2);
 }
 
 TEST(HeatingRates, TooFewRatesAndMissingOnes) {

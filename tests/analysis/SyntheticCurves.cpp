@@ -50,12 +50,15 @@ CAnalysisCurve SyntheticCurve(const std::string& name, const CTruePeak& p, doubl
     if (!fit) return c;
     double a[kFitPeaks * kFitParams] = {};
     Parameters(p, a);
-    a[0] *= 1.01, a[1] *= 1.005, a[2] *= 0.97, a[3] = 1.3;  // a start near the truth
+    // A peak of b near 1 is fitted as first order (the general order's b
+    // would sit at its limit), from a start near the truth.
+    const bool first = p.b < 1.01;
+    a[0] *= 1.01, a[1] *= 1.005, a[2] *= 0.97, a[3] = 1.3;
     int free[kFitPeaks * kFitParams] = {1, 1, 1, 1};
     double lo[kFitParams] = {0.1, 0, 0, 1.001}, hi[kFitParams] = {5, 30, 1e30, 3};
     std::vector<double> sigma(static_cast<std::size_t>(n), 1.0);
     const CFitData data{c.x.data(), c.y.data(), sigma.data(), 0, n - 1, true};
-    CFitModel model{1, 4, free, lo, hi, kGeneralOrder, beta, nullptr};
+    CFitModel model{1, first ? 3 : 4, free, lo, hi, first ? kFirstOrder : kGeneralOrder, beta, nullptr};
     model.analyticDerivatives = true;
     CLmScratch lm;
     CLmState s = lm.State(a);
