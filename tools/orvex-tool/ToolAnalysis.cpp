@@ -65,7 +65,7 @@ bool Pair(const std::vector<std::string>& args, std::size_t& i, double& a, doubl
 }
 
 // false with the reason in error (exit status 2).
-bool ParseAnalysisArgs(const std::vector<std::string>& args, CAnalysisArgs& o, std::string& error) {
+bool ParseArgs(const std::vector<std::string>& args, CAnalysisArgs& o, std::string& error) {
     std::vector<std::string> rest;
     bool lossGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -243,7 +243,19 @@ int ReadInputs(const CAnalysisArgs& o, std::vector<CInput>& inputs, std::FILE* e
     return status;
 }
 
-std::vector<CAnalysisCurve> ReadCurves(const std::vector<CInput>& inputs) {
+// The arguments of `command`; false (said on err) for bad ones.
+bool ParseAnalysisArgs(const char* command, const std::vector<std::string>& args, CAnalysisArgs& o, std::FILE* err) {
+    o.command = command;
+    std::string error;
+    if (ParseArgs(args, o, error)) return true;
+    std::fprintf(err, "orvex-tool %s: %s\n", command, error.c_str());
+    return false;
+}
+
+// The curves that could be read (and fitted); status 1 when one could not.
+std::vector<CAnalysisCurve> ReadCurves(const CAnalysisArgs& o, int& status, std::FILE* err) {
+    std::vector<CInput> inputs;
+    status = ReadInputs(o, inputs, err);
     std::vector<CAnalysisCurve> curves;
     for (const CInput& in : inputs)
         if (in.error.empty()) curves.push_back(in.curve);
@@ -309,20 +321,15 @@ nlohmann::json DoseJson(const CDoseAnalysis& a) {
 
 int ToolDose(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
     CAnalysisArgs o;
-    o.command = "dose";
+    if (!ParseAnalysisArgs("dose", args, o, err)) return 2;
     std::string error;
     std::map<std::string, CDoseLine> doses;
-    if (!ParseAnalysisArgs(args, o, error)) {
-        std::fprintf(err, "orvex-tool dose: %s\n", error.c_str());
-        return 2;
-    }
     if (!o.doses.empty() && !ReadDoses(o.doses, doses, error)) {
         std::fprintf(err, "orvex-tool dose: %s\n", error.c_str());
         return 1;
     }
-    std::vector<CInput> inputs;
-    int status = ReadInputs(o, inputs, err);
-    std::vector<CAnalysisCurve> curves = ReadCurves(inputs);
+    int status = 0;
+    std::vector<CAnalysisCurve> curves = ReadCurves(o, status, err);
     for (CAnalysisCurve& c : curves)
         if (const CDoseLine* d = DoseOf(doses, c.name)) c.natural = d->natural, c.doseUnit = d->unit, c.dose = d->dose;
     const CDoseAnalysis a = AnalyseDoses(curves, o.how, o.model);
@@ -332,7 +339,8 @@ int ToolDose(const std::vector<std::string>& args, std::FILE* out, std::FILE* er
     else
         std::fputs(DoseReport(a).c_str(), out);
     for (const CDoseRow& r : a.rows)
-        if (!r.error.empty()) std::fprintf(err, "orvex-tool dose: %s: %s\n", r.name.c_str(), r.error.c_str());
+        if (!r.error.empty() && r.error != a.error)  // the fit's own failure is said once, below
+            std::fprintf(err, "orvex-tool dose: %s: %s\n", r.name.c_str(), r.error.c_str());
     if (!a.fit.ok) std::fprintf(err, "orvex-tool dose: %s\n", a.error.c_str());
     if (!WriteOutputs(o, DoseTableCsv(a), DoseChart(a), err)) status = 1;
     return status;
@@ -340,15 +348,10 @@ int ToolDose(const std::vector<std::string>& args, std::FILE* out, std::FILE* er
 
 int ToolInitialRise(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
     CAnalysisArgs o;
-    o.command = "initial-rise";
-    std::string error;
-    if (!ParseAnalysisArgs(args, o, error)) {
-        std::fprintf(err, "orvex-tool initial-rise: %s\n", error.c_str());
-        return 2;
-    }
-    std::vector<CInput> inputs;
-    int status = ReadInputs(o, inputs, err);
-    const CRiseAnalysis a = AnalyseInitialRise(ReadCurves(inputs), o.t1, o.t2);
+    if (!ParseAnalysisArgs("initial-rise", args, o, err)) return 2;
+    int status = 0;
+    const std::vector<CAnalysisCurve> curves = ReadCurves(o, status, err);
+    const CRiseAnalysis a = AnalyseInitialRise(curves, o.t1, o.t2);
     if (!a.Complete()) status = 1;
     if (o.json) {
         nlohmann::json j;
@@ -385,17 +388,12 @@ int ToolInitialRise(const std::vector<std::string>& args, std::FILE* out, std::F
 
 int ToolVhr(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
     CAnalysisArgs o;
-    o.command = "vhr";
-    std::string error;
-    if (!ParseAnalysisArgs(args, o, error)) {
-        std::fprintf(err, "orvex-tool vhr: %s\n", error.c_str());
-        return 2;
-    }
-    std::vector<CInput> inputs;
-    int status = ReadInputs(o, inputs, err);
+    if (!ParseAnalysisArgs("vhr", args, o, err)) return 2;
+    int status = 0;
+    const std::vector<CAnalysisCurve> curves = ReadCurves(o, status, err);
     // Without --peak or --window: each curve's maximum over its data.
     if (!o.peak && !o.window) o.how.window = true, o.how.t1 = o.how.t2 = 0;
-    const CRatesAnalysis a = AnalyseHeatingRates(ReadCurves(inputs), o.how);
+    const CRatesAnalysis a = AnalyseHeatingRates(curves, o.how);
     if (!a.Complete()) status = 1;
     const CHeatingRates& h = a.result;
     if (o.json) {
