@@ -64,11 +64,12 @@ bool TakeDoses(COrvexDoc& d, const CDoseTable& t, int unit) {
     return true;
 }
 
-// The settings dialog, and the window it names where the window is the
-// source; false when cancelled or refused.
-bool AskSettings(COrvexDoc& d, DialogForm form, bool window, const CAnalysisSettings& s) {
+// The settings dialog, and the window it names where the choice the user
+// made (read after the dialog) is 1, the window; false when cancelled or
+// refused.
+bool AskSettings(COrvexDoc& d, DialogForm form, const int* source, const CAnalysisSettings& s) {
     if (!d.GetUi().RunDialog(form)) return false;
-    if (window && !(s.t1 < s.t2)) {
+    if (source != nullptr && *source == 1 && !(s.t1 < s.t2)) {
         d.GetUi().MessageBox("温度窗的 T1 必须小于 T2。");
         return false;
     }
@@ -127,7 +128,7 @@ DialogForm DoseTableForm(const COrvexDoc& d, CDoseTable& t) {
 CAnalysisOutcome OnDoseResponse(COrvexDoc& d, CAnalysisSettings& s) {  // 32924
     CAnalysisOutcome out;
     if (d.m_b3D != 0 || d.StoredCurves() == 0) return out;
-    if (!AskSettings(d, DoseSettingsForm(s), s.signal == 1, s)) return out;
+    if (!AskSettings(d, DoseSettingsForm(s), &s.signal, s)) return out;
     CDoseTable table;
     DialogForm doses = DoseTableForm(d, table);
     if (!d.GetUi().RunDialog(doses) || !TakeDoses(d, table, s.unit)) return out;
@@ -144,7 +145,7 @@ CAnalysisOutcome OnDoseResponse(COrvexDoc& d, CAnalysisSettings& s) {  // 32924
 CAnalysisOutcome OnInitialRise(COrvexDoc& d, CAnalysisSettings& s) {  // 32925
     CAnalysisOutcome out;
     if (d.m_b3D != 0 || d.Points() == 0) return out;
-    if (!AskSettings(d, RiseSettingsForm(s), false, s)) return out;
+    if (!AskSettings(d, RiseSettingsForm(s), nullptr, s)) return out;
     std::vector<int> slots;
     std::vector<CAnalysisCurve> curves = StoredAnalysisCurves(d, &slots);
     std::vector<CAnalysisCurve> current;
@@ -166,7 +167,7 @@ CAnalysisOutcome OnInitialRise(COrvexDoc& d, CAnalysisSettings& s) {  // 32925
 CAnalysisOutcome OnHeatingRates(COrvexDoc& d, CAnalysisSettings& s) {  // 32926
     CAnalysisOutcome out;
     if (d.m_b3D != 0 || d.StoredCurves() == 0) return out;
-    if (!AskSettings(d, RatesSettingsForm(s), s.rateSource == 1, s)) return out;
+    if (!AskSettings(d, RatesSettingsForm(s), &s.rateSource, s)) return out;
     const CRatesAnalysis a = AnalyseHeatingRates(StoredAnalysisCurves(d), Choice(s, s.rateSource == 1));
     Log(d, "不同升温速率法", RatesReport(a));
     if (!a.result.ok) {
