@@ -31,8 +31,8 @@ CDoseAnalysis AnalyseDoses(const std::vector<CAnalysisCurve>& curves, const CSig
         r.name = c.name;
         r.natural = c.natural;
         r.dose = c.dose;
-        const bool measured = CurveSignal(c, how, r.signal, r.u, r.error);
-        if (!measured || c.natural) {
+        r.measured = CurveSignal(c, how, r.signal, r.u, r.error);
+        if (!r.measured || c.natural) {
             // a signal's error is the row's; a natural needs no dose
         } else if (c.doseUnit == DoseUnit::None) {
             r.error = "no dose: give the curve's dose, or mark it natural";

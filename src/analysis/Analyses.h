@@ -18,6 +18,7 @@ struct CDoseRow {
     std::string name;
     bool natural = false;
     double dose = 0;
+    bool measured = false;  // the signal could be had
     double signal = 0, u = 0;
     std::string error;   // no signal, no dose, no equivalent dose
     CEquivalentDose de;  // natural curves

@@ -45,7 +45,7 @@ std::string DoseTableCsv(const CDoseAnalysis& a) {
     for (const CDoseRow& r : a.rows) {
         const bool de = r.natural && r.de.ok;
         const std::string note = !r.error.empty() ? r.error : r.de.warning;
-        const bool signal = r.error.empty() || r.de.ok || r.natural;
+        const bool signal = r.measured;
         text += CsvField(r.name) + "," + (r.natural ? "natural" : "dosed") + "," + Maybe(!r.natural, r.dose) + "," +
                 DoseUnitName(a.unit) + "," + Maybe(signal, r.signal) + "," + Maybe(signal, r.u) + "," +
                 Maybe(de, r.de.de) + "," + Maybe(de, r.de.lo) + "," + Maybe(de, r.de.hi) + "," +
@@ -109,6 +109,8 @@ std::string DoseReport(const CDoseAnalysis& a) {
         else if (r.natural && r.de.ok)
             s += Format("natural, signal %.6g ± %.2g: De %.4g %s, 68 %% interval %.4g to %.4g %s%s%s\n", r.signal, r.u,
                         r.de.de, unit, r.de.lo, r.de.hi, unit, r.de.warning.empty() ? "" : "; ", r.de.warning.c_str());
+        else if (r.natural && r.measured)
+            s += Format("natural, signal %.6g ± %.2g: ", r.signal, r.u) + r.error + "\n";
         else
             s += r.error + "\n";
     }

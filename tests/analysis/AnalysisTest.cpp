@@ -156,6 +156,9 @@ TEST(DoseResponse, AnalysisOfCurvesNeedsDosesInOneUnit) {
     EXPECT_EQ(bad.rows[0].error, "no dose: give the curve's dose, or mark it natural");
     EXPECT_EQ(bad.rows[1].error, "its dose is in s, the others' in Gy: one unit for all");
     EXPECT_EQ(bad.rows[4].error, "no fitted peak within 10 K of 401 K");
+    EXPECT_FALSE(bad.rows[4].measured);  // its signal's columns stay empty
+    const std::string badTable = DoseTableCsv(bad);
+    EXPECT_NE(badTable.find("\nc100,dosed,100,Gy,,,"), std::string::npos) << badTable;
     EXPECT_NE(bad.error.find("too few dosed curves"), std::string::npos);  // one dosed curve left
 }
 

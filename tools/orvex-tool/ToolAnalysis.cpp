@@ -299,8 +299,10 @@ nlohmann::json DoseJson(const CDoseAnalysis& a) {
     for (const CDoseRow& r : a.rows) {
         nlohmann::json c{{"name", r.name}, {"role", r.natural ? "natural" : "dosed"}};
         if (!r.natural) c["dose"] = JsonNumber(r.dose);
-        c["signal"] = JsonNumber(r.signal);
-        c["uSignal"] = JsonNumber(r.u);
+        if (r.measured) {
+            c["signal"] = JsonNumber(r.signal);
+            c["uSignal"] = JsonNumber(r.u);
+        }
         if (r.natural && r.de.ok) {
             c["De"] = JsonNumber(r.de.de);
             c["DeLow"] = JsonNumber(r.de.lo);
