@@ -135,7 +135,15 @@ CAnalysisOutcome OnDoseResponse(COrvexDoc& d, CAnalysisSettings& s) {  // 32924
     const CDoseAnalysis a = AnalyseDoses(StoredAnalysisCurves(d), Choice(s, s.signal == 1),
                                          static_cast<DoseModel>(std::clamp(s.model, 0, 3)));
     Log(d, "剂量响应", DoseReport(a));
-    if (!a.fit.ok) d.GetUi().MessageBox("剂量响应拟合失败：" + a.error);
+    if (!a.fit.ok) {
+        d.GetUi().MessageBox("剂量响应拟合失败：" + a.error);
+    } else {
+        // A natural curve without an equivalent dose (saturated, no signal) is said, not drawn.
+        std::string missing;
+        for (const CDoseRow& r : a.rows)
+            if (r.natural && !r.error.empty()) missing += "\n" + r.name + "：" + r.error;
+        if (!missing.empty()) d.GetUi().MessageBox("以下天然曲线没有等效剂量：" + missing);
+    }
     out.chart = DoseChart(a);
     out.table = DoseTableCsv(a);
     out.suffix = "_dose";

@@ -121,6 +121,38 @@ TEST_F(AnalysisCommands, RefusalsSayWhyAndChangeNothing) {
     EXPECT_EQ(ui.Messages().back(), "还没有分析结果，无法输出分析结果表!");
 }
 
+TEST_F(AnalysisCommands, ASaturatedNaturalIsSaid) {
+    Open(test::DoseSeries(-1));
+    ui.dialogAnswers.push_back(Enter({{1, "", 1}, {4, "300"}, {5, "540"}, {6, "", 2}}));
+    ui.dialogAnswers.push_back(kAsOffered);
+    const CAnalysisOutcome out = OnDoseResponse(d, settings);
+    ASSERT_FALSE(out.Empty());
+    ASSERT_FALSE(ui.Messages().empty());
+    EXPECT_EQ(
+        ui.Messages().back().rfind("以下天然曲线没有等效剂量：\n" + d.m_2DFileName[5] + "：the natural signal", 0), 0u)
+        << ui.Messages().back();
+    EXPECT_NE(ui.Messages().back().find("saturation"), std::string::npos);
+}
+
+TEST_F(AnalysisCommands, HeatingRatesFromTheCurvesMaxima) {
+    // Five curves of one peak at five heating rates; their maxima in a window.
+    std::vector<test::CBinCurve> rates;
+    for (const double beta : {0.5, 1.0, 2.0, 5.0, 10.0}) {
+        test::CBinCurve c;
+        c.area = 1e6, c.rate = beta, c.b = 1.001, c.e = 1.25, c.high = 400;
+        rates.push_back(c);
+    }
+    Open(rates);
+    ui.dialogAnswers.push_back(Enter({{1, "", 1}, {4, "350"}, {5, "600"}}));
+    const CAnalysisOutcome vhr = OnHeatingRates(d, settings);
+    ASSERT_FALSE(vhr.Empty()) << (ui.Messages().empty() ? "" : ui.Messages().back());
+    EXPECT_EQ(std::string(vhr.suffix), "_heatingrates");
+    EXPECT_EQ(std::count(vhr.table.begin(), vhr.table.end(), '\n'), 6);
+    const std::string log = d.m_strInfo.substr(d.m_strInfo.rfind("不同升温速率法:"));
+    ASSERT_NE(log.find("various heating rates, 5 curves at 5 rates"), std::string::npos) << log;
+    EXPECT_NEAR(std::strtod(log.c_str() + log.find("E ", log.find("5 rates")) + 2, nullptr), 1.25, 0.05) << log;
+}
+
 TEST_F(AnalysisCommands, InitialRiseOfTheCurrentCurveAndTheTableWritten) {
     test::CBinCurve first;
     first.area = 5e6, first.b = 1.001, first.e = 1.1;
