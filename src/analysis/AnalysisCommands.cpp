@@ -105,7 +105,7 @@ DialogForm RatesSettingsForm(CAnalysisSettings& s) {
 }
 
 DialogForm DoseTableForm(const COrvexDoc& d, CDoseTable& t) {
-    const std::vector<CAnalysisCurve> curves = StoredAnalysisCurves(d);
+    const std::vector<CAnalysisCurve> curves = StoredAnalysisCurves(d, false);
     t.dose.assign(curves.size(), std::string());
     t.natural.assign(curves.size(), 0);
     DialogForm form{0, "各曲线的剂量", {LabelField("剂量留空：没有剂量；天然：剂量未知，求其等效剂量。")}};
@@ -132,7 +132,7 @@ CAnalysisOutcome OnDoseResponse(COrvexDoc& d, CAnalysisSettings& s) {  // 32924
     CDoseTable table;
     DialogForm doses = DoseTableForm(d, table);
     if (!d.GetUi().RunDialog(doses) || !TakeDoses(d, table, s.unit)) return out;
-    const CDoseAnalysis a = AnalyseDoses(StoredAnalysisCurves(d), Choice(s, s.signal == 1),
+    const CDoseAnalysis a = AnalyseDoses(StoredAnalysisCurves(d, s.signal == 0), Choice(s, s.signal == 1),
                                          static_cast<DoseModel>(std::clamp(s.model, 0, 3)));
     Log(d, "剂量响应", DoseReport(a));
     if (!a.fit.ok) {
@@ -155,7 +155,7 @@ CAnalysisOutcome OnInitialRise(COrvexDoc& d, CAnalysisSettings& s) {  // 32925
     if (d.m_b3D != 0 || d.Points() == 0) return out;
     if (!AskSettings(d, RiseSettingsForm(s), nullptr, s)) return out;
     std::vector<int> slots;
-    std::vector<CAnalysisCurve> curves = StoredAnalysisCurves(d, &slots);
+    std::vector<CAnalysisCurve> curves = StoredAnalysisCurves(d, false, &slots);
     std::vector<CAnalysisCurve> current;
     for (std::size_t i = 0; i < curves.size(); ++i)
         if (slots[i] == d.CurrentSlot()) current.push_back(curves[i]);
@@ -176,7 +176,8 @@ CAnalysisOutcome OnHeatingRates(COrvexDoc& d, CAnalysisSettings& s) {  // 32926
     CAnalysisOutcome out;
     if (d.m_b3D != 0 || d.StoredCurves() == 0) return out;
     if (!AskSettings(d, RatesSettingsForm(s), &s.rateSource, s)) return out;
-    const CRatesAnalysis a = AnalyseHeatingRates(StoredAnalysisCurves(d), Choice(s, s.rateSource == 1));
+    const CRatesAnalysis a =
+        AnalyseHeatingRates(StoredAnalysisCurves(d, s.rateSource == 0), Choice(s, s.rateSource == 1));
     Log(d, "不同升温速率法", RatesReport(a));
     if (!a.result.ok) {
         d.GetUi().MessageBox("不同升温速率法失败：" + a.result.error);

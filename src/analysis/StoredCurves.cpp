@@ -21,9 +21,9 @@ void ApplyDoseFields(const spare::CMeasurementField& m, const spare::CDoseEntryF
     if (!c.natural && m.doseUnit != 0) c.doseUnit = static_cast<DoseUnit>(m.doseUnit), c.dose = m.dose;
 }
 
-std::vector<CAnalysisCurve> StoredAnalysisCurves(const COrvexDoc& d, std::vector<int>* slots) {
+std::vector<CAnalysisCurve> StoredAnalysisCurves(const COrvexDoc& d, bool peaks, std::vector<int>* slots) {
     std::vector<CAnalysisCurve> curves;
-    const std::vector<CResultsCurve> fitted = StoredResultsTable(d);
+    const std::vector<CResultsCurve> fitted = peaks ? StoredResultsTable(d) : std::vector<CResultsCurve>();
     const int stored = std::min(std::max(d.StoredCurves(), d.CurrentSlot() + 1), kMaxCurves);
     for (int j = 0; j < stored; ++j) {
         const bool working = j == d.CurrentSlot();

@@ -17,7 +17,9 @@ class COrvexDoc;
 // (a BIN data type 0 or 4 is natural).
 void ApplyDoseFields(const spare::CMeasurementField& m, const spare::CDoseEntryField& e, CAnalysisCurve& c);
 
-// Every stored curve in slot order; slots[i] is curve i's slot.
-std::vector<CAnalysisCurve> StoredAnalysisCurves(const COrvexDoc& d, std::vector<int>* slots = nullptr);
+// Every stored curve in slot order; slots[i] is curve i's slot.  The
+// fitted peaks (each fit judged again, the results table's cost) only
+// where `peaks` asks for them.
+std::vector<CAnalysisCurve> StoredAnalysisCurves(const COrvexDoc& d, bool peaks, std::vector<int>* slots = nullptr);
 
 }  // namespace orvex

@@ -6,11 +6,13 @@
 #include <memory>
 
 #include "FakeUi.h"
+#include "PlacePeaks.h"
 #include "SyntheticCurves.h"
 #include "TempDir.h"
 #include "analysis/AnalysisCommands.h"
 #include "analysis/StoredCurves.h"
 #include "document/COrvexDoc.h"
+#include "fitting/FitLayout.h"
 
 namespace orvex {
 namespace {
@@ -66,7 +68,7 @@ TEST_F(AnalysisCommands, DoseResponseFromTheRecordsDosesAndFromTypedOnes) {
     EXPECT_EQ(d.m_2DDoseEntry[0].dose, 12.0f);
     EXPECT_TRUE(d.m_2DDoseEntry[4].natural);
     EXPECT_FALSE(d.m_2DDoseEntry[1].present);  // left as offered
-    const std::vector<CAnalysisCurve> curves = StoredAnalysisCurves(d);
+    const std::vector<CAnalysisCurve> curves = StoredAnalysisCurves(d, true);
     EXPECT_EQ(curves[0].dose, 12);
     EXPECT_TRUE(curves[4].natural);
     EXPECT_NE(typed.table.find(",linear,"), std::string::npos);
@@ -119,6 +121,40 @@ TEST_F(AnalysisCommands, RefusalsSayWhyAndChangeNothing) {
     CAnalysisOutcome last;
     OnExportAnalysisTable(d, last);
     EXPECT_EQ(ui.Messages().back(), "还没有分析结果，无法输出分析结果表!");
+}
+
+TEST_F(AnalysisCommands, DoseResponseFromTheStoredCurvesFittedPeaks) {
+    const std::vector<test::CBinCurve> series = test::DoseSeries(60);
+    Open(series);
+    // Each curve's peak as a fit would leave it: the true parameters,
+    // stored with their results.
+    for (int j = 0; j < static_cast<int>(series.size()); ++j) {
+        d.StoreCurve();
+        d.m_2DPrevCurve = j;
+        d.LoadCurve(j);
+        d.InitFitDefaults();
+        test::CTruePeak p;
+        const double dt = 1.0;
+        p.amplitude = series[static_cast<std::size_t>(j)].area / test::PeakArea(p, 2, 250, 294.15, dt);
+        test::PlacePeaks(d, kGeneralOrder, {{p.e, p.logS, p.amplitude, p.b}});
+        for (int k = 0; k < 4; ++k) d.m_ia[FreeIndex(0, k, 4)] = 1;
+        d.StoreFitResults();
+    }
+    d.StoreCurve();
+    const std::vector<CAnalysisCurve> curves = StoredAnalysisCurves(d, true);
+    ASSERT_EQ(curves.size(), 6u);
+    ASSERT_EQ(curves[5].peaks.size(), 1u);
+    EXPECT_GT(curves[5].peaks[0].uArea, 0);
+    EXPECT_GT(curves[5].peaks[0].utm, 0);
+    const std::string tm = std::to_string(curves[5].peaks[0].tm);
+    ui.dialogAnswers.push_back(Enter({{1, "", 0}, {2, tm}, {3, "5"}, {6, "", 2}}));
+    ui.dialogAnswers.push_back(kAsOffered);
+    const CAnalysisOutcome out = OnDoseResponse(d, settings);
+    ASSERT_FALSE(out.Empty());
+    const std::string report = d.m_strInfo.substr(d.m_strInfo.rfind("剂量响应:"));
+    const std::size_t at = report.find("De ");
+    ASSERT_NE(at, std::string::npos) << report;
+    EXPECT_NEAR(std::strtod(report.c_str() + at + 3, nullptr), 60, 6) << report;
 }
 
 TEST_F(AnalysisCommands, ASaturatedNaturalIsSaid) {
