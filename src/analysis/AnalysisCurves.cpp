@@ -46,6 +46,10 @@ bool CurveSignal(const CAnalysisCurve& c, const CSignalChoice& how, double& sign
         error = Format("no points between %g K and %g K", how.t1, how.t2);
         return false;
     }
+    if (!std::isfinite(sum)) {
+        error = Format("the counts between %g K and %g K are not all numbers", how.t1, how.t2);
+        return false;
+    }
     signal = sum;
     u = std::sqrt(std::max(sum, 1.0));
     return true;

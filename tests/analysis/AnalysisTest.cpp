@@ -144,6 +144,21 @@ TEST(DoseResponse, AnalysisOfCurvesNeedsDosesInOneUnit) {
     EXPECT_NE(table.find("\nnat,natural,,Gy,"), std::string::npos) << table;
     EXPECT_FALSE(DoseChart(ok).Empty());
 
+    // Counts that are not numbers give no signal.
+    CAnalysisCurve broken;
+    broken.x = {300, 301, 302};
+    broken.y = {1, NAN, 3};
+    CSignalChoice window;
+    window.window = true, window.t1 = 290, window.t2 = 310;
+    double signal = 0, u = 0;
+    std::string why;
+    EXPECT_FALSE(CurveSignal(broken, window, signal, u, why));
+    EXPECT_EQ(why, "the counts between 290 K and 310 K are not all numbers");
+    broken.y[1] = 2;
+    ASSERT_TRUE(CurveSignal(broken, window, signal, u, why));
+    EXPECT_EQ(signal, 6);
+    EXPECT_DOUBLE_EQ(u, std::sqrt(6.0));
+
     // A curve without a dose, one in seconds, a peak not found: each its
     // own message, the others still used.
     std::vector<CAnalysisCurve> mixed = curves;
