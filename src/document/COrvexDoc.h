@@ -105,6 +105,9 @@ public:
     // replace the spectrum).
     bool ExtendUndoSnapshot(const CUndoScope& scope);
     const CUndoHistory& UndoHistory() const { return m_undo; }
+    // Counts the data's changes: every snapshot a command takes, every Undo
+    // and Redo (what a view shows of the data it may no longer match).
+    std::uint64_t DataChanges() const { return m_dataChanges; }
     // The budget of the history and of the background spectrum together.
     void SetUndoBudget(std::size_t bytes);
     // The bytes the background spectrum holds now (they count against the
@@ -479,6 +482,7 @@ private:
     void AfterHistoryStep();
     void UndoOutOfMemory();
     CUndoHistory m_undo;
+    std::uint64_t m_dataChanges = 0;
 
     void WriteRecord(CArchive& ar);
     void UpdateSpectrumRanges();

@@ -51,6 +51,7 @@ bool COrvexDoc::TakeUndoSnapshot(int command, const CUndoScope& scope, int merge
 
 bool COrvexDoc::TryUndoSnapshot(int command, const CUndoScope& scope, int mergeKey) {
     m_bChanged = 1;
+    ++m_dataChanges;
     if (mergeKey != 0 && !m_undo.CanRedo()) {
         const CUndoEntry* last = m_undo.NextUndo();
         if (last != nullptr && last->command == command && last->mergeKey == mergeKey && last->b3D == m_b3D &&
@@ -156,6 +157,7 @@ void COrvexDoc::AfterHistoryStep() {
 void COrvexDoc::HistoryStep(bool redo) {
     if (redo ? !m_undo.CanRedo() : !m_undo.CanUndo()) return;
     CUndoEntry entry = redo ? m_undo.TakeRedo() : m_undo.TakeUndo();
+    ++m_dataChanges;
     CUndoEntry back = Exchange(entry);
     const std::size_t bytes = CUndoHistory::EntryBytes(back), largest = CUndoHistory::LargestPiece(back);
     if (!back.pieces.empty()) {

@@ -97,10 +97,11 @@ public:
     std::vector<COLORREF> ContourPicture(int maxW, int maxH, bool toData, int& w, int& h);
 
     // The last analysis (menu "分析"): its plot shown in place of the data
-    // until a key, a click or "显示分析图" (32928) brings the data back.
+    // until a key, a click, "显示分析图" (32928) or a change of the data
+    // brings the data back.
     void ShowAnalysis(CAnalysisOutcome outcome);
     void OnToggleAnalysisPlot();  // 32928
-    bool AnalysisShown() const { return m_bShowAnalysis; }
+    bool AnalysisShown() const;
     const CAnalysisOutcome& LastAnalysis() const { return m_analysis; }
 
     // Commands and fit-bar buttons of the view.
@@ -163,6 +164,7 @@ public:
     bool m_bFirstRedraw = true;
     CAnalysisOutcome m_analysis;
     bool m_bShowAnalysis = false;
+    std::uint64_t m_analysisShownAt = 0;  // the document's DataChanges() when it was shown
     // A key or a click while the analysis' plot is shown brings the data
     // back and does nothing else; true then.
     bool LeaveAnalysisPlot();

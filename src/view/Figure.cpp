@@ -319,7 +319,7 @@ std::string COrvexView::DrawFigure(Surface& s, const CFigureOptions& o) {
         p.TitleFont();
         s.TextOut(p.Pt(6), -p.Pt(6), o.header);
     }
-    if (m_bShowAnalysis) return DrawChartFigure(s, o, m_analysis.chart);
+    if (AnalysisShown()) return DrawChartFigure(s, o, m_analysis.chart);
     if (o.heating) return HeatingFigure(p, o, m_doc);
     if (m_doc.m_b3D != 0) return o.contour ? ContourFigure(p, o, *this, m_doc) : RowFigure(p, o, m_doc);
     return CurveFigure(p, o, m_doc);

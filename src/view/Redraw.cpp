@@ -28,16 +28,20 @@ void COrvexView::ShowAnalysis(CAnalysisOutcome outcome) {
     if (outcome.Empty()) return;
     m_analysis = std::move(outcome);
     m_bShowAnalysis = true;
+    m_analysisShownAt = m_doc.DataChanges();
     m_doc.GetUi().RedrawAllViews();
 }
 
+bool COrvexView::AnalysisShown() const { return m_bShowAnalysis && m_analysisShownAt == m_doc.DataChanges(); }
+
 void COrvexView::OnToggleAnalysisPlot() {  // 32928
-    m_bShowAnalysis = !m_bShowAnalysis && !m_analysis.Empty();
+    m_bShowAnalysis = !AnalysisShown() && !m_analysis.Empty();
+    m_analysisShownAt = m_doc.DataChanges();
     m_doc.GetUi().RedrawAllViews();
 }
 
 bool COrvexView::LeaveAnalysisPlot() {
-    if (!m_bShowAnalysis) return false;
+    if (!AnalysisShown()) return false;
     m_bShowAnalysis = false;
     m_doc.GetUi().RedrawAllViews();
     return true;
@@ -50,7 +54,7 @@ void COrvexView::DrawAll(Surface& s) {
     }
     m_doc.LayoutInfoPane();
     const CTextSize screen = m_window.ScreenSize();
-    if (m_bShowAnalysis) {
+    if (AnalysisShown()) {
         // The plot as the figure draws it, at the screen's 96 DPI.
         CFigureOptions o;
         o.width = m_window.WindowSize().cx;

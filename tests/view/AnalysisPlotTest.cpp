@@ -62,6 +62,15 @@ TEST(AnalysisPlot, ShownInPlaceOfTheDataUntilAKey) {
     EXPECT_TRUE(f.view.AnalysisShown());
     f.view.OnLButtonDown(300, 300);
     EXPECT_FALSE(f.view.AnalysisShown());
+    // A change of the data shows the data: a command's snapshot, and Undo.
+    f.view.OnToggleAnalysisPlot();
+    ASSERT_TRUE(f.view.AnalysisShown());
+    f.doc->TakeUndoSnapshot(32822);
+    EXPECT_FALSE(f.view.AnalysisShown());
+    f.view.OnToggleAnalysisPlot();
+    ASSERT_TRUE(f.view.AnalysisShown());
+    f.doc->OnEditUndo();
+    EXPECT_FALSE(f.view.AnalysisShown());
 }
 
 TEST(AnalysisPlot, ErrorBarsAndAnEmptyPlot) {
