@@ -162,6 +162,13 @@ TEST_F(ToolAnalysis, VariousHeatingRatesFromTheRecordsOwnRates) {
     EXPECT_EQ(one.status, 1);
     EXPECT_NE(one.err.find("at least two different heating rates (1 given)"), std::string::npos) << one.err;
     std::ofstream(dir.File("t.csv")) << "300,1\n301,5\n302,9\n303,5\n304,1\n";
+    const ToolRun unread = Exec({"vhr", "--json", bin, dir.File("none.orx")});
+    EXPECT_EQ(unread.status, 1);
+    const nlohmann::json listed = nlohmann::json::parse(unread.out);
+    ASSERT_EQ(listed["curves"].size(), 6u);  // the five records, and the file that is not there
+    EXPECT_EQ(listed["curves"][5]["name"], dir.File("none.orx"));
+    EXPECT_EQ(listed["curves"][5]["status"], "failed");
+    EXPECT_NEAR(listed["E"].get<double>(), 1.25, 0.05);
     const ToolRun norate = Exec({"vhr", dir.File("t.csv"), bin + "#1"});
     EXPECT_EQ(norate.status, 1);
     EXPECT_NE(norate.err.find("t.csv: no heating rate"), std::string::npos) << norate.err;

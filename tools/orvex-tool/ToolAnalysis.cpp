@@ -252,13 +252,18 @@ bool ParseAnalysisArgs(const char* command, const std::vector<std::string>& args
     return false;
 }
 
-// The curves that could be read (and fitted); status 1 when one could not.
-std::vector<CAnalysisCurve> ReadCurves(const CAnalysisArgs& o, int& status, std::FILE* err) {
+// The curves that could be read (and fitted); status 1 when one could not,
+// which `failed` lists with its reason (the JSON's entry of that input).
+std::vector<CAnalysisCurve> ReadCurves(const CAnalysisArgs& o, int& status, nlohmann::json& failed, std::FILE* err) {
     std::vector<CInput> inputs;
     status = ReadInputs(o, inputs, err);
     std::vector<CAnalysisCurve> curves;
+    failed = nlohmann::json::array();
     for (const CInput& in : inputs)
-        if (in.error.empty()) curves.push_back(in.curve);
+        if (in.error.empty())
+            curves.push_back(in.curve);
+        else
+            failed.push_back({{"name", in.curve.name}, {"status", "failed"}, {"error", in.error}});
     return curves;
 }
 
@@ -270,7 +275,9 @@ bool WriteOutputs(const CAnalysisArgs& o, const std::string& table, const CChart
     return ok;
 }
 
-void PrintJson(const nlohmann::json& j, std::FILE* out) {
+// The results, the inputs that could not be read among their curves.
+void PrintJson(nlohmann::json j, const nlohmann::json& failed, std::FILE* out) {
+    for (const nlohmann::json& f : failed) j["curves"].push_back(f);
     std::fprintf(out, "%s\n", j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
 }
 
@@ -331,13 +338,14 @@ int ToolDose(const std::vector<std::string>& args, std::FILE* out, std::FILE* er
         return 1;
     }
     int status = 0;
-    std::vector<CAnalysisCurve> curves = ReadCurves(o, status, err);
+    nlohmann::json failed;
+    std::vector<CAnalysisCurve> curves = ReadCurves(o, status, failed, err);
     for (CAnalysisCurve& c : curves)
         if (const CDoseLine* d = DoseOf(doses, c.name)) c.natural = d->natural, c.doseUnit = d->unit, c.dose = d->dose;
     const CDoseAnalysis a = AnalyseDoses(curves, o.how, o.model);
     if (!a.Complete()) status = 1;
     if (o.json)
-        PrintJson(DoseJson(a), out);
+        PrintJson(DoseJson(a), failed, out);
     else
         std::fputs(DoseReport(a).c_str(), out);
     for (const CDoseRow& r : a.rows)
@@ -352,7 +360,8 @@ int ToolInitialRise(const std::vector<std::string>& args, std::FILE* out, std::F
     CAnalysisArgs o;
     if (!ParseAnalysisArgs("initial-rise", args, o, err)) return 2;
     int status = 0;
-    const std::vector<CAnalysisCurve> curves = ReadCurves(o, status, err);
+    nlohmann::json failed;
+    const std::vector<CAnalysisCurve> curves = ReadCurves(o, status, failed, err);
     const CRiseAnalysis a = AnalyseInitialRise(curves, o.t1, o.t2);
     if (!a.Complete()) status = 1;
     if (o.json) {
@@ -373,7 +382,7 @@ int ToolInitialRise(const std::vector<std::string>& args, std::FILE* out, std::F
             }
             j["curves"].push_back(c);
         }
-        PrintJson(j, out);
+        PrintJson(j, failed, out);
     } else {
         std::fputs(RiseReport(a).c_str(), out);
     }
@@ -392,7 +401,8 @@ int ToolVhr(const std::vector<std::string>& args, std::FILE* out, std::FILE* err
     CAnalysisArgs o;
     if (!ParseAnalysisArgs("vhr", args, o, err)) return 2;
     int status = 0;
-    const std::vector<CAnalysisCurve> curves = ReadCurves(o, status, err);
+    nlohmann::json failed;
+    const std::vector<CAnalysisCurve> curves = ReadCurves(o, status, failed, err);
     // Without --peak or --window: each curve's maximum over its data.
     if (!o.peak && !o.window) o.how.window = true, o.how.t1 = o.how.t2 = 0;
     const CRatesAnalysis a = AnalyseHeatingRates(curves, o.how);
@@ -418,7 +428,7 @@ int ToolVhr(const std::vector<std::string>& args, std::FILE* out, std::FILE* err
         } else {
             j["error"] = h.error;
         }
-        PrintJson(j, out);
+        PrintJson(j, failed, out);
     } else {
         std::fputs(RatesReport(a).c_str(), out);
     }
