@@ -211,6 +211,12 @@ TEST(UndoTable, EveryCommandIsUndoneAndRedoneExactly) {
              t.view.OnLockParameter();
              EXPECT_EQ(d.m_a[ParamIndex(d.m_fitCurPeak, 2)], 321);
          }},
+        {"doses typed for the dose response", false, [](T& t, D& d) {
+             t.ui.dialogAnswers.push_back(Enter({{1, "", 1}, {4, "0", 0}, {5, "5000", 0}, {6, "", 0}}));
+             t.ui.dialogAnswers.push_back(Enter({{100, "10", 0}, {2001, "", 1}}));
+             t.Run(32924);
+             EXPECT_TRUE(d.m_2DDoseEntry[0].present);
+         }},
         {"fit of the current curve", false, [](T& t, D&) { t.Fit(); }},
         {"fit of every curve", false, [](T& t, D&) { t.FitMany(); }},
         {"temperature compression", false, [](T& t, D&) { t.Run(32909); }},

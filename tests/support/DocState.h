@@ -248,6 +248,21 @@ private:
         Add("m_2DYMin", d.m_2DYMin[j]);
         Add("m_2DYMax", d.m_2DYMax[j]);
         Add("m_2DHeatRate", d.m_2DHeatRate[j]);
+        Add("m_2DFitBackground", d.m_2DFitBackground[j]);
+        // Field by field: the structs' padding holds no state.
+        const spare::CMeasurementField& m = d.m_2DMeasurement[j];
+        Add("m_2DMeasurement.present", m.present);
+        Add("m_2DMeasurement.position", m.position);
+        Add("m_2DMeasurement.run", m.run);
+        Add("m_2DMeasurement.set", m.set);
+        Add("m_2DMeasurement.dataType", m.dataType);
+        Add("m_2DMeasurement.doseUnit", m.doseUnit);
+        Add("m_2DMeasurement.dose", m.dose);
+        const spare::CDoseEntryField& e = d.m_2DDoseEntry[j];
+        Add("m_2DDoseEntry.present", e.present);
+        Add("m_2DDoseEntry.unit", e.unit);
+        Add("m_2DDoseEntry.natural", e.natural);
+        Add("m_2DDoseEntry.dose", e.dose);
     }
     void Spectrum(const COrvexDoc& d) {
         const int rows = std::clamp(d.m_3DRows, 0, kMaxRows), cols = std::clamp(d.m_3DCols, 0, kMaxCols);
