@@ -5,6 +5,7 @@
 
 #include "fitting/KineticsTerms.h"
 #include "platform/Format.h"
+#include "platform/PathNames.h"
 
 namespace orvex {
 
@@ -22,6 +23,15 @@ CChartLine Straight(const std::string& name, const std::vector<double>& x, doubl
         l.y.push_back(intercept + slope * v);
     }
     return l;
+}
+
+// A chart of its titles.
+CChart Titled(const char* title, const char* xTitle, const char* yTitle) {
+    CChart c;
+    c.title = title;
+    c.xTitle = xTitle;
+    c.yTitle = yTitle;
+    return c;
 }
 
 }  // namespace
@@ -79,12 +89,9 @@ CChart DoseChart(const CDoseAnalysis& a) {
 }
 
 CChart RiseChart(const CRiseRow& r) {
-    CChart c;
-    c.title = "初始上升法";
-    c.xTitle = "1/kT (1/eV)";
-    c.yTitle = "ln I";
+    CChart c = Titled("初始上升法", "1/kT (1/eV)", "ln I");
     const CInitialRise& i = r.rise;
-    CChartSeries s{r.name, {}, false};
+    CChartSeries s{FileNamePart(r.name), {}, false};
     for (std::size_t k = 0; k < i.invKT.size(); ++k) s.points.push_back(Point(i.invKT[k], i.lnI[k], 0));
     c.series.push_back(s);
     if (i.ok) {
@@ -96,10 +103,7 @@ CChart RiseChart(const CRiseRow& r) {
 }
 
 CChart RatesChart(const CRatesAnalysis& a) {
-    CChart c;
-    c.title = "不同升温速率法";
-    c.xTitle = "1/kTm (1/eV)";
-    c.yTitle = "ln(Tm²/β)";
+    CChart c = Titled("不同升温速率法", "1/kTm (1/eV)", "ln(Tm²/β)");
     CChartSeries s{"各升温速率", {}, false};
     for (const CRateRow& r : a.rows) {
         if (!r.error.empty()) continue;

@@ -144,10 +144,7 @@ CAnalysisOutcome OnDoseResponse(COrvexDoc& d, CAnalysisSettings& s) {  // 32924
             if (r.natural && !r.error.empty()) missing += "\n" + r.name + "：" + r.error;
         if (!missing.empty()) d.GetUi().MessageBox("以下天然曲线没有等效剂量：" + missing);
     }
-    out.chart = DoseChart(a);
-    out.table = DoseTableCsv(a);
-    out.suffix = "_dose";
-    return out;
+    return {DoseChart(a), DoseTableCsv(a), "_dose"};
 }
 
 CAnalysisOutcome OnInitialRise(COrvexDoc& d, CAnalysisSettings& s) {  // 32925
@@ -166,10 +163,7 @@ CAnalysisOutcome OnInitialRise(COrvexDoc& d, CAnalysisSettings& s) {  // 32925
         d.GetUi().MessageBox("初始上升法失败：" + a.rows[0].rise.error);
         return out;
     }
-    out.chart = RiseChart(a.rows[0]);
-    out.table = RiseTableCsv(a);
-    out.suffix = "_initialrise";
-    return out;
+    return {RiseChart(a.rows[0]), RiseTableCsv(a), "_initialrise"};
 }
 
 CAnalysisOutcome OnHeatingRates(COrvexDoc& d, CAnalysisSettings& s) {  // 32926
@@ -183,10 +177,7 @@ CAnalysisOutcome OnHeatingRates(COrvexDoc& d, CAnalysisSettings& s) {  // 32926
         d.GetUi().MessageBox("不同升温速率法失败：" + a.result.error);
         return out;
     }
-    out.chart = RatesChart(a);
-    out.table = RatesTableCsv(a);
-    out.suffix = "_heatingrates";
-    return out;
+    return {RatesChart(a), RatesTableCsv(a), "_heatingrates"};
 }
 
 void OnExportAnalysisTable(COrvexDoc& d, const CAnalysisOutcome& last) {  // 32927
