@@ -396,6 +396,18 @@ de = re.findall(r"De ([0-9.e+-]+) Gy", log().split("剂量响应:")[-1])
 check(len(de) == 1, "剂量响应 gives the natural curve's equivalent dose: %s Gy" % de)
 wait_for("the typed doses as one undo step", lambda: menu_name(undo) == "撤消 剂量响应")
 ok("the typed doses are one undo step")
+# 导出图形 draws the plot that is shown.
+dose_svg = os.path.join(work_dir, "dose.svg")
+press_menu_later("导出图形...")
+top_window("dialog", "另存为")
+key("ctrl+a")
+subprocess.run(["xdotool", "type", "--delay", "5", dose_svg], check=True)
+key("Return")
+press(find(top_window("dialog", "导出图形"), role="push button", name="确定"))
+wait_for(dose_svg, lambda: os.path.exists(dose_svg) and os.path.getsize(dose_svg) > 1000)
+with open(dose_svg, encoding="utf-8") as f:
+    svg = f.read()
+check("<svg" in svg and "剂量" in svg and "Gy)" in svg, "导出图形 writes the dose response's plot while it is shown")
 subprocess.run(["xdotool", "mousemove", "600", "450", "click", "1"], check=True)
 
 # ---- A background term, edited in the bar ------------------------------------
