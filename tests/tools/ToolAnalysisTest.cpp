@@ -111,6 +111,9 @@ TEST_F(ToolAnalysis, DoseRefusalsAndWhatCannotBeHad) {
         {{"initial-rise", c0, "--peak", "400"}, 2, "unknown option --peak"},
         {{"vhr", c0, "--region", "1", "2", "--model", "exp"}, 2, "unknown option --model"},
     };
+    const ToolRun help = Exec({"vhr", "--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("orvex-tool vhr"), std::string::npos);
     for (const Case& c : cases) {
         const ToolRun r = Exec(c.args);
         EXPECT_EQ(r.status, c.status) << c.message;

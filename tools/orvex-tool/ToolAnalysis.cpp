@@ -10,6 +10,7 @@
 
 #include "FitCurve.h"
 #include "FitOptions.h"
+#include "FitTool.h"
 #include "JsonNumber.h"
 #include "ToolInputs.h"
 #include "ToolPlot.h"
@@ -38,6 +39,7 @@ struct CAnalysisArgs {
     double t1 = 0, t2 = 0;  // initial-rise --region
     std::string doses, table, plot;
     bool json = false;
+    bool help = false;  // --help: the usage, nothing done
     CFitOptions fit;
     bool fitStarts = false;  // --init or --auto given
 };
@@ -95,12 +97,15 @@ bool ParseArgs(const std::vector<std::string>& args, CAnalysisArgs& o, std::stri
             (a == "--table" ? o.table : o.plot) = args[++i];
         } else if (a == "--json") {
             o.json = true;
+        } else if (a == "--help") {
+            o.help = true;
+            return true;
         } else if (a == "--peak-model" && !rise) {
             rest.push_back("--model");
         } else {
             if (a == "--init" || a == "--auto") o.fitStarts = true;
             if (a == "--loss") lossGiven = true;
-            if (a == "--model" || a == "--params" || a == "--data" || a == "--help") {
+            if (a == "--model" || a == "--params" || a == "--data") {
                 error = "unknown option " + a;
                 return false;
             }
@@ -331,6 +336,7 @@ nlohmann::json DoseJson(const CDoseAnalysis& a) {
 int ToolDose(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
     CAnalysisArgs o;
     if (!ParseAnalysisArgs("dose", args, o, err)) return 2;
+    if (o.help) return kFitHelp;
     std::string error;
     std::map<std::string, CDoseLine> doses;
     if (!o.doses.empty() && !ReadDoses(o.doses, doses, error)) {
@@ -359,6 +365,7 @@ int ToolDose(const std::vector<std::string>& args, std::FILE* out, std::FILE* er
 int ToolInitialRise(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
     CAnalysisArgs o;
     if (!ParseAnalysisArgs("initial-rise", args, o, err)) return 2;
+    if (o.help) return kFitHelp;
     int status = 0;
     nlohmann::json failed;
     const std::vector<CAnalysisCurve> curves = ReadCurves(o, status, failed, err);
@@ -400,6 +407,7 @@ int ToolInitialRise(const std::vector<std::string>& args, std::FILE* out, std::F
 int ToolVhr(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
     CAnalysisArgs o;
     if (!ParseAnalysisArgs("vhr", args, o, err)) return 2;
+    if (o.help) return kFitHelp;
     int status = 0;
     nlohmann::json failed;
     const std::vector<CAnalysisCurve> curves = ReadCurves(o, status, failed, err);

@@ -168,6 +168,10 @@ int main(int argc, char** argv) {
         const int status = cmd == "dose"           ? orvex::ToolDose(rest, stdout, stderr)
                            : cmd == "initial-rise" ? orvex::ToolInitialRise(rest, stdout, stderr)
                                                    : orvex::ToolVhr(rest, stdout, stderr);
+        if (status == orvex::kFitHelp) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
         if (status == 2) std::fputs(kUsage, stderr);
         return status;
     }
