@@ -313,12 +313,12 @@ CEquivalentDose EquivalentDose(const CDoseFit& fit, double signal, double u, int
     r.ok = std::isfinite(r.lo);
     if (!r.ok) {
         r.error = Format(
-            "over 84 %% of the %d draws of the natural signal lie at or above the saturation of the "
-            "dose response: no equivalent dose",
+            "over 84 %% of the %d draws of the natural signal meet no dose on the dose response (at or above "
+            "its saturation): no equivalent dose",
             r.draws);
     } else if (r.saturated > 0) {
-        r.warning = Format("%d of %d draws lie at or above the saturation%s", r.saturated, r.draws,
-                           std::isfinite(r.hi) ? "" : ": the interval has no upper limit");
+        r.warning = Format("%d of %d draws meet no dose on the dose response (at or above its saturation)%s",
+                           r.saturated, r.draws, std::isfinite(r.hi) ? "" : ": the interval has no upper limit");
     }
     return r;
 }

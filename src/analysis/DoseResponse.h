@@ -14,8 +14,9 @@
 // equivalent dose is where its signal meets the fitted curve; its 68 %
 // interval is the 15.87 and 84.13 percentiles of the doses of Monte Carlo
 // draws of the parameters (normal, with the fit's covariance) and of the
-// signal (normal, its uncertainty), with a fixed seed.  A draw whose signal
-// lies at or above the curve's saturation counts as an infinite dose.
+// signal (normal, its uncertainty), with a fixed seed.  A draw that meets
+// no dose on its curve (at or above its saturation, or a line that does not
+// rise) counts as an infinite dose.
 #pragma once
 
 #include <string>
