@@ -28,11 +28,11 @@ std::string CsvField(const std::string& s) {
 
 namespace {
 
+// The peak's uncertainties u(Tm) and u(area) follow the columns the table
+// first had, so that readers by position keep reading them.
 const char kHeader[] =
-    "file,record,curve,model,peak,Tm (K),u(Tm),Im,area,u(area),E (eV),u(E),s (1/s),u(s),b,u(b),at limit,FOM "
-    "(%),reduced "
-    "χ²,loss,"
-    "heating rate (K/s)\n";
+    "file,record,curve,model,peak,Tm (K),Im,area,E (eV),u(E),s (1/s),u(s),b,u(b),at limit,FOM (%),reduced χ²,loss,"
+    "heating rate (K/s),u(Tm),u(area)\n";
 
 }  // namespace
 
@@ -75,15 +75,15 @@ std::string ResultsTableCsv(const std::vector<CResultsCurve>& curves) {
         for (std::size_t i = 0; i < c.peaks.size(); ++i) {
             const CResultsPeak& p = c.peaks[i];
             text += CsvField(c.file) + "," + std::to_string(c.record) + "," + std::to_string(c.curve) + "," +
-                    std::to_string(c.model) + "," + std::to_string(i) + "," + num(p.tm) + "," + num(p.uTm) + "," +
-                    num(p.im) + "," + num(p.area) + "," + num(p.uArea) + ",";
+                    std::to_string(c.model) + "," + std::to_string(i) + "," + num(p.tm) + "," + num(p.im) + "," +
+                    num(p.area) + ",";
             if (p.kinetics)
                 text += num(p.e) + "," + num(p.ue) + "," + num(p.s) + "," + num(p.us) + "," + num(p.b) + "," +
                         num(p.ub) + ",";
             else
                 text += ",,,,,,";
             text += CsvField(p.atLimit) + "," + num(c.fom) + "," + num(c.reducedChisq) + "," + c.loss + "," +
-                    num(c.heatingRate) + "\n";
+                    num(c.heatingRate) + "," + num(p.uTm) + "," + num(p.uArea) + "\n";
         }
     }
     return text;

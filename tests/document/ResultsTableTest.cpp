@@ -48,8 +48,8 @@ TEST(ResultsTable, NamedColumnsAndNumbersThatReadBackExactly) {
     const double u[] = {0.01, 0.2, 0, 0.05};
     const bool limit[] = {false, true, false, true};
     kinetic.peaks.push_back(ResultsPeak(kGeneralOrder, 4, a, u, limit, 401.25, 1e5, 2.5e6));
-    kinetic.peaks.back().uArea = 1250;
     kinetic.peaks.back().uTm = 0.5;
+    kinetic.peaks.back().uArea = 1250;
     kinetic.fom = 0.1;
     kinetic.reducedChisq = 1.0 / 7;
     kinetic.loss = "poisson";
@@ -66,16 +66,15 @@ TEST(ResultsTable, NamedColumnsAndNumbersThatReadBackExactly) {
 
     const std::string text = ResultsTableCsv({kinetic, gaussian});
     const std::size_t firstLine = text.find('\n');
-    EXPECT_EQ(
-        text.substr(0, firstLine),
-        "file,record,curve,model,peak,Tm (K),u(Tm),Im,area,u(area),E (eV),u(E),s (1/s),u(s),b,u(b),at limit,FOM (%),"
-        "reduced χ²,loss,heating rate (K/s)");
+    EXPECT_EQ(text.substr(0, firstLine),
+              "file,record,curve,model,peak,Tm (K),Im,area,E (eV),u(E),s (1/s),u(s),b,u(b),at limit,FOM (%),"
+              "reduced χ²,loss,heating rate (K/s),u(Tm),u(area)");
     const std::string row1 = text.substr(firstLine + 1, text.find('\n', firstLine + 1) - firstLine - 1);
     // The file name quoted, s = 10^a1 with u(s) = s ln10 u(a1), b its own.
-    EXPECT_EQ(row1.substr(0, row1.find(",401.25,0.5,")), "\"run,1 \"\"a\"\".orx\",3,7,0,0");
+    EXPECT_EQ(row1.substr(0, row1.find(",401.25")), "\"run,1 \"\"a\"\".orx\",3,7,0,0");
     EXPECT_NE(row1.find(",a1;a3,0.1,"), std::string::npos) << row1;
-    EXPECT_NE(row1.find(",poisson,5"), std::string::npos);
-    const std::string e = row1.substr(row1.find(",2500000,1250,") + 14);
+    EXPECT_NE(row1.find(",poisson,5,0.5,1250"), std::string::npos) << row1;
+    const std::string e = row1.substr(row1.find(",2500000,") + 9);
     EXPECT_EQ(std::strtod(e.c_str(), nullptr), 1.0 / 3);  // every digit the double needs
     EXPECT_EQ(e.substr(e.find(',') + 1, 5), "0.01,");
     const double s = std::strtod(e.substr(e.find(',', e.find(',') + 1) + 1).c_str(), nullptr);
@@ -83,8 +82,8 @@ TEST(ResultsTable, NamedColumnsAndNumbersThatReadBackExactly) {
     // The Gaussian: no kinetics columns; floats as the shortest float text.
     const auto rows = Cells(text);
     ASSERT_EQ(rows.size(), 3u);
-    const std::vector<std::string> expected = {"g.orx", "0", "0", "3", "0", "400.1", "0", "100", "2506.6", "0", "",
-                                               "",      "",  "",  "",  "",  "",      "0", "0",   "l2",     "0"};
+    const std::vector<std::string> expected = {"g.orx", "0", "0", "3", "0", "400.1", "100", "2506.6", "",  "", "",
+                                               "",      "",  "",  "",  "0", "0",     "l2",  "0",      "0", "0"};
     EXPECT_EQ(rows[2], expected);
 }
 
@@ -196,7 +195,7 @@ TEST_F(StoredResults, TheCommandWritesTheTableOrSaysThatNothingWasFitted) {
     EXPECT_EQ(text, ResultsTableCsv(StoredResultsTable(d)));  // UTF-8, LF, as it stands
     const auto rows = Cells(text);
     ASSERT_EQ(rows.size(), 4u);
-    EXPECT_EQ(std::strtof(rows[1][10].c_str(), nullptr), static_cast<float>(kTruth[0]));  // E reads back the float
+    EXPECT_EQ(std::strtof(rows[1][8].c_str(), nullptr), static_cast<float>(kTruth[0]));  // E reads back the float
 
     ui.calls.clear();
     d.m_fitpeaknum = 0;

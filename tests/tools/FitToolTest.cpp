@@ -313,7 +313,7 @@ TEST_F(Tool, FitFromAnInitFileWithLocksAndOutputs) {
     std::istringstream table(std::string(t.begin(), t.end()));
     std::string line;
     std::getline(table, line);
-    EXPECT_EQ(line.rfind("file,record,curve,model,peak,Tm (K),u(Tm),Im,area,u(area),E (eV),u(E),", 0), 0u);
+    EXPECT_EQ(line.rfind("file,record,curve,model,peak,Tm (K),Im,area,E (eV),u(E),", 0), 0u);
     for (int n = 0; n < 2; ++n) {
         ASSERT_TRUE(std::getline(table, line));
         std::vector<std::string> cells;
@@ -324,14 +324,14 @@ TEST_F(Tool, FitFromAnInitFileWithLocksAndOutputs) {
         EXPECT_EQ(cells[0], curve);
         EXPECT_EQ(cells[4], std::to_string(n));
         EXPECT_EQ(std::stod(cells[5]), peak["Tm"].get<double>());
-        EXPECT_EQ(std::stod(cells[6]), peak["uTm"].get<double>());
-        EXPECT_EQ(std::stod(cells[9]), peak["uArea"].get<double>());
-        EXPECT_EQ(std::stod(cells[10]), peak["E"].get<double>());
-        EXPECT_EQ(std::stod(cells[11]), peak["uE"].get<double>());
-        EXPECT_EQ(std::stod(cells[12]), peak["s"].get<double>());
-        EXPECT_EQ(std::stod(cells[17]), f["FOM"].get<double>());
-        EXPECT_EQ(cells[19], "l2");
-        EXPECT_EQ(cells[20], "2");
+        EXPECT_EQ(std::stod(cells[8]), peak["E"].get<double>());
+        EXPECT_EQ(std::stod(cells[9]), peak["uE"].get<double>());
+        EXPECT_EQ(std::stod(cells[10]), peak["s"].get<double>());
+        EXPECT_EQ(std::stod(cells[15]), f["FOM"].get<double>());
+        EXPECT_EQ(cells[17], "l2");
+        EXPECT_EQ(cells[18], "2");
+        EXPECT_EQ(std::stod(cells[19]), peak["uTm"].get<double>());
+        EXPECT_EQ(std::stod(cells[20]), peak["uArea"].get<double>());
     }
     EXPECT_FALSE(std::getline(table, line));
 }
