@@ -6,6 +6,7 @@
 #include <random>
 
 #include "analysis/SmallFits.h"
+#include "fitting/LinearSystem.h"
 #include "platform/Format.h"
 
 namespace orvex {
@@ -81,7 +82,7 @@ double Minimise(DoseModel model, double* p, const CPoints& pts) {
         Normal(model, p, pts, alpha, beta);
         std::copy(alpha, alpha + n * n, m);
         for (int a = 0; a < n; ++a) m[a * n + a] *= 1 + lambda;
-        if (!InvertSmall(m, n)) {
+        if (!InvertScaled(m, n, m)) {
             lambda *= 10;
             continue;
         }
@@ -204,7 +205,7 @@ CDoseFit FitDoseResponse(DoseModel model, const std::vector<double>& dose, const
     }
     double alpha[16], beta[4];
     Normal(model, f.p, pts, alpha, beta);
-    if (!std::isfinite(best) || !InvertSmall(alpha, f.params)) {
+    if (!std::isfinite(best) || !InvertScaled(alpha, f.params, alpha)) {
         f.error = Format("the %s dose response could not be fitted to these signals", DoseModelName(model));
         return f;
     }

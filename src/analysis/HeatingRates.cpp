@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "analysis/SmallFits.h"
+#include "fitting/LinearSystem.h"
 #include "fitting/KineticsTerms.h"
 #include "platform/Format.h"
 
@@ -103,7 +104,7 @@ bool CurveMaximum(const float* x, const float* y, int first, int last, double t1
             for (int c = 0; c < 3; ++c) m[r * 3 + c] += w * f[r] * f[c];
         }
     }
-    if (!InvertSmall(m, 3)) return false;
+    if (!InvertScaled(m, 3, m)) return false;
     double c[3] = {};
     for (int r = 0; r < 3; ++r)
         for (int k = 0; k < 3; ++k) c[r] += m[r * 3 + k] * v[k];

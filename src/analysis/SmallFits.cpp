@@ -3,39 +3,8 @@
 #include <cmath>
 #include <limits>
 #include <algorithm>
-#include <utility>
 
 namespace orvex {
-
-bool InvertSmall(double* m, int n) {
-    if (n < 1 || n > kSmallMax) return false;
-    double d[kSmallMax], a[kSmallMax][2 * kSmallMax] = {};
-    for (int i = 0; i < n; ++i) {
-        if (!(m[i * n + i] > 0) || !std::isfinite(m[i * n + i])) return false;
-        d[i] = std::sqrt(m[i * n + i]);
-    }
-    for (int r = 0; r < n; ++r) {
-        for (int c = 0; c < n; ++c) a[r][c] = m[r * n + c] / (d[r] * d[c]);
-        a[r][n + r] = 1;
-    }
-    for (int col = 0; col < n; ++col) {
-        int pivot = col;
-        for (int r = col + 1; r < n; ++r)
-            if (std::fabs(a[r][col]) > std::fabs(a[pivot][col])) pivot = r;
-        if (!(std::fabs(a[pivot][col]) > 1e-14)) return false;
-        std::swap(a[pivot], a[col]);
-        const double inv = 1 / a[col][col];
-        for (int c = 0; c < 2 * n; ++c) a[col][c] *= inv;
-        for (int r = 0; r < n; ++r) {
-            if (r == col || a[r][col] == 0) continue;
-            const double f = a[r][col];
-            for (int c = 0; c < 2 * n; ++c) a[r][c] -= f * a[col][c];
-        }
-    }
-    for (int r = 0; r < n; ++r)
-        for (int c = 0; c < n; ++c) m[r * n + c] = a[r][n + c] / (d[r] * d[c]);
-    return true;
-}
 
 CLineFit FitLine(const std::vector<double>& x, const std::vector<double>& y, const std::vector<double>& w) {
     CLineFit f;

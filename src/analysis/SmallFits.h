@@ -1,19 +1,9 @@
-// The least-squares pieces the analyses share: a weighted straight line,
-// and the inverse of a small symmetric matrix (at most kSmallMax rows),
-// both in double precision.
+// The weighted straight line the analyses share, in double precision.
 #pragma once
 
 #include <vector>
 
 namespace orvex {
-
-inline constexpr int kSmallMax = 4;
-
-// Inverts the n x n matrix m (row by row) in place by Gauss-Jordan
-// elimination with partial pivoting on its form scaled to a unit diagonal;
-// false, m unchanged, when a diagonal entry is not positive or the scaled
-// matrix is singular to double precision.
-bool InvertSmall(double* m, int n);
 
 // y = intercept + slope x by weighted least squares over the points whose
 // weight is positive (w = 1 / sigma^2).

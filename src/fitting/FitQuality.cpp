@@ -19,7 +19,6 @@ CFitQuality ComputeFitQuality(const CFitData& data, const CFitModel& model, doub
     const int mfit = scratch.mfit;
     const double chisq = scratch.chisq;
     const std::vector<double> alpha(scratch.matrices.begin(), scratch.matrices.begin() + kLmMatrix * kLmMatrix);
-    std::vector<double> work(alpha.size());
     q.chisq = chisq;
     q.freeParams = mfit;
     double absSum = 0, fitSum = 0;
@@ -32,28 +31,22 @@ CFitQuality ComputeFitQuality(const CFitData& data, const CFitModel& model, doub
     q.fom = 100.0 * absSum / fitSum;
     q.reducedChisq = q.points > mfit ? chisq / (q.points - mfit) : nan;
 
-    // The inverse of alpha, column by column, from its scaled form
-    // R = D^-1 alpha D^-1 with D = sqrt(diag alpha) (ones on the diagonal,
-    // so the solver's absolute pivot test does not depend on the units):
-    // C_ii = (R^-1)_ii / alpha_ii.  A parameter that does not change the
-    // curve (alpha_ii = 0: a peak far outside the data) has no uncertainty
-    // and is left out, so that it does not spoil the others'.
+    // The covariance C = alpha^-1 (LinearSystem.h's scaled inverse).  A
+    // parameter that does not change the curve (alpha_ii = 0: a peak far
+    // outside the data) has no uncertainty and is left out, so that it does
+    // not spoil the others'.
     std::vector<int> live;  // rows of alpha that take part
     for (int i = 0; i < mfit; ++i)
         if (alpha[i * kLmMatrix + i] > 0 && std::isfinite(alpha[i * kLmMatrix + i])) live.push_back(i);
-    const int n = static_cast<int>(live.size());
-    std::vector<double> d(kLmMatrix), b(kLmMatrix), c(kLmMatrix);
-    for (int r = 0; r < n; ++r) d[r] = std::sqrt(alpha[live[r] * kLmMatrix + live[r]]);
+    const std::size_t n = live.size();
+    std::vector<double> part(n * n);
+    for (std::size_t r = 0; r < n; ++r)
+        for (std::size_t m = 0; m < n; ++m) part[r * n + m] = alpha[live[r] * kLmMatrix + live[m]];
     const double factor = scale == UncertaintyScale::Residuals ? q.reducedChisq : 1.0;
     q.covariance.assign(static_cast<std::size_t>(mfit) * static_cast<std::size_t>(mfit), nan);
-    for (int col = 0; col < n; ++col) {
-        for (int r = 0; r < n; ++r)
-            for (int m = 0; m < n; ++m) work[r * kLmMatrix + m] = alpha[live[r] * kLmMatrix + live[m]] / (d[r] * d[m]);
-        std::fill(b.begin(), b.end(), 0.0);
-        b[col] = 1.0;
-        if (SolveLinearSystem(work.data(), kLmMatrix, b.data(), n, c.data()) == 0) continue;
-        for (int r = 0; r < n; ++r) q.covariance[q.At(live[r], live[col])] = c[r] / (d[r] * d[col]) * factor;
-    }
+    if (InvertScaled(part.data(), static_cast<int>(n), part.data()))
+        for (std::size_t r = 0; r < n; ++r)
+            for (std::size_t c = 0; c < n; ++c) q.covariance[q.At(live[r], live[c])] = part[r * n + c] * factor;
     for (int i = 0, j = 0; j < model.Count() && i < mfit; ++j) {
         if (model.free[model.FreeAt(j)] == 0) continue;
         q.uncertainty[model.FreeAt(j)] = std::sqrt(q.covariance[q.At(i, i)]);

@@ -1,5 +1,6 @@
 #include "fitting/LinearSystem.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -9,6 +10,27 @@ namespace orvex {
 namespace {
 bool Negligible(double v) { return std::fabs(v) + 1.0 == 1.0; }
 }  // namespace
+
+bool InvertScaled(const double* a, int n, double* inverse) {
+    if (n <= 0) return false;
+    const std::size_t size = static_cast<std::size_t>(n);
+    std::vector<double> d(size), work(size * size), b(size), c(size), result(size * size);
+    for (std::size_t r = 0; r < size; ++r) {
+        const double diagonal = a[r * size + r];
+        if (!(diagonal > 0) || !std::isfinite(diagonal)) return false;
+        d[r] = std::sqrt(diagonal);
+    }
+    for (std::size_t col = 0; col < size; ++col) {
+        for (std::size_t r = 0; r < size; ++r)
+            for (std::size_t m = 0; m < size; ++m) work[r * size + m] = a[r * size + m] / (d[r] * d[m]);
+        std::fill(b.begin(), b.end(), 0.0);
+        b[col] = 1.0;
+        if (SolveLinearSystem(work.data(), n, b.data(), n, c.data()) == 0) return false;
+        for (std::size_t r = 0; r < size; ++r) result[r * size + col] = c[r] / (d[r] * d[col]);
+    }
+    std::copy(result.begin(), result.end(), inverse);
+    return true;
+}
 
 int SolveLinearSystem(double* w, int stride, double* b, int n, double* x) {
     if (n <= 0) return 0;

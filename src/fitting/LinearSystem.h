@@ -17,4 +17,12 @@ namespace orvex {
 // below.  Back substitution, then the column exchanges are undone on x.
 int SolveLinearSystem(double* w, int stride, double* b, int n, double* x);
 
+// The inverse of the symmetric n x n matrix a (row by row) from its scaled
+// form R = D^-1 a D^-1, D = sqrt(diag a): ones on the diagonal, so that the
+// solver's absolute pivot test does not depend on the units.  R^-1 is
+// solved column by column; inverse (n x n, row by row) = D^-1 R^-1 D^-1.
+// False, inverse not written, when a diagonal entry is not a positive
+// number or R is singular.  inverse may be a itself.
+bool InvertScaled(const double* a, int n, double* inverse);
+
 }  // namespace orvex

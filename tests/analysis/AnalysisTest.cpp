@@ -30,7 +30,7 @@ CTruePeak PeakOfArea(double area, double e = 1.2, double b = 1.5) {
     return p;
 }
 
-TEST(SmallFits, LineAndInverse) {
+TEST(SmallFits, WeightedLine) {
     // Exact points: the line through them, and its covariance (X'WX)^-1.
     const CLineFit f = FitLine({1, 2, 3, 4}, {3, 5, 7, 9}, {1, 1, 1, 1});
     ASSERT_TRUE(f.ok);
@@ -42,18 +42,6 @@ TEST(SmallFits, LineAndInverse) {
     EXPECT_FALSE(FitLine({2, 2}, {1, 3}, {1, 1}).ok);  // no spread in x
     EXPECT_FALSE(FitLine({1, 2}, {1, 3}, {1, 0}).ok);  // one weighted point
     EXPECT_TRUE(std::isnan(FitLine({1, 2}, {1, 3}, {1, 1}).reducedChisq));
-
-    double m[9] = {4, 2, 0, 2, 3, 1, 0, 1, 2e6};
-    ASSERT_TRUE(InvertSmall(m, 3));
-    const double back[9] = {4, 2, 0, 2, 3, 1, 0, 1, 2e6};
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c) {
-            double v = 0;
-            for (int k = 0; k < 3; ++k) v += back[r * 3 + k] * m[k * 3 + c];
-            EXPECT_NEAR(v, r == c ? 1 : 0, 1e-12);
-        }
-    double singular[4] = {1, 1, 1, 1};
-    EXPECT_FALSE(InvertSmall(singular, 2));
 }
 
 TEST(DoseResponse, EveryModelRecoversItsParametersFromExactSignals) {

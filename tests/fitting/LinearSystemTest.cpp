@@ -2,6 +2,7 @@
 // the undone column exchanges.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -82,6 +83,27 @@ TEST(LinearSystem, SingularAndNegligibleMatricesAreRefused) {
         EXPECT_EQ(SolveLinearSystem(s.w.data(), kStride, s.b.data(), static_cast<int>(c.rows.size()), x), 0) << c.name;
         EXPECT_EQ(x[0], -7) << c.name;  // not written
     }
+}
+
+// The scaled inverse: a matrix of very different scales (the covariance
+// of parameters in their units) inverted to the identity, in place; a
+// singular matrix and a non-positive diagonal refused.
+TEST(InvertScaled, InvertsInPlaceAndRefusesWhatHasNoInverse) {
+    double m[9] = {4, 2, 0, 2, 3, 1, 0, 1, 2e6};
+    ASSERT_TRUE(InvertScaled(m, 3, m));
+    const double back[9] = {4, 2, 0, 2, 3, 1, 0, 1, 2e6};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) {
+            double v = 0;
+            for (int k = 0; k < 3; ++k) v += back[r * 3 + k] * m[k * 3 + c];
+            EXPECT_NEAR(v, r == c ? 1 : 0, 1e-12);
+        }
+    double singular[4] = {1, 1, 1, 1};
+    const double before[4] = {1, 1, 1, 1};
+    EXPECT_FALSE(InvertScaled(singular, 2, singular));
+    EXPECT_TRUE(std::equal(singular, singular + 4, before));  // not written
+    double negative[4] = {-1, 0, 0, 1};
+    EXPECT_FALSE(InvertScaled(negative, 2, negative));
 }
 
 }  // namespace
