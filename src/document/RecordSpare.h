@@ -52,16 +52,23 @@ constexpr bool NoOverlaps() {
 }
 static_assert(NoOverlaps(), "every spare field lies in the trailer, each apart from the others");
 
-// The float after a field's mark, or `absent` where the mark is not there.
-inline float ReadFloat(const std::uint8_t* trailer, const CField& f, float absent) {
-    if (std::memcmp(trailer + f.offset, f.mark, 4) != 0) return absent;
-    return hdr::F32(trailer, f.offset + 4);
+// A field's value bytes after its mark; nullptr where the mark is not there.
+inline const std::uint8_t* FieldValue(const std::uint8_t* trailer, const CField& f) {
+    return std::memcmp(trailer + f.offset, f.mark, 4) == 0 ? trailer + f.offset + 4 : nullptr;
+}
+// Writes a field's mark and gives its value bytes.
+inline std::uint8_t* MarkField(std::uint8_t* trailer, const CField& f) {
+    std::memcpy(trailer + f.offset, f.mark, 4);
+    return trailer + f.offset + 4;
 }
 
-inline void WriteFloat(std::uint8_t* trailer, const CField& f, float v) {
-    std::memcpy(trailer + f.offset, f.mark, 4);
-    hdr::SetF32(trailer, f.offset + 4, v);
+// The float after a field's mark, or `absent` where the mark is not there.
+inline float ReadFloat(const std::uint8_t* trailer, const CField& f, float absent) {
+    const std::uint8_t* v = FieldValue(trailer, f);
+    return v == nullptr ? absent : hdr::F32(v, 0);
 }
+
+inline void WriteFloat(std::uint8_t* trailer, const CField& f, float v) { hdr::SetF32(MarkField(trailer, f), 0, v); }
 
 // The fit's background term: its kind (0 where the mark is not there, the
 // kind is not one or a parameter is not a finite number) and its three
@@ -72,12 +79,12 @@ struct CBackgroundField {
 };
 inline CBackgroundField ReadBackground(const std::uint8_t* trailer) {
     CBackgroundField b;
-    const CField& f = kFitBackground;
-    if (std::memcmp(trailer + f.offset, f.mark, 4) != 0) return b;
-    b.kind = hdr::I32(trailer, f.offset + 4);
+    const std::uint8_t* v = FieldValue(trailer, kFitBackground);
+    if (v == nullptr) return b;
+    b.kind = hdr::I32(v, 0);
     bool finite = true;
     for (int i = 0; i < 3; ++i) {
-        b.para[i] = hdr::F32(trailer, f.offset + 8 + 4 * i);
+        b.para[i] = hdr::F32(v, 4 + 4 * i);
         finite = finite && std::isfinite(b.para[i]);
     }
     if ((b.kind != 1 && b.kind != 2) || !finite) b = {};
@@ -85,10 +92,9 @@ inline CBackgroundField ReadBackground(const std::uint8_t* trailer) {
 }
 inline void WriteBackground(std::uint8_t* trailer, const CBackgroundField& b) {
     if (b.kind != 1 && b.kind != 2) return;
-    const CField& f = kFitBackground;
-    std::memcpy(trailer + f.offset, f.mark, 4);
-    hdr::SetI32(trailer, f.offset + 4, b.kind);
-    for (int i = 0; i < 3; ++i) hdr::SetF32(trailer, f.offset + 8 + 4 * i, b.para[i]);
+    std::uint8_t* v = MarkField(trailer, kFitBackground);
+    hdr::SetI32(v, 0, b.kind);
+    for (int i = 0; i < 3; ++i) hdr::SetF32(v, 4 + 4 * i, b.para[i]);
 }
 
 // How a record of an instrument file was measured (absent for every other
@@ -102,9 +108,8 @@ struct CMeasurementField {
 };
 inline CMeasurementField ReadMeasurement(const std::uint8_t* trailer) {
     CMeasurementField m;
-    const CField& f = kMeasurement;
-    if (std::memcmp(trailer + f.offset, f.mark, 4) != 0) return m;
-    const std::uint8_t* v = trailer + f.offset + 4;
+    const std::uint8_t* v = FieldValue(trailer, kMeasurement);
+    if (v == nullptr) return m;
     m.present = true;
     m.position = static_cast<std::int16_t>(hdr::U16(v, 0));
     m.run = static_cast<std::int16_t>(hdr::U16(v, 2));
@@ -118,9 +123,7 @@ inline CMeasurementField ReadMeasurement(const std::uint8_t* trailer) {
 }
 inline void WriteMeasurement(std::uint8_t* trailer, const CMeasurementField& m) {
     if (!m.present) return;
-    const CField& f = kMeasurement;
-    std::memcpy(trailer + f.offset, f.mark, 4);
-    std::uint8_t* v = trailer + f.offset + 4;
+    std::uint8_t* v = MarkField(trailer, kMeasurement);
     hdr::SetU16(v, 0, static_cast<std::uint16_t>(m.position));
     hdr::SetU16(v, 2, static_cast<std::uint16_t>(m.run));
     hdr::SetU16(v, 4, static_cast<std::uint16_t>(m.set));
@@ -142,9 +145,8 @@ struct CDoseEntryField {
 };
 inline CDoseEntryField ReadDoseEntry(const std::uint8_t* trailer) {
     CDoseEntryField e;
-    const CField& f = kDoseEntry;
-    if (std::memcmp(trailer + f.offset, f.mark, 4) != 0) return e;
-    const std::uint8_t* v = trailer + f.offset + 4;
+    const std::uint8_t* v = FieldValue(trailer, kDoseEntry);
+    if (v == nullptr) return e;
     e.unit = static_cast<std::int8_t>(v[0]);
     e.natural = v[1] == 1;
     e.dose = hdr::F32(v, 4);
@@ -154,9 +156,7 @@ inline CDoseEntryField ReadDoseEntry(const std::uint8_t* trailer) {
 }
 inline void WriteDoseEntry(std::uint8_t* trailer, const CDoseEntryField& e) {
     if (!e.present) return;
-    const CField& f = kDoseEntry;
-    std::memcpy(trailer + f.offset, f.mark, 4);
-    std::uint8_t* v = trailer + f.offset + 4;
+    std::uint8_t* v = MarkField(trailer, kDoseEntry);
     v[0] = static_cast<std::uint8_t>(e.unit);
     v[1] = e.natural ? 1 : 0;
     v[2] = v[3] = 0;

@@ -44,6 +44,15 @@ bool ParseFloat(const std::string& text, double& v) {
     return *end == '\0' && std::isfinite(v);
 }
 
+// A field of a kind, with its id and label.
+DialogField Kind(int id, FieldKind kind, std::string label) {
+    DialogField f;
+    f.id = id;
+    f.kind = kind;
+    f.label = std::move(label);
+    return f;
+}
+
 DialogField Ranged(DialogField f, double lo, double hi) {
     f.hasRange = true;
     f.minValue = lo;
@@ -53,17 +62,10 @@ DialogField Ranged(DialogField f, double lo, double hi) {
 
 }  // namespace
 
-DialogField LabelField(const char* text) {
-    DialogField f;
-    f.label = text;
-    return f;
-}
+DialogField LabelField(const char* text) { return Kind(0, FieldKind::Label, text); }
 
 DialogField IntField(int id, const char* label, int& value) {
-    DialogField f;
-    f.id = id;
-    f.kind = FieldKind::Int;
-    f.label = label;
+    DialogField f = Kind(id, FieldKind::Int, label);
     f.intValue = &value;
     return f;
 }
@@ -73,10 +75,7 @@ DialogField IntFieldIn(int id, const char* label, int& value, double lo, double 
 }
 
 DialogField FloatField(int id, const char* label, float& value) {
-    DialogField f;
-    f.id = id;
-    f.kind = FieldKind::Float;
-    f.label = label;
+    DialogField f = Kind(id, FieldKind::Float, label);
     f.floatValue = &value;
     return f;
 }
@@ -86,28 +85,19 @@ DialogField FloatFieldIn(int id, const char* label, float& value, double lo, dou
 }
 
 DialogField TextField(int id, const std::string& label, std::string& value) {
-    DialogField f;
-    f.id = id;
-    f.kind = FieldKind::Text;
-    f.label = label;
+    DialogField f = Kind(id, FieldKind::Text, label);
     f.textValue = &value;
     return f;
 }
 
 DialogField CheckField(int id, const char* label, int& value) {
-    DialogField f;
-    f.id = id;
-    f.kind = FieldKind::Check;
-    f.label = label;
+    DialogField f = Kind(id, FieldKind::Check, label);
     f.intValue = &value;
     return f;
 }
 
 DialogField RadioField(int id, const char* label, std::vector<std::string> choices, int& value) {
-    DialogField f;
-    f.id = id;
-    f.kind = FieldKind::Radio;
-    f.label = label;
+    DialogField f = Kind(id, FieldKind::Radio, label);
     f.choices = std::move(choices);
     f.intValue = &value;
     return f;
