@@ -30,6 +30,10 @@ namespace orvex {
 // of counting statistics (kPoissonWeights).
 double WeightSigma(float x, float y, int weightVar, float weightExp);
 
+// How an instrument file's record was measured, as the record's spare
+// bytes keep it.
+spare::CMeasurementField MeasurementOf(const CInstrumentRecord& r);
+
 class COrvexDoc {
 public:
     explicit COrvexDoc(Ui& ui);

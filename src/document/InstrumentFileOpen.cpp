@@ -26,6 +26,19 @@ void PutHeaderText(std::uint8_t* h, int offset, int size, const std::string& tex
 
 }  // namespace
 
+spare::CMeasurementField MeasurementOf(const CInstrumentRecord& r) {
+    const auto i16 = [](int v) { return static_cast<std::int16_t>(std::clamp(v, -32768, 32767)); };
+    spare::CMeasurementField m;
+    m.present = r.measured;
+    m.position = i16(r.position);
+    m.run = i16(r.run);
+    m.set = i16(r.set);
+    m.dataType = static_cast<std::int8_t>(r.dataType >= 0 && r.dataType <= 7 ? r.dataType : -1);
+    m.doseUnit = static_cast<std::int8_t>(r.doseUnit);
+    m.dose = static_cast<float>(r.dose);
+    return m;
+}
+
 bool COrvexDoc::StoreReadCurve(const std::string& name, const CInstrumentRecord& r) {
     if (m_2DFiles >= kMaxCurves || r.x.empty()) return false;
     if (static_cast<int>(r.x.size()) > kMaxPoints)
@@ -47,17 +60,8 @@ bool COrvexDoc::StoreReadCurve(const std::string& name, const CInstrumentRecord&
     PutHeaderText(m_2DHeader[s], hdr::kSampleName, 30, r.sample);
     PutHeaderText(m_2DHeader[s], hdr::kDescription, 100, r.description);
     PutHeaderText(m_2DHeader[s], hdr::kSupplement, 100, r.supplement);
-    spare::CMeasurementField& m = m_2DMeasurement[s];
-    const auto i16 = [](int v) { return static_cast<std::int16_t>(std::clamp(v, -32768, 32767)); };
-    m = {};
+    m_2DMeasurement[s] = MeasurementOf(r);
     m_2DDoseEntry[s] = {};
-    m.present = r.measured;
-    m.position = i16(r.position);
-    m.run = i16(r.run);
-    m.set = i16(r.set);
-    m.dataType = static_cast<std::int8_t>(r.dataType >= 0 && r.dataType <= 7 ? r.dataType : -1);
-    m.doseUnit = static_cast<std::int8_t>(r.doseUnit);
-    m.dose = static_cast<float>(r.dose);
     UpdateCurveRanges(s);
     HandleReadResult(2, name);
     return true;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -63,8 +64,9 @@ bool ReadFitCurve(COrvexDoc& doc, CBatchUi& ui, const std::string& path, const C
 // peaks of init, if any) and fits it until it has converged; a curve that
 // cannot be read or fitted says why in fit.error.
 // `given`: the curve of an instrument file's record, already read.
+// `onRead` sees the document once the curve is read, before its fit.
 void FitOne(const std::string& path, const CFitOptions& o, const CInitPeaks* init, CCurveFit& fit,
-            const CRecordCurve* given = nullptr);
+            const CRecordCurve* given = nullptr, const std::function<void(const COrvexDoc&)>& onRead = {});
 
 // The report of a fitted curve: as text, and as its JSON object.
 void PrintText(const CCurveFit& f, std::FILE* out);

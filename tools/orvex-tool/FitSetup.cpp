@@ -356,18 +356,20 @@ bool ReadFitCurve(COrvexDoc& doc, CBatchUi& ui, const std::string& path, const C
         return false;
     }
     PutCurve(doc, path, r.x, r.y);
+    doc.m_2DMeasurement[0] = MeasurementOf(r);
     if (spare::IsHeatRate(static_cast<float>(r.heatingRate))) doc.m_heatRate = static_cast<float>(r.heatingRate);
     for (const std::string& n : r.notes) note += (note.empty() ? "" : "; ") + n;
     return true;
 }
 
 void FitOne(const std::string& path, const CFitOptions& o, const CInitPeaks* init, CCurveFit& fit,
-            const CRecordCurve* given) {
+            const CRecordCurve* given, const std::function<void(const COrvexDoc&)>& onRead) {
     const auto t0 = std::chrono::steady_clock::now();
     fit.path = path;
     CBatchUi ui(nullptr);
     auto doc = std::make_unique<COrvexDoc>(ui);
     if (!ReadFitCurve(*doc, ui, path, given, fit.error, fit.note)) return;
+    if (onRead) onRead(*doc);
     if (o.autoAny ? !FitAnyCount(*doc, o, fit) : !SetUpFit(*doc, o, init, fit) || !FitFromStarts(*doc, o, fit)) return;
     // As the fit ends in the window: the quality with the weights the user
     // set, the peak results into the curve's slots.

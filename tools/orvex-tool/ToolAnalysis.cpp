@@ -178,33 +178,36 @@ struct CInput {
     std::string error, note;
 };
 
+// The curve as read into the working copy: its data region, heating rate
+// (--heating-rate for one without) and dose.
+void TakeCurve(const COrvexDoc& doc, const CAnalysisArgs& o, CAnalysisCurve& c) {
+    const CRange region = doc.Region2D();
+    if (region.first <= region.last) {
+        c.x.assign(doc.m_x + region.first, doc.m_x + region.last + 1);
+        c.y.assign(doc.m_y + region.first, doc.m_y + region.last + 1);
+    }
+    c.heatingRate = doc.m_heatRate > 0 ? doc.m_heatRate : o.fit.heatingRate;
+    const int s = doc.CurrentSlot();
+    ApplyDoseFields(doc.m_2DMeasurement[s], doc.m_2DDoseEntry[s], c);
+}
+
 void ReadInput(const CFitJob& job, const CAnalysisArgs& o, const CInitPeaks* init, CInput& in) {
-    CBatchUi ui(nullptr);
-    auto doc = std::make_unique<COrvexDoc>(ui);
     CAnalysisCurve& c = in.curve;
     c.name = job.path;
-    if (!ReadFitCurve(*doc, ui, job.path, job.curve, in.error, in.note)) return;
-    const CRange region = doc->Region2D();
-    if (region.first <= region.last) {
-        c.x.assign(doc->m_x + region.first, doc->m_x + region.last + 1);
-        c.y.assign(doc->m_y + region.first, doc->m_y + region.last + 1);
+    if (!o.peak) {
+        CBatchUi ui(nullptr);
+        auto doc = std::make_unique<COrvexDoc>(ui);
+        if (ReadFitCurve(*doc, ui, job.path, job.curve, in.error, in.note)) TakeCurve(*doc, o, c);
+        return;
     }
-    c.heatingRate = doc->m_heatRate > 0 ? doc->m_heatRate : o.fit.heatingRate;
-    if (job.curve != nullptr) {
-        const CInstrumentRecord& r = job.curve->record;
-        spare::CMeasurementField m;
-        m.present = r.measured;
-        m.dataType = static_cast<std::int8_t>(r.dataType);
-        m.doseUnit = static_cast<std::int8_t>(r.doseUnit);
-        m.dose = static_cast<float>(r.dose);
-        ApplyDoseFields(m, {}, c);
-    } else {
-        const int s = doc->CurrentSlot();
-        ApplyDoseFields(doc->m_2DMeasurement[s], doc->m_2DDoseEntry[s], c);
-    }
-    if (!o.peak) return;
+    // The curve is read once, by its fit.
+    bool read = false;
+    const auto take = [&](const COrvexDoc& doc) {
+        TakeCurve(doc, o, c);
+        read = true;
+    };
     CCurveFit fit;
-    FitOne(job.path, o.fit, init, fit, job.curve);
+    FitOne(job.path, o.fit, init, fit, job.curve, take);
     if (!fit.error.empty() && !o.fitStarts && fit.error.rfind("no start peaks", 0) == 0) {
         // Without start peaks of its own: the count the information criterion picks.
         CFitOptions any = o.fit;
@@ -213,8 +216,9 @@ void ReadInput(const CFitJob& job, const CAnalysisArgs& o, const CInitPeaks* ini
         FitOne(job.path, any, nullptr, fit, job.curve);
         in.note += (in.note.empty() ? "" : "; ") + std::string("peaks found on the curve (--auto any)");
     }
+    if (!fit.note.empty()) in.note = fit.note + (in.note.empty() ? "" : "; " + in.note);
     if (!fit.error.empty()) {
-        in.error = "fit: " + fit.error;
+        in.error = read ? "fit: " + fit.error : fit.error;
         return;
     }
     for (int p = 0; p < fit.peaks; ++p) c.peaks.push_back({fit.pos[p], fit.posU[p], fit.area[p], fit.areaU[p]});
