@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "analysis/SmallFits.h"
 #include "fitting/LinearSystem.h"
@@ -12,8 +11,6 @@
 namespace orvex {
 
 namespace {
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 CLineFit FitRates(const CHeatingRates& r, const std::vector<CRatePoint>& pts, double e, bool weighted) {
     std::vector<double> w;
@@ -72,7 +69,6 @@ CHeatingRates HeatingRates(const std::vector<CRatePoint>& points) {
     r.us = r.s * std::sqrt(std::max(varLnS, 0.0));
     if (r.rates < 3)
         r.warnings.push_back(Format("only %d heating rates: three or more make the line testable", r.rates));
-    if (!allUncertain && r.points < 3) r.ue = r.us = kNaN;
     if (!(r.e > 0)) r.warnings.push_back("the temperature of maximum does not rise with the heating rate");
     return r;
 }

@@ -55,11 +55,13 @@ void COrvexView::DrawAll(Surface& s) {
     m_doc.LayoutInfoPane();
     const CTextSize screen = m_window.ScreenSize();
     if (AnalysisShown()) {
-        // The plot as the figure draws it, at the screen's 96 DPI.
+        // The plot as the figure draws it, on a white page as large as the
+        // screen (what a resize uncovers), at a little above the screen's
+        // 96 DPI, to read at a distance.
         CFigureOptions o;
         o.width = m_window.WindowSize().cx;
         o.height = m_window.WindowSize().cy;
-        o.dpi = 110;  // a little above the screen's 96, to read at a distance
+        o.dpi = 110;
         s.SetOrigin(0, 0);
         s.FillDeviceRect(0, 0, std::max(screen.cx, o.width), std::max(screen.cy, o.height), RGB(255, 255, 255));
         DrawChartFigure(s, o, m_analysis.chart);

@@ -94,12 +94,16 @@ def log():
     return text(log_box)
 
 
-def save_as(path):
-    # The file name field has the focus; the dialog's tree is large.
+def type_file_name(path):
+    # The save dialog's file name field has the focus; the dialog's tree is large.
     top_window("dialog", "另存为")
     key("ctrl+a")
     subprocess.run(["xdotool", "type", "--delay", "5", path], check=True)
     key("Return")
+
+
+def save_as(path):
+    type_file_name(path)
     wait_for(path, lambda: os.path.exists(path) and os.path.getsize(path) > 0)
 
 
@@ -241,10 +245,7 @@ check(len(quartz_rows) == 4 and [r[4] for r in quartz_rows] == ["0", "1", "2", "
       "the table holds the quartz curve's four peaks in order of temperature")
 picture = os.path.join(work_dir, "quartz.png")
 press_menu_later("导出图形...")
-top_window("dialog", "另存为")
-key("ctrl+a")
-subprocess.run(["xdotool", "type", "--delay", "5", picture], check=True)
-key("Return")
+type_file_name(picture)
 size_dialog = top_window("dialog", "导出图形")
 time.sleep(0.3)
 shot("export-picture-dialog.png")
@@ -399,10 +400,7 @@ ok("the typed doses are one undo step")
 # 导出图形 draws the plot that is shown.
 dose_svg = os.path.join(work_dir, "dose.svg")
 press_menu_later("导出图形...")
-top_window("dialog", "另存为")
-key("ctrl+a")
-subprocess.run(["xdotool", "type", "--delay", "5", dose_svg], check=True)
-key("Return")
+type_file_name(dose_svg)
 press(find(top_window("dialog", "导出图形"), role="push button", name="确定"))
 wait_for(dose_svg, lambda: os.path.exists(dose_svg) and os.path.getsize(dose_svg) > 1000)
 with open(dose_svg, encoding="utf-8") as f:

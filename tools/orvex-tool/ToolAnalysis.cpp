@@ -252,28 +252,35 @@ int ReadInputs(const CAnalysisArgs& o, std::vector<CInput>& inputs, std::FILE* e
     return status;
 }
 
-// The arguments of `command`; false (said on err) for bad ones.
-bool ParseAnalysisArgs(const char* command, const std::vector<std::string>& args, CAnalysisArgs& o, std::FILE* err) {
+// The arguments of `command`: -1 to go on, else the exit status (2 for bad
+// ones, said on err; kFitHelp for --help).
+int ParseAnalysisArgs(const char* command, const std::vector<std::string>& args, CAnalysisArgs& o, std::FILE* err) {
     o.command = command;
     std::string error;
-    if (ParseArgs(args, o, error)) return true;
-    std::fprintf(err, "orvex-tool %s: %s\n", command, error.c_str());
-    return false;
+    if (!ParseArgs(args, o, error)) {
+        std::fprintf(err, "orvex-tool %s: %s\n", command, error.c_str());
+        return 2;
+    }
+    return o.help ? kFitHelp : -1;
 }
 
 // The curves that could be read (and fitted); status 1 when one could not,
 // which `failed` lists with its reason (the JSON's entry of that input).
-std::vector<CAnalysisCurve> ReadCurves(const CAnalysisArgs& o, int& status, nlohmann::json& failed, std::FILE* err) {
-    std::vector<CInput> inputs;
-    status = ReadInputs(o, inputs, err);
+struct CCurvesRead {
     std::vector<CAnalysisCurve> curves;
-    failed = nlohmann::json::array();
+    nlohmann::json failed = nlohmann::json::array();
+    int status = 0;
+};
+CCurvesRead ReadCurves(const CAnalysisArgs& o, std::FILE* err) {
+    std::vector<CInput> inputs;
+    CCurvesRead r;
+    r.status = ReadInputs(o, inputs, err);
     for (const CInput& in : inputs)
         if (in.error.empty())
-            curves.push_back(in.curve);
+            r.curves.push_back(in.curve);
         else
-            failed.push_back({{"name", in.curve.name}, {"status", "failed"}, {"error", in.error}});
-    return curves;
+            r.failed.push_back({{"name", in.curve.name}, {"status", "failed"}, {"error", in.error}});
+    return r;
 }
 
 // The table and the plot where asked for; false when one was not written.
@@ -339,23 +346,21 @@ nlohmann::json DoseJson(const CDoseAnalysis& a) {
 
 int ToolDose(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
     CAnalysisArgs o;
-    if (!ParseAnalysisArgs("dose", args, o, err)) return 2;
-    if (o.help) return kFitHelp;
+    if (const int exit = ParseAnalysisArgs("dose", args, o, err); exit >= 0) return exit;
     std::string error;
     std::map<std::string, CDoseLine> doses;
     if (!o.doses.empty() && !ReadDoses(o.doses, doses, error)) {
         std::fprintf(err, "orvex-tool dose: %s\n", error.c_str());
         return 1;
     }
-    int status = 0;
-    nlohmann::json failed;
-    std::vector<CAnalysisCurve> curves = ReadCurves(o, status, failed, err);
-    for (CAnalysisCurve& c : curves)
+    CCurvesRead read = ReadCurves(o, err);
+    int status = read.status;
+    for (CAnalysisCurve& c : read.curves)
         if (const CDoseLine* d = DoseOf(doses, c.name)) c.natural = d->natural, c.doseUnit = d->unit, c.dose = d->dose;
-    const CDoseAnalysis a = AnalyseDoses(curves, o.how, o.model);
+    const CDoseAnalysis a = AnalyseDoses(read.curves, o.how, o.model);
     if (!a.Complete()) status = 1;
     if (o.json)
-        PrintJson(DoseJson(a), failed, out);
+        PrintJson(DoseJson(a), read.failed, out);
     else
         std::fputs(DoseReport(a).c_str(), out);
     for (const CDoseRow& r : a.rows)
@@ -368,12 +373,10 @@ int ToolDose(const std::vector<std::string>& args, std::FILE* out, std::FILE* er
 
 int ToolInitialRise(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
     CAnalysisArgs o;
-    if (!ParseAnalysisArgs("initial-rise", args, o, err)) return 2;
-    if (o.help) return kFitHelp;
-    int status = 0;
-    nlohmann::json failed;
-    const std::vector<CAnalysisCurve> curves = ReadCurves(o, status, failed, err);
-    const CRiseAnalysis a = AnalyseInitialRise(curves, o.t1, o.t2);
+    if (const int exit = ParseAnalysisArgs("initial-rise", args, o, err); exit >= 0) return exit;
+    const CCurvesRead read = ReadCurves(o, err);
+    int status = read.status;
+    const CRiseAnalysis a = AnalyseInitialRise(read.curves, o.t1, o.t2);
     if (!a.Complete()) status = 1;
     if (o.json) {
         nlohmann::json j;
@@ -393,7 +396,7 @@ int ToolInitialRise(const std::vector<std::string>& args, std::FILE* out, std::F
             }
             j["curves"].push_back(c);
         }
-        PrintJson(j, failed, out);
+        PrintJson(j, read.failed, out);
     } else {
         std::fputs(RiseReport(a).c_str(), out);
     }
@@ -410,14 +413,12 @@ int ToolInitialRise(const std::vector<std::string>& args, std::FILE* out, std::F
 
 int ToolVhr(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
     CAnalysisArgs o;
-    if (!ParseAnalysisArgs("vhr", args, o, err)) return 2;
-    if (o.help) return kFitHelp;
-    int status = 0;
-    nlohmann::json failed;
-    const std::vector<CAnalysisCurve> curves = ReadCurves(o, status, failed, err);
+    if (const int exit = ParseAnalysisArgs("vhr", args, o, err); exit >= 0) return exit;
+    const CCurvesRead read = ReadCurves(o, err);
+    int status = read.status;
     // Without --peak or --window: each curve's maximum over its data.
     if (!o.peak && !o.window) o.how.window = true, o.how.t1 = o.how.t2 = 0;
-    const CRatesAnalysis a = AnalyseHeatingRates(curves, o.how);
+    const CRatesAnalysis a = AnalyseHeatingRates(read.curves, o.how);
     if (!a.Complete()) status = 1;
     const CHeatingRates& h = a.result;
     if (o.json) {
@@ -440,7 +441,7 @@ int ToolVhr(const std::vector<std::string>& args, std::FILE* out, std::FILE* err
         } else {
             j["error"] = h.error;
         }
-        PrintJson(j, failed, out);
+        PrintJson(j, read.failed, out);
     } else {
         std::fputs(RatesReport(a).c_str(), out);
     }
