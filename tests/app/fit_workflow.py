@@ -344,15 +344,20 @@ def view_brightness():
                                 capture_output=True, text=True, check=True).stdout)
 
 
+def analysis_shown(title, result, screenshot):
+    """The analysis' report under its title in the log, its plot in the view."""
+    wait_for(title + " in the log", lambda: result in log().split(title + ":")[-1])
+    wait_for("its plot in the view", lambda: view_brightness() > 0.9)
+    time.sleep(0.3)
+    shot(screenshot)
+
+
 analysis_plot = command("显示分析图")
 check(not enabled(analysis_plot), "显示分析图 is greyed before any analysis")
 press_menu_later("初始上升法...")
 dialog = top_window("dialog", "初始上升法")
 press(find(dialog, role="push button", name="确定"))
-wait_for("the initial rise in the log", lambda: "initial rise" in log().split("初始上升法:")[-1])
-wait_for("the plot in the view", lambda: view_brightness() > 0.9)
-time.sleep(0.3)
-shot("initial-rise.png")
+analysis_shown("初始上升法", "initial rise", "initial-rise.png")
 rise = re.findall(r"E ([0-9.]+) ± ([0-9.e+-]+) eV", log().split("初始上升法:")[-1])
 check(len(rise) == 1 and 0.3 < float(rise[0][0]) < 3, "初始上升法 gives E of the current curve: %s" % rise)
 check(enabled(analysis_plot) and enabled(command("输出分析结果表...")),
@@ -389,10 +394,7 @@ set_text(edits[1], "20")
 if not checks_natural[2].getState().contains(__import__("pyatspi").STATE_CHECKED):
     press(checks_natural[2])
 press(find(dialog, role="push button", name="确定"))
-wait_for("the dose response in the log", lambda: "natural, signal" in log().split("剂量响应:")[-1])
-wait_for("its plot", lambda: view_brightness() > 0.9)
-time.sleep(0.3)
-shot("dose-response.png")
+analysis_shown("剂量响应", "natural, signal", "dose-response.png")
 de = re.findall(r"De ([0-9.e+-]+) Gy", log().split("剂量响应:")[-1])
 check(len(de) == 1, "剂量响应 gives the natural curve's equivalent dose: %s Gy" % de)
 wait_for("the typed doses as one undo step", lambda: menu_name(undo) == "撤消 剂量响应")
