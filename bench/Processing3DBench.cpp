@@ -99,9 +99,10 @@ int main(int argc, char** argv) {
             {"intensity correction kernel", [&] { CorrectIntensities(m, d.m_3DXAxis); }},
         };
         for (const auto& [name, run] : pieces)
-            std::printf("%-46s %8.1f ms\n", name,
-                        MedianMs(
-                            5, [&] { bench::FullSpectrum(d); }, run));
+            if (only == nullptr || std::strstr(name, only) != nullptr)
+                std::printf("%-46s %8.1f ms\n", name,
+                            MedianMs(
+                                5, [&] { bench::FullSpectrum(d); }, run));
         for (const CCase& c : kCases) {
             if (only != nullptr && std::strstr(c.name, only) == nullptr) continue;
             ui.entries = c.entries;
@@ -120,7 +121,10 @@ int main(int argc, char** argv) {
             if (only != nullptr) std::printf("%-46s %8.1f ms\n", c.name, plain.back());
         }
     }
-    if (only != nullptr) return 0;
+    if (only != nullptr) {
+        std::printf("one pass over the matrix %.1f ms\n", pass);
+        return 0;
+    }
 
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qapp(argc, argv);

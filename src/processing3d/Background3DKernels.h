@@ -1,19 +1,13 @@
-// Background levels of a spectrum and their subtraction, in place.
-//
-// Trimmed mean of n values: in ascending order (a NaN after every number),
-// with lo = n / 6 and hi = 5n / 6, the mean of the values at positions
-// lo .. hi - 1, summed in double and rounded to float once.  The values are
-// found by selection, not by a sort, and stay where they lie.  The callers
-// keep 7 <= n <= 8192.
+// Background levels of a spectrum (trimmed means of a stretch of each row
+// or column) and their subtraction, in place.
 #pragma once
 
 #include <cstddef>
 
 #include "processing3d/MatrixRef.h"
+#include "processing3d/TrimmedMean.h"
 
 namespace orvex {
-
-float TrimmedMean(const float* values, int n);
 
 // Horizontal stripes: each row's level is the trimmed mean of its columns
 // first .. last; it is subtracted from every column of the row, a result

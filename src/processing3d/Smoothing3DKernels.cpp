@@ -7,6 +7,7 @@
 
 #include "document/DocLimits.h"
 #include "processing2d/SmoothingKernels.h"
+#include "platform/VectorClones.h"
 #include "platform/Workers.h"
 
 namespace orvex {
@@ -15,7 +16,7 @@ namespace {
 
 // One row's smoothed values from its unsmoothed copy (separate arrays, so
 // that the loop runs in vectors).
-void SmoothRow(float* __restrict row, const float* __restrict s, int cols, float negative) {
+ORVEX_VECTOR_CLONES void SmoothRow(float* __restrict row, const float* __restrict s, int cols, float negative) {
     for (int c = 2; c <= cols - 3; ++c) {
         const float v = SavitzkyGolay5(s[c - 2], s[c - 1], s[c], s[c + 1], s[c + 2]);
         row[c] = v < 0 ? negative : v;
@@ -25,8 +26,9 @@ void SmoothRow(float* __restrict row, const float* __restrict s, int cols, float
 // One row of a band of columns [first, end) smoothed from the unsmoothed
 // rows above (older, old) and the rows below; the row's unsmoothed values
 // replace the oldest.
-void SmoothBandRow(float* __restrict row, float* __restrict older, const float* __restrict old,
-                   const float* __restrict next, const float* __restrict next2, int first, int end, float negative) {
+ORVEX_VECTOR_CLONES void SmoothBandRow(float* __restrict row, float* __restrict older, const float* __restrict old,
+                                       const float* __restrict next, const float* __restrict next2, int first, int end,
+                                       float negative) {
     for (int c = first; c < end; ++c) {
         const float here = row[c];
         const float v = SavitzkyGolay5(older[c], old[c], here, next[c], next2[c]);

@@ -245,8 +245,11 @@ TEST(Background3DKernels, TrimmedMeanOfTheMiddleOfTheSortedValues) {
 // Long stretches give the mean of the sorted middle (summed here in long
 // double), rounded to float once, whatever the order and the ties; the
 // values are left where they lie.  Lengths on both sides of the short-part
-// limit (32), patterns that reach each part of the split: many equal
-// values, all equal, sorted either way, NaN and infinities.
+// limit (32) and of the bucketed selection (256), patterns that reach each
+// part of the split and of the buckets: many equal values, all equal,
+// sorted either way, NaN and infinities (in the sample of 32 and past it),
+// one value most of the time (buckets of one value), a spike far above the
+// rest (crowded buckets).
 TEST(Background3DKernels, TrimmedMeanOfLongStretchesAsOfTheSortedValues) {
     const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
     std::mt19937 rng(11);
@@ -259,8 +262,11 @@ TEST(Background3DKernels, TrimmedMeanOfLongStretchesAsOfTheSortedValues) {
         [](int i, int n) { return static_cast<float>(n - i); },
         [&](int i, int) { return i % 9 == 0 ? nan : (i % 9 == 1 ? -inf : (i % 9 == 2 ? inf : u(rng))); },
         [&](int i, int) { return i % 5 == 0 ? -0.0f : (i % 5 == 1 ? 0.0f : std::round(u(rng) / 100)); },
+        [&](int i, int) { return i % 64 == 33 ? nan : (i % 64 == 35 ? inf : (i % 64 == 37 ? -inf : u(rng))); },
+        [&](int i, int) { return i % 3 != 0 ? 7.0f : u(rng); },
+        [&](int i, int) { return i % 101 == 0 ? 1e6f : std::max(0.0f, std::round(u(rng) / 20)); },
     };
-    for (int n : {7, 32, 33, 127, 1000, 2048, 8192}) {
+    for (int n : {7, 32, 33, 127, 255, 256, 1000, 2048, 8192}) {
         for (std::size_t p = 0; p < std::size(patterns); ++p) {
             std::vector<float> v(static_cast<std::size_t>(n));
             for (int i = 0; i < n; ++i) v[static_cast<std::size_t>(i)] = patterns[p](i, n);
