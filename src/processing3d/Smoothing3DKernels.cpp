@@ -37,6 +37,16 @@ ORVEX_VECTOR_CLONES void SmoothBandRow(float* __restrict row, float* __restrict 
     }
 }
 
+// Spikes of one row against the rows before and after, columns [first, end).
+ORVEX_VECTOR_CLONES void RemoveSpikesBetween(const float* __restrict before, float* __restrict row,
+                                             const float* __restrict after, int first, int end, float k) {
+    for (int c = first; c < end; ++c) {
+        const float d = std::fabs(after[c] - before[c]);
+        const float mean = (before[c] + after[c]) / 2.0f;
+        row[c] = d > 0 && k * d < row[c] - before[c] ? mean : row[c];
+    }
+}
+
 }  // namespace
 
 // Rows, and bands of columns, are independent of each other: the work is
@@ -97,15 +107,7 @@ void RemoveColumnSpikes(const CMatrixRef& m, float k) {
     // Each column depends on its own rows above: bands of columns go to the
     // cores, each through the rows in order.
     ForBlocks(m.cols, 64, [m, k](int first, int end) {
-        for (int j = 1; j <= m.rows - 3; ++j) {
-            const float* before = m.Row(j - 1);
-            float* row = m.Row(j);
-            const float* after = m.Row(j + 1);
-            for (int c = first; c < end; ++c) {
-                const float d = std::fabs(after[c] - before[c]);
-                if (d > 0 && k * d < row[c] - before[c]) row[c] = (before[c] + after[c]) / 2.0f;
-            }
-        }
+        for (int j = 1; j <= m.rows - 3; ++j) RemoveSpikesBetween(m.Row(j - 1), m.Row(j), m.Row(j + 1), first, end, k);
     });
 }
 

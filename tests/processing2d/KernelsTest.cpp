@@ -2,6 +2,8 @@
 // hand: the worked examples and the edges of every family.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
 #include <vector>
 
 #include "processing2d/BackgroundKernels.h"
@@ -96,6 +98,35 @@ TEST(SmoothingKernels, SpikesAreOneSidedAndInPlace) {
         V y = c.in;
         RemoveSpikes(y.data(), c.first, c.last, c.k);
         EXPECT_EQ(y, c.out);
+    }
+}
+
+// Long rows are tested eight points at a time: the result is still that of
+// the points taken one by one, each against its neighbour as already
+// mended, with spikes alone, in runs (each the next one's neighbour), at
+// the edges of the groups of eight and at the region's ends.
+TEST(SmoothingKernels, SpikesOfLongRowsAsPointByPoint) {
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> noise(0, 10);
+    for (int n : {9, 10, 11, 12, 17, 40, 2048}) {
+        for (int trial = 0; trial < 20; ++trial) {
+            V y(static_cast<std::size_t>(n));
+            for (float& v : y) v = 100 + noise(rng);
+            for (int s = 0; s < 1 + n / 8; ++s) {
+                const int at = static_cast<int>(rng() % static_cast<unsigned>(n));
+                const int run = 1 + static_cast<int>(rng() % 3);
+                for (int i = at; i < std::min(n, at + run); ++i)
+                    y[static_cast<std::size_t>(i)] = 1000 + 50 * noise(rng);
+            }
+            const int first = trial % 3, last = n - 1 - trial % 2;
+            V want = y;
+            for (int j = first + 1; j <= last - 2; ++j) {
+                const float d = std::fabs(want[j + 1] - want[j - 1]);
+                if (d > 0 && 2 * d < want[j] - want[j - 1]) want[j] = (want[j - 1] + want[j + 1]) / 2.0f;
+            }
+            RemoveSpikes(y.data(), first, last, 2);
+            EXPECT_EQ(y, want) << n << " " << trial;
+        }
     }
 }
 
