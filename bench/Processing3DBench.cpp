@@ -2,8 +2,9 @@
 // command (dialogs answered with fixed entries, undo snapshot included):
 // first in a plain process through the command table, then inside the
 // running window through the shell's dispatch, the redraw of the result
-// included.  Beside them: one pass over the matrix (a copy of its 64 MiB)
-// and, alone, the undo snapshot, the range scan and the kernels that stream
+// included.  Beside them: one pass over the matrix (a copy of its 64 MiB,
+// timed again beside each command, so that a command's count of passes
+// holds while the machine's load changes) and, alone, the undo snapshot, the range scan and the kernels that stream
 // the whole matrix.  An argument runs only the commands whose
 // name holds it, outside the window (for a profiler).
 #include <QAbstractButton>
@@ -78,16 +79,16 @@ int main(int argc, char** argv) {
     const std::size_t matrixBytes = sizeof(float) * kMaxRows * kMaxCols;
     std::vector<double> plain;
     double pass = 0, snapshot = 0;
+    std::vector<double> passes;  // the copy, timed beside each command
+    std::vector<char> copyFrom(matrixBytes, 1), copyTo(matrixBytes);
+    auto timePass = [&] { return MedianMs(5, [&] { std::memcpy(copyTo.data(), copyFrom.data(), matrixBytes); }); };
     {
         bench::CEntryUi ui;
         auto doc = std::make_unique<COrvexDoc>(ui);
         COrvexDoc& d = *doc;
         C3Ddefault settings;
         CCommandContext ctx{d};
-        {
-            std::vector<char> a(matrixBytes, 1), b(matrixBytes);
-            pass = MedianMs(5, [&] { std::memcpy(b.data(), a.data(), matrixBytes); });
-        }
+        pass = timePass();
         bench::FullSpectrum(d);
         snapshot = MedianMs(5, [&] { d.TakeUndoSnapshot(32838); });
         const CMatrixRef m{d.m_3DData[0], kMaxCols, kMaxRows, kMaxCols};
@@ -118,7 +119,9 @@ int main(int argc, char** argv) {
                     else
                         FindCommand(c.id)->handler(ctx);
                 }));
-            if (only != nullptr) std::printf("%-46s %8.1f ms\n", c.name, plain.back());
+            passes.push_back(timePass());
+            if (only != nullptr)
+                std::printf("%-46s %8.1f ms, %.1f passes\n", c.name, plain.back(), plain.back() / passes.back());
         }
     }
     if (only != nullptr) {
@@ -167,8 +170,8 @@ int main(int argc, char** argv) {
 
     std::printf("8192 x 2048 spectrum (64 MiB): one pass over the matrix %.1f ms, the undo snapshot %.1f ms\n", pass,
                 snapshot);
-    std::printf("%-46s %12s %18s\n", "command", "plain (ms)", "in the window (ms)");
+    std::printf("%-46s %12s %8s %18s\n", "command", "plain (ms)", "passes", "in the window (ms)");
     for (std::size_t i = 0; i < kCases.size(); ++i)
-        std::printf("%-46s %12.1f %18.1f\n", kCases[i].name, plain[i], window[i]);
+        std::printf("%-46s %12.1f %8.1f %18.1f\n", kCases[i].name, plain[i], plain[i] / passes[i], window[i]);
     return 0;
 }
