@@ -16,6 +16,7 @@
 #include "commands/CommandTable.h"
 #include "platform/BatchUi.h"
 #include "processing3d/Commands3D.h"
+#include "fitting/FitBatch.h"
 #include "view/COrvexView.h"
 
 namespace orvex::fuzz {
@@ -91,10 +92,20 @@ void BackgroundKeys(COrvexDoc& d, COrvexView& v) {
     Key(d, v, vk::kX);
     Key(d, v, vk::kV);
 }
+// How much of a batch the fit runs before it is stopped: the whole batch
+// (every step, its extrapolations and its end), or, for three inputs in
+// four while fuzzing, its first pieces (a step, a report, an extrapolation
+// and its judgement), as when the user stops a fit that has just begun.
+bool g_wholeBatch = true;
 void FitAndStop(COrvexDoc& d, COrvexView& v) {
     Table<32875>(d, v);
     if (v.m_bFitCurrent == 0) return;
-    v.RunFitBatch();
+    if (g_wholeBatch) {
+        v.RunFitBatch();
+    } else {
+        int pieces = 12;
+        v.RunFitBatchSlice([&pieces](BatchPiece) { return --pieces > 0; });
+    }
     Table<32891>(d, v);
 }
 
@@ -157,6 +168,7 @@ void RunCommands(COrvexDoc& d, COrvexView& v, const CStep (&steps)[N], const std
     std::uint64_t h = 1469598103934665603ull;  // FNV-1a of the input
     for (std::size_t i = 0; i < size; ++i) h = (h ^ data[i]) * 1099511628211ull;
     const std::size_t chosen[3] = {h % N, (h >> 16) % N, (h >> 32) % N};
+    g_wholeBatch = every || (h >> 48) % 4 == 0;
     for (std::size_t i = 0; i < N; ++i) {
         g_command = static_cast<int>(i) - 1;
         if (every || std::find(std::begin(chosen), std::end(chosen), i) != std::end(chosen))

@@ -124,10 +124,15 @@ private:
     // second in the fuzz harness).
     class CSpares {
     public:
+        // The largest spare, so that a state of the spectrum's size finds
+        // one that holds it.
         Bytes Take() {
             if (m_spares.empty()) return {};
-            Bytes b = std::move(m_spares.back());
-            m_spares.pop_back();
+            const auto largest = std::max_element(m_spares.begin(), m_spares.end(), [](const Bytes& a, const Bytes& b) {
+                return a.capacity() < b.capacity();
+            });
+            Bytes b = std::move(*largest);
+            m_spares.erase(largest);
             b.clear();
             return b;
         }
