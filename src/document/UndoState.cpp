@@ -3,10 +3,12 @@
 // is exactly what was taken.  Counts that size a part (points, rows,
 // columns) travel inside the part itself.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
 #include "document/COrvexDoc.h"
+#include "platform/Workers.h"
 
 namespace orvex {
 
@@ -44,8 +46,15 @@ struct CSizer {
         if (lengths != nullptr) lengths->push_back(n);
         bytes += sizeof(int) + 4 * static_cast<std::size_t>(n);
     }
+    void TrimmedRows(float* first, int rows, int cols) {
+        for (int r = 0; r < rows; ++r) Trimmed(first + static_cast<std::size_t>(r) * kMaxCols, cols);
+    }
     void Background(COrvexDoc&) {}
 };
+
+// A spectrum's rows are copied on the cores (blocks of 256 rows): each
+// row's place in the block follows from the lengths before it.
+constexpr int kRowsABlock = 256;
 
 // Copies the document's fields into a block, the trimmed rows at the
 // lengths the sizer found.
@@ -68,6 +77,20 @@ struct CWriter {
         int n = *lengths++;
         Count(n);
         Bytes(row, 4 * static_cast<std::size_t>(n));
+    }
+    void TrimmedRows(const float* first, int rows, int cols) {
+        std::vector<std::size_t> at(static_cast<std::size_t>(rows) + 1, 0);
+        for (int r = 0; r < rows; ++r)
+            at[static_cast<std::size_t>(r) + 1] =
+                at[static_cast<std::size_t>(r)] + sizeof(int) + 4 * static_cast<std::size_t>(lengths[r]);
+        ForBlocks(rows, kRowsABlock, [&](int begin, int end) {
+            for (int r = begin; r < end; ++r) {
+                CWriter row{p + at[static_cast<std::size_t>(r)], piece, lengths + r};
+                row.Trimmed(first + static_cast<std::size_t>(r) * kMaxCols, cols);
+            }
+        });
+        p += at.back();
+        lengths += rows;
     }
     // The document's background spectrum goes to the snapshot as it is; the
     // document gets an empty one (fresh pages: nothing is touched).
@@ -102,6 +125,22 @@ struct CReader {
         const int used = UsedLength(row, capacity);
         Bytes(row, 4 * static_cast<std::size_t>(n));
         if (used > n) std::memset(static_cast<unsigned char*>(row) + 4 * n, 0, 4 * static_cast<std::size_t>(used - n));
+    }
+    void TrimmedRows(float* first, int rows, int cols) {
+        std::vector<std::size_t> at(static_cast<std::size_t>(rows) + 1, 0);
+        for (int r = 0; r < rows; ++r) {
+            int n = 0;
+            std::memcpy(&n, p + at[static_cast<std::size_t>(r)], sizeof n);
+            at[static_cast<std::size_t>(r) + 1] =
+                at[static_cast<std::size_t>(r)] + sizeof(int) + 4 * static_cast<std::size_t>(std::clamp(n, 0, cols));
+        }
+        ForBlocks(rows, kRowsABlock, [&](int begin, int end) {
+            for (int r = begin; r < end; ++r) {
+                CReader row{p + at[static_cast<std::size_t>(r)], piece};
+                row.Trimmed(first + static_cast<std::size_t>(r) * kMaxCols, cols);
+            }
+        });
+        p += at.back();
     }
     void Background(COrvexDoc& d) {
         d.m_3DBackground.Swap(*piece.background);
@@ -279,7 +318,7 @@ void COrvexDoc::VisitUndoPart(const CUndoPart& part, IO& io) {
         cols = std::clamp(cols, 0, kMaxCols);
         // Each row up to its last value that is not zero: a new document's
         // spectrum of zeros is held in a few bytes.
-        for (int r = 0; r < rows; ++r) io.Trimmed(m_3DData[r], cols);
+        io.TrimmedRows(m_3DData[0], rows, cols);
         break;
     }
     case UndoPart::SpectrumRow: Row(io, m_3DData[std::clamp(part.first, 0, kMaxRows - 1)], Cols3D()); break;
