@@ -187,6 +187,18 @@ TEST(Smoothing3DKernels, PassesAtOnceAreSinglePassesInTurn) {
     }
 }
 
+// A spectrum's rows (the kernel built for the processor's widest vectors)
+// smooth bit for bit as a glow curve does (the baseline build): the builds
+// do the same operations, none fused.
+TEST(Smoothing3DKernels, RowsAsTheCurveKernel) {
+    const int rows = 40, cols = 301;
+    Matrix m = Noisy(rows, cols, 17u);
+    std::vector<float> curves = m.cells;
+    SmoothRows(m.Ref(), 0);
+    for (int r = 0; r < rows; ++r) SmoothSavitzkyGolay5(curves.data() + static_cast<std::size_t>(r * m.stride), cols);
+    EXPECT_EQ(std::memcmp(m.cells.data(), curves.data(), curves.size() * sizeof(float)), 0);
+}
+
 TEST(Smoothing3DKernels, AlongColumnsIsTheRowKernelOnTheTransposedMatrix) {
     // The larger ones are cut into blocks for the cores.
     for (const auto& [rows, cols] :
