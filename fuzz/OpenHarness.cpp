@@ -191,6 +191,15 @@ std::vector<int> Ranges(const COrvexDoc& d) {
     return r;
 }
 
+// Whether every cell of the spectrum's rows and columns in use is zero.
+bool SpectrumIsZero(const COrvexDoc& d) {
+    static const float zeros[kMaxCols] = {};
+    const int rows = d.Rows3D(), cols = d.Cols3D();
+    for (int r = 0; r < rows; ++r)
+        if (std::memcmp(d.m_3DData[r], zeros, sizeof(float) * static_cast<std::size_t>(cols)) != 0) return false;
+    return true;
+}
+
 }  // namespace
 
 void RunOpen(const std::uint8_t* data, std::size_t size, const char* extension) {
@@ -239,8 +248,12 @@ void RunOpen(const std::uint8_t* data, std::size_t size, const char* extension) 
     Check(Ranges(*doc) == kept, "the kept ranges are those of a full scan");
 
     // Commands, each undone and redone; then all of them undone and redone
-    // in one go.
-    const test::CDocState opened(*doc);
+    // in one go.  A file of curves leaves the new document's spectrum of
+    // zeros as it is: the states at the ends leave its cells out, and a
+    // check that they are all still zero takes the place of their copies.
+    const bool zeroSpectrum = doc->m_b3D == 0 && SpectrumIsZero(*doc);
+    const test::SpectrumCells endCells = zeroSpectrum ? test::SpectrumCells::Left : test::SpectrumCells::Compared;
+    const test::CDocState opened(*doc, endCells);
     const CCursor openedCursor = CursorOf(*doc);
     g_command = -1;
     g_cells = doc->m_b3D != 0 ? test::SpectrumCells::Compared : test::SpectrumCells::Left;
@@ -253,7 +266,7 @@ void RunOpen(const std::uint8_t* data, std::size_t size, const char* extension) 
     Check(doc->m_3DRows >= 0 && doc->m_3DRows <= kMaxRows && doc->m_3DCols >= 0 && doc->m_3DCols <= kMaxCols,
           "the spectrum within the arrays");
     view.Redraw(surface);
-    const test::CDocState done(*doc);
+    const test::CDocState done(*doc, endCells);
     const CCursor doneCursor = CursorOf(*doc);
     g_command = -1;
     // The cursor moves before a command took no step: it is put back where
@@ -261,9 +274,11 @@ void RunOpen(const std::uint8_t* data, std::size_t size, const char* extension) 
     while (doc->UndoHistory().UndoLevels() > 1) doc->OnEditUndo();  // the Open stays
     PutCursor(*doc, openedCursor);
     CheckState(*doc, opened, "Undo of every command gives back the file as opened");
+    Check(!zeroSpectrum || SpectrumIsZero(*doc), "Undo of every command leaves the spectrum of zeros as it was");
     while (doc->UndoHistory().CanRedo()) doc->OnEditRedo();
     PutCursor(*doc, doneCursor);
     CheckState(*doc, done, "Redo of every command gives back the end of the work");
+    Check(!zeroSpectrum || SpectrumIsZero(*doc), "Redo of every command leaves the spectrum of zeros as it was");
     Check(doc->UndoHistory().HeldBytes() <= doc->UndoHistory().Budget(), "the history within its budget");
 }
 
