@@ -249,11 +249,12 @@ void RunOpen(const std::uint8_t* data, std::size_t size, const char* extension) 
 
     // Commands, each undone and redone; then all of them undone and redone
     // in one go.  A file of curves leaves the new document's spectrum of
-    // zeros as it is: the states at the ends leave its cells out, and a
-    // check that they are all still zero takes the place of their copies.
-    const bool zeroSpectrum = doc->m_b3D == 0 && SpectrumIsZero(*doc);
-    const test::SpectrumCells endCells = zeroSpectrum ? test::SpectrumCells::Left : test::SpectrumCells::Compared;
-    const test::CDocState opened(*doc, endCells);
+    // zeros as it is: where its cells are all zero, a state at either end
+    // leaves them out and a check that they are all zero again takes the
+    // place of their copy (the counts of rows and columns stay in the state).
+    auto cellsOf = [](bool zero) { return zero ? test::SpectrumCells::Left : test::SpectrumCells::Compared; };
+    const bool zeroAtOpen = SpectrumIsZero(*doc);
+    const test::CDocState opened(*doc, cellsOf(zeroAtOpen));
     const CCursor openedCursor = CursorOf(*doc);
     g_command = -1;
     g_cells = doc->m_b3D != 0 ? test::SpectrumCells::Compared : test::SpectrumCells::Left;
@@ -266,7 +267,8 @@ void RunOpen(const std::uint8_t* data, std::size_t size, const char* extension) 
     Check(doc->m_3DRows >= 0 && doc->m_3DRows <= kMaxRows && doc->m_3DCols >= 0 && doc->m_3DCols <= kMaxCols,
           "the spectrum within the arrays");
     view.Redraw(surface);
-    const test::CDocState done(*doc, endCells);
+    const bool zeroAtEnd = SpectrumIsZero(*doc);
+    const test::CDocState done(*doc, cellsOf(zeroAtEnd));
     const CCursor doneCursor = CursorOf(*doc);
     g_command = -1;
     // The cursor moves before a command took no step: it is put back where
@@ -274,11 +276,11 @@ void RunOpen(const std::uint8_t* data, std::size_t size, const char* extension) 
     while (doc->UndoHistory().UndoLevels() > 1) doc->OnEditUndo();  // the Open stays
     PutCursor(*doc, openedCursor);
     CheckState(*doc, opened, "Undo of every command gives back the file as opened");
-    Check(!zeroSpectrum || SpectrumIsZero(*doc), "Undo of every command leaves the spectrum of zeros as it was");
+    Check(!zeroAtOpen || SpectrumIsZero(*doc), "Undo of every command gives back the spectrum of zeros");
     while (doc->UndoHistory().CanRedo()) doc->OnEditRedo();
     PutCursor(*doc, doneCursor);
     CheckState(*doc, done, "Redo of every command gives back the end of the work");
-    Check(!zeroSpectrum || SpectrumIsZero(*doc), "Redo of every command leaves the spectrum of zeros as it was");
+    Check(!zeroAtEnd || SpectrumIsZero(*doc), "Redo of every command gives back the spectrum of zeros");
     Check(doc->UndoHistory().HeldBytes() <= doc->UndoHistory().Budget(), "the history within its budget");
 }
 
