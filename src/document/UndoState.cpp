@@ -53,8 +53,15 @@ struct CSizer {
 };
 
 // A spectrum's rows are copied on the cores (blocks of 256 rows): each
-// row's place in the block follows from the lengths before it.
-constexpr int kRowsABlock = 256;
+// row's place in the block follows from the lengths before it; row r
+// starts at at[r], and at[rows] is where the part ends.
+template <class RowCopy>
+void RowsOnCores(const std::vector<std::size_t>& at, const RowCopy& copy) {
+    const int rows = static_cast<int>(at.size()) - 1;
+    ForBlocks(rows, 256, [&](int begin, int end) {
+        for (int r = begin; r < end; ++r) copy(r, at[static_cast<std::size_t>(r)]);
+    });
+}
 
 // Copies the document's fields into a block, the trimmed rows at the
 // lengths the sizer found.
@@ -83,11 +90,9 @@ struct CWriter {
         for (int r = 0; r < rows; ++r)
             at[static_cast<std::size_t>(r) + 1] =
                 at[static_cast<std::size_t>(r)] + sizeof(int) + 4 * static_cast<std::size_t>(lengths[r]);
-        ForBlocks(rows, kRowsABlock, [&](int begin, int end) {
-            for (int r = begin; r < end; ++r) {
-                CWriter row{p + at[static_cast<std::size_t>(r)], piece, lengths + r};
-                row.Trimmed(first + static_cast<std::size_t>(r) * kMaxCols, cols);
-            }
+        RowsOnCores(at, [&](int r, std::size_t offset) {
+            CWriter row{p + offset, piece, lengths + r};
+            row.Trimmed(first + static_cast<std::size_t>(r) * kMaxCols, cols);
         });
         p += at.back();
         lengths += rows;
@@ -134,11 +139,9 @@ struct CReader {
             at[static_cast<std::size_t>(r) + 1] =
                 at[static_cast<std::size_t>(r)] + sizeof(int) + 4 * static_cast<std::size_t>(std::clamp(n, 0, cols));
         }
-        ForBlocks(rows, kRowsABlock, [&](int begin, int end) {
-            for (int r = begin; r < end; ++r) {
-                CReader row{p + at[static_cast<std::size_t>(r)], piece};
-                row.Trimmed(first + static_cast<std::size_t>(r) * kMaxCols, cols);
-            }
+        RowsOnCores(at, [&](int r, std::size_t offset) {
+            CReader row{p + offset, piece};
+            row.Trimmed(first + static_cast<std::size_t>(r) * kMaxCols, cols);
         });
         p += at.back();
     }

@@ -24,13 +24,10 @@ void SmoothMovingAverage5(float* y, int n) {
 
 namespace {
 
-bool IsSpike(const float* y, int j, float k) {
-    const float d = std::fabs(y[j + 1] - y[j - 1]);
-    return d > 0 && k * d < y[j] - y[j - 1];
-}
+bool IsSpikeAt(const float* y, int j, float k) { return IsSpike(y[j - 1], y[j], y[j + 1], k); }
 
 void RemoveSpike(float* y, int j, float k) {
-    if (IsSpike(y, j, k)) y[j] = (y[j - 1] + y[j + 1]) / 2.0f;
+    if (IsSpikeAt(y, j, k)) y[j] = SpikeMend(y[j - 1], y[j + 1]);
 }
 
 }  // namespace
@@ -43,7 +40,7 @@ ORVEX_VECTOR_CLONES void RemoveSpikes(float* y, int first, int last, float k) {
     int j = first + 1;
     for (; j + 7 <= last - 2; j += 8) {
         int spikes = 0;
-        for (int l = 0; l < 8; ++l) spikes += IsSpike(y, j + l, k) ? 1 : 0;
+        for (int l = 0; l < 8; ++l) spikes += IsSpikeAt(y, j + l, k) ? 1 : 0;
         if (spikes == 0) continue;
         for (int l = 0; l < 8; ++l) RemoveSpike(y, j + l, k);
     }

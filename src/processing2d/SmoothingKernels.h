@@ -17,6 +17,8 @@
 // the points first, last - 1 and last never change.
 #pragma once
 
+#include <cmath>
+
 namespace orvex {
 
 // The 5-point Savitzky-Golay value at c from its neighbours, formed in
@@ -24,6 +26,15 @@ namespace orvex {
 inline float SavitzkyGolay5(float a, float b, float c, float d, float e) {
     return static_cast<float>((-3.0 * a + 12.0 * b + 17.0 * c + 12.0 * d - 3.0 * e) / 35.0);
 }
+
+// Whether `here` is a spike between its neighbours, and the value that
+// replaces one (shared with the spectrum's kernels, so that both axes and
+// the curves test alike).
+inline bool IsSpike(float before, float here, float after, float k) {
+    const float d = std::fabs(after - before);
+    return d > 0 && k * d < here - before;
+}
+inline float SpikeMend(float before, float after) { return (before + after) / 2.0f; }
 
 void SmoothSavitzkyGolay5(float* y, int n);
 void SmoothMovingAverage5(float* y, int n);

@@ -41,9 +41,8 @@ ORVEX_VECTOR_CLONES void SmoothBandRow(float* __restrict row, float* __restrict 
 ORVEX_VECTOR_CLONES void RemoveSpikesBetween(const float* __restrict before, float* __restrict row,
                                              const float* __restrict after, int first, int end, float k) {
     for (int c = first; c < end; ++c) {
-        const float d = std::fabs(after[c] - before[c]);
-        const float mean = (before[c] + after[c]) / 2.0f;
-        row[c] = d > 0 && k * d < row[c] - before[c] ? mean : row[c];
+        const float mended = SpikeMend(before[c], after[c]);
+        row[c] = IsSpike(before[c], row[c], after[c], k) ? mended : row[c];
     }
 }
 

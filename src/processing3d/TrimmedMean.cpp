@@ -108,10 +108,12 @@ ORVEX_VECTOR_CLONES void MapToBuckets(const float* values, int n, float origin, 
     }
 }
 
+// The values of a bucket are all one value where the lowest and the highest
+// of their bit patterns agree (any order of the patterns tells that).
 struct CBracket {
     double between = 0;                                // the sum of the values in the buckets between
-    std::uint32_t lowMin = 0xFFFFFFFFu, lowMax = 0;    // key range of the lower bucket
-    std::uint32_t highMin = 0xFFFFFFFFu, highMax = 0;  // and of the upper one
+    std::uint32_t lowMin = 0xFFFFFFFFu, lowMax = 0;    // bit patterns of the lower bucket's values
+    std::uint32_t highMin = 0xFFFFFFFFu, highMax = 0;  // and of the upper one's
 };
 
 using F8 = float __attribute__((vector_size(32)));
@@ -121,18 +123,26 @@ using H8 = std::uint16_t __attribute__((vector_size(16)));
 using D8 = double __attribute__((vector_size(64)));
 using L8 = std::int64_t __attribute__((vector_size(64)));
 
-void TakeKey(std::uint32_t k, std::uint32_t& lo, std::uint32_t& hi) {
-    lo = std::min(lo, k);
-    hi = std::max(hi, k);
-}
-
 void TakeRange(std::uint32_t lo, std::uint32_t hi, std::uint32_t& toLo, std::uint32_t& toHi) {
     toLo = std::min(toLo, lo);
     toHi = std::max(toHi, hi);
 }
 
+std::uint32_t Bits(float v) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    return bits;
+}
+
+float FromBits(std::uint32_t bits) {
+    float v;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
+}
+
 // One pass: the sum of the values in buckets low < b < high, in eight
-// lanes folded in a fixed order, and the key ranges of buckets low and high.
+// lanes folded in a fixed order, and the range of the bit patterns in
+// buckets low and high.
 ORVEX_VECTOR_CLONES CBracket ScanBuckets(const float* values, const std::uint16_t* bucket, int n, int low, int high) {
     D8 sum = {};
     U8 lowMin = ~U8{}, lowMax = U8{}, highMin = ~U8{}, highMax = U8{};
@@ -141,14 +151,11 @@ ORVEX_VECTOR_CLONES CBracket ScanBuckets(const float* values, const std::uint16_
     for (; j + 8 <= n; j += 8) {
         F8 v;
         H8 b16;
-        U8 bits;
+        U8 k;
         std::memcpy(&v, values + j, sizeof v);
         std::memcpy(&b16, bucket + j, sizeof b16);
-        std::memcpy(&bits, &v, sizeof bits);
+        std::memcpy(&k, &v, sizeof k);
         const I8 b = __builtin_convertvector(b16, I8);
-        const U8 negative = reinterpret_cast<U8>(reinterpret_cast<I8>(bits) >> 31);
-        const U8 nan = reinterpret_cast<U8>((bits & 0x7FFFFFFFu) > 0x7F800000u);
-        const U8 k = (bits ^ (negative | 0x80000000u)) | nan;
         const L8 between = __builtin_convertvector((b > lowBucket) & (b < highBucket), L8);
         sum += between ? __builtin_convertvector(v, D8) : D8{};
         const I8 inLow = b == lowBucket, inHigh = b == highBucket;
@@ -165,21 +172,21 @@ ORVEX_VECTOR_CLONES CBracket ScanBuckets(const float* values, const std::uint16_
         TakeRange(highMin[l], highMax[l], r.highMin, r.highMax);
     }
     for (; j < n; ++j) {
-        const std::uint32_t k = SortKey(values[j]);
+        const std::uint32_t k = Bits(values[j]);
         if (bucket[j] > low && bucket[j] < high) lanes[0] += static_cast<double>(values[j]);
-        if (bucket[j] == low) TakeKey(k, r.lowMin, r.lowMax);
-        if (bucket[j] == high) TakeKey(k, r.highMin, r.highMax);
+        if (bucket[j] == low) TakeRange(k, k, r.lowMin, r.lowMax);
+        if (bucket[j] == high) TakeRange(k, k, r.highMin, r.highMax);
     }
     r.between = ((lanes[0] + lanes[1]) + (lanes[2] + lanes[3])) + ((lanes[4] + lanes[5]) + (lanes[6] + lanes[7]));
     return r;
 }
 
 // The sum of positions [from, to) among the values of bucket `which`
-// (`count` of them, keys first .. last).
-double BucketSum(const float* values, const std::uint16_t* bucket, int n, int which, std::uint32_t first,
-                 std::uint32_t last, int count, int from, int to) {
+// (`count` of them, bit patterns lowest .. highest).
+double BucketSum(const float* values, const std::uint16_t* bucket, int n, int which, std::uint32_t lowest,
+                 std::uint32_t highest, int count, int from, int to) {
     if (from >= to) return 0;
-    if (first == last) return static_cast<double>(KeyValue(first)) * (to - from);
+    if (lowest == highest) return static_cast<double>(FromBits(lowest)) * (to - from);
     std::uint32_t keys[kMaxRows], spare[kMaxRows];
     int m = 0;
     if (count * 16 < n) {  // a few: a branch that is seldom taken
