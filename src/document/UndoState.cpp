@@ -15,15 +15,31 @@ namespace orvex {
 namespace {
 
 // How many 4-byte words of a row lead up to its last one that is not all
-// zero bits: the rest of the row need not be held.
+// zero bits: the rest of the row need not be held.  The zero tail is
+// compared with a block of zero bytes in pieces that double from the end
+// (few calls for a long tail); the piece that is not zero is halved down to
+// the last 16 words, which are tested one by one.
 int UsedLength(const void* row, int capacity) {
-    constexpr int kChunk = 256;  // values compared at once with a block of zero bytes
-    static const unsigned char zeros[kChunk * 4] = {};
+    constexpr int kLongest = 16384;  // words compared at once at most
+    static const unsigned char zeros[kLongest * 4] = {};
     const auto* bytes = static_cast<const unsigned char*>(row);
-    constexpr int kShort = 16;
+    auto zero = [&](int from, int count) {
+        return std::memcmp(bytes + 4 * static_cast<std::size_t>(from), zeros, 4 * static_cast<std::size_t>(count)) == 0;
+    };
     int n = capacity;
-    while (n >= kChunk && std::memcmp(bytes + (n - kChunk) * 4, zeros, sizeof zeros) == 0) n -= kChunk;
-    while (n >= kShort && std::memcmp(bytes + (n - kShort) * 4, zeros, kShort * 4) == 0) n -= kShort;
+    for (int piece = 256; n > 0; piece = std::min(2 * piece, kLongest)) {
+        int c = std::min(piece, n);
+        if (!zero(n - c, c)) {
+            // The last word that is not zero lies in [n - c, n).
+            while (c > 16) {
+                const int half = c / 2;
+                if (zero(n - half, half)) n -= half;
+                c -= half;
+            }
+            break;
+        }
+        n -= c;
+    }
     std::uint32_t bits = 0;
     while (n > 0) {
         std::memcpy(&bits, bytes + (n - 1) * 4, sizeof bits);

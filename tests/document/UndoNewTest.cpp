@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 
 #include "DocTestUtil.h"
 #include "document/HeaderLayout.h"
@@ -117,6 +118,53 @@ TEST_F(UndoNew, ZerosTakeNoRoomAndValuesPastTheDataInUseComeBack) {
     EXPECT_EQ(doc->m_3DData[200][999], 7.0f);
     EXPECT_EQ(doc->m_3DData[200][998], 0.0f);
     EXPECT_EQ(doc->m_weight[kMaxPoints - 1], 0.5);
+}
+
+// The last value that is not zero is found wherever it stands: at either
+// end, beside the edges of the pieces the zero tail is compared in, and in
+// an array whose length is no power of two (the fit matrix, 5,000 words).
+// A value before it comes back too, and the words after it are zero again.
+TEST_F(UndoNew, ValuesBackWhereverTheLastOneStands) {
+    auto* matrix = reinterpret_cast<std::uint32_t*>(&doc->m_alpha[0][0]);
+    constexpr int kMatrixWords = static_cast<int>(sizeof doc->m_alpha / 4);
+    static_assert(kMatrixWords == 5000, "the positions below are chosen for 5,000 words");
+    struct CCase {
+        std::uint32_t* words;
+        int capacity, last;
+    };
+    const CCase cases[] = {
+        {matrix, kMatrixWords, 0},    {matrix, kMatrixWords, 1},    {matrix, kMatrixWords, 16},
+        {matrix, kMatrixWords, 17},   {matrix, kMatrixWords, 1159}, {matrix, kMatrixWords, 1160},
+        {matrix, kMatrixWords, 3207}, {matrix, kMatrixWords, 3208}, {matrix, kMatrixWords, 4743},
+        {matrix, kMatrixWords, 4744}, {matrix, kMatrixWords, 4999},
+    };
+    for (const CCase& c : cases) {
+        SCOPED_TRACE(c.last);
+        doc->m_bChanged = 0;
+        c.words[c.last] = 0x3f800001u;
+        if (c.last >= 5) c.words[c.last - 5] = 1u;  // a denormal: any bit counts
+        doc->OnFileNew();
+        std::fill(c.words, c.words + c.capacity, 7u);  // whatever the work after New left there
+        doc->OnEditUndo();
+        EXPECT_EQ(c.words[c.last], 0x3f800001u);
+        if (c.last >= 5) {
+            EXPECT_EQ(c.words[c.last - 5], 1u);
+        }
+        EXPECT_TRUE(std::all_of(c.words + c.last + 1, c.words + c.capacity, [](std::uint32_t w) { return w == 0; }));
+        std::fill(c.words, c.words + c.capacity, 0u);
+    }
+    // The working curve's points (8,192 words) from the first to the last.
+    for (int last : {0, 255, 256, 4095, 4096, 8191}) {
+        SCOPED_TRACE(last);
+        doc->m_bChanged = 0;
+        doc->m_y[last] = 2.5f;
+        doc->OnFileNew();
+        std::fill(doc->m_y, doc->m_y + kMaxPoints, 1.0f);
+        doc->OnEditUndo();
+        EXPECT_EQ(doc->m_y[last], 2.5f);
+        EXPECT_TRUE(std::all_of(doc->m_y + last + 1, doc->m_y + kMaxPoints, [](float v) { return v == 0.0f; }));
+        doc->m_y[last] = 0.0f;
+    }
 }
 
 TEST_F(UndoNew, NewWithUnsavedDataAsksAndCancelKeepsEverything) {
