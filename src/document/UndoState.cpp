@@ -14,38 +14,54 @@ namespace orvex {
 
 namespace {
 
-// How many 4-byte words of a row lead up to its last one that is not all
-// zero bits: the rest of the row need not be held.  The zero tail is
-// compared with a block of zero bytes in pieces that double from the end
-// (few calls for a long tail); the piece that is not zero is halved down to
-// the last 16 words, which are tested one by one.
-int UsedLength(const void* row, int capacity) {
-    constexpr int kLongest = 16384;  // words compared at once at most
-    static const unsigned char zeros[kLongest * 4] = {};
+// What an array holds past its data, as a block of the longest piece
+// compared at once: zero bits for most arrays, 1.0 for the fit's sigmas
+// (their value at every point past the curve's).
+constexpr std::size_t kTailBytes = 65536;
+struct CTail {
+    std::size_t unit;            // bytes of one value
+    const unsigned char* block;  // kTailBytes of that value, repeated
+};
+
+const CTail& ZeroWords() {
+    static const unsigned char zeros[kTailBytes] = {};
+    static const CTail tail{4, zeros};
+    return tail;
+}
+
+const CTail& UnitSigmas() {
+    static const std::vector<double> ones(kTailBytes / sizeof(double), 1.0);
+    static const CTail tail{sizeof(double), reinterpret_cast<const unsigned char*>(ones.data())};
+    return tail;
+}
+
+// How many values of a row lead up to its last one that differs (in its
+// bits) from the tail's: the rest of the row need not be held.  The tail is
+// compared with the block in pieces that double from the end (few calls
+// for a long tail); the piece that differs is halved down to 16 values,
+// which are compared one by one.
+int UsedLength(const void* row, int capacity, const CTail& tail) {
+    const int longest = static_cast<int>(kTailBytes / tail.unit);
     const auto* bytes = static_cast<const unsigned char*>(row);
-    auto zero = [&](int from, int count) {
-        return std::memcmp(bytes + 4 * static_cast<std::size_t>(from), zeros, 4 * static_cast<std::size_t>(count)) == 0;
+    auto same = [&](int from, int count) {
+        return std::memcmp(bytes + tail.unit * static_cast<std::size_t>(from), tail.block,
+                           tail.unit * static_cast<std::size_t>(count)) == 0;
     };
     int n = capacity;
-    for (int piece = 256; n > 0; piece = std::min(2 * piece, kLongest)) {
+    for (int piece = 256; n > 0; piece = std::min(2 * piece, longest)) {
         int c = std::min(piece, n);
-        if (!zero(n - c, c)) {
-            // The last word that is not zero lies in [n - c, n).
+        if (!same(n - c, c)) {
+            // The last value that differs lies in [n - c, n).
             while (c > 16) {
                 const int half = c / 2;
-                if (zero(n - half, half)) n -= half;
+                if (same(n - half, half)) n -= half;
                 c -= half;
             }
             break;
         }
         n -= c;
     }
-    std::uint32_t bits = 0;
-    while (n > 0) {
-        std::memcpy(&bits, bytes + (n - 1) * 4, sizeof bits);
-        if (bits != 0) break;
-        --n;
-    }
+    while (n > 0 && same(n - 1, 1)) --n;
     return n;
 }
 
@@ -57,13 +73,13 @@ struct CSizer {
     void Bytes(const void*, std::size_t n) { bytes += n; }
     void Count(int&) { bytes += sizeof(int); }
     void Text(const std::string& s) { bytes += sizeof(std::uint32_t) + s.size(); }
-    void Trimmed(const void* row, int capacity) {
-        const int n = UsedLength(row, capacity);
+    void Trimmed(const void* row, int capacity, const CTail& tail) {
+        const int n = UsedLength(row, capacity, tail);
         if (lengths != nullptr) lengths->push_back(n);
-        bytes += sizeof(int) + 4 * static_cast<std::size_t>(n);
+        bytes += sizeof(int) + tail.unit * static_cast<std::size_t>(n);
     }
     void TrimmedRows(float* first, int rows, int cols) {
-        for (int r = 0; r < rows; ++r) Trimmed(first + static_cast<std::size_t>(r) * kMaxCols, cols);
+        for (int r = 0; r < rows; ++r) Trimmed(first + static_cast<std::size_t>(r) * kMaxCols, cols, ZeroWords());
     }
     void Background(COrvexDoc&) {}
 };
@@ -95,11 +111,11 @@ struct CWriter {
         Bytes(&n, sizeof n);
         Bytes(s.data(), s.size());
     }
-    // A row of 4-byte words up to its last one that is not zero.
-    void Trimmed(const void* row, int) {
+    // A row up to its last value that is not the tail's.
+    void Trimmed(const void* row, int, const CTail& tail) {
         int n = *lengths++;
         Count(n);
-        Bytes(row, 4 * static_cast<std::size_t>(n));
+        Bytes(row, tail.unit * static_cast<std::size_t>(n));
     }
     void TrimmedRows(const float* first, int rows, int cols) {
         std::vector<std::size_t> at(static_cast<std::size_t>(rows) + 1, 0);
@@ -108,7 +124,7 @@ struct CWriter {
                 at[static_cast<std::size_t>(r)] + sizeof(int) + 4 * static_cast<std::size_t>(lengths[r]);
         RowsOnCores(at, [&](int r, std::size_t offset) {
             CWriter row{p + offset, piece, lengths + r};
-            row.Trimmed(first + static_cast<std::size_t>(r) * kMaxCols, cols);
+            row.Trimmed(first + static_cast<std::size_t>(r) * kMaxCols, cols, ZeroWords());
         });
         p += at.back();
         lengths += rows;
@@ -137,15 +153,17 @@ struct CReader {
         s.assign(reinterpret_cast<const char*>(p), n);
         p += n;
     }
-    // The row's leading values back, its rest zero again (where it is not
-    // zero already: pages never written stay unmapped).
-    void Trimmed(void* row, int capacity) {
+    // The row's leading values back, its rest the tail's value again (where
+    // it is not already: pages never written stay unmapped).
+    void Trimmed(void* row, int capacity, const CTail& tail) {
         int n = 0;
         Count(n);
         n = std::clamp(n, 0, capacity);
-        const int used = UsedLength(row, capacity);
-        Bytes(row, 4 * static_cast<std::size_t>(n));
-        if (used > n) std::memset(static_cast<unsigned char*>(row) + 4 * n, 0, 4 * static_cast<std::size_t>(used - n));
+        const int used = UsedLength(row, capacity, tail);
+        Bytes(row, tail.unit * static_cast<std::size_t>(n));
+        if (used > n)
+            std::memcpy(static_cast<unsigned char*>(row) + tail.unit * static_cast<std::size_t>(n), tail.block,
+                        tail.unit * static_cast<std::size_t>(used - n));
     }
     void TrimmedRows(float* first, int rows, int cols) {
         std::vector<std::size_t> at(static_cast<std::size_t>(rows) + 1, 0);
@@ -157,7 +175,7 @@ struct CReader {
         }
         RowsOnCores(at, [&](int r, std::size_t offset) {
             CReader row{p + offset, piece};
-            row.Trimmed(first + static_cast<std::size_t>(r) * kMaxCols, cols);
+            row.Trimmed(first + static_cast<std::size_t>(r) * kMaxCols, cols, ZeroWords());
         });
         p += at.back();
     }
@@ -173,11 +191,11 @@ void Field(IO& io, T& v) {
     io.Bytes(&v, sizeof v);
 }
 
-// A whole array, up to its last 4-byte word that is not zero.
+// A whole array of 4-byte words, up to its last one that is not zero.
 template <class IO, class A>
 void TrimmedField(IO& io, A& values) {
-    static_assert(sizeof(A) % 4 == 0, "arrays are trimmed in 4-byte words");
-    io.Trimmed(&values, static_cast<int>(sizeof(A) / 4));
+    static_assert(sizeof(A) % 4 == 0 && sizeof(A) <= kTailBytes, "arrays are trimmed in 4-byte words");
+    io.Trimmed(&values, static_cast<int>(sizeof(A) / 4), ZeroWords());
 }
 
 template <class IO>
@@ -217,7 +235,8 @@ void COrvexDoc::VisitWorkingCurve(IO& io) {
     Field(io, m_peakPos);
     Field(io, m_peakHeight);
     Field(io, m_peakArea);
-    TrimmedField(io, m_weight);
+    static_assert(sizeof m_weight <= kTailBytes, "the sigmas are trimmed as a whole");
+    io.Trimmed(m_weight, kMaxPoints, UnitSigmas());
     TrimmedField(io, m_alpha);
     TrimmedField(io, m_alphaSave);
     TrimmedField(io, m_lmWork);
@@ -319,8 +338,8 @@ void COrvexDoc::VisitUndoPart(const CUndoPart& part, IO& io) {
         break;
     case UndoPart::SlotRows:
         for (int j = first; j < last; ++j) {
-            io.Trimmed(m_2DX[j], kMaxPoints);
-            io.Trimmed(m_2DY[j], kMaxPoints);
+            io.Trimmed(m_2DX[j], kMaxPoints, ZeroWords());
+            io.Trimmed(m_2DY[j], kMaxPoints, ZeroWords());
         }
         break;
     case UndoPart::Names:

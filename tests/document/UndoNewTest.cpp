@@ -122,7 +122,8 @@ TEST_F(UndoNew, ZerosTakeNoRoomAndValuesPastTheDataInUseComeBack) {
 
 // The last value that is not zero is found wherever it stands: at either
 // end, beside the edges of the pieces the zero tail is compared in, and in
-// an array whose length is no power of two (the fit matrix, 5,000 words).
+// an array whose length is no power of two (the fit matrix, 5,000 words),
+// and in the sigmas, whose values past the points are 1.0.
 // A value before it comes back too, and the words after it are zero again.
 TEST_F(UndoNew, ValuesBackWhereverTheLastOneStands) {
     auto* matrix = reinterpret_cast<std::uint32_t*>(&doc->m_alpha[0][0]);
@@ -164,6 +165,19 @@ TEST_F(UndoNew, ValuesBackWhereverTheLastOneStands) {
         EXPECT_EQ(doc->m_y[last], 2.5f);
         EXPECT_TRUE(std::all_of(doc->m_y + last + 1, doc->m_y + kMaxPoints, [](float v) { return v == 0.0f; }));
         doc->m_y[last] = 0.0f;
+    }
+    // The fit's sigmas are 1.0 past the points: held up to the last other one.
+    for (int last : {0, 255, 256, 8191}) {
+        SCOPED_TRACE(last);
+        doc->m_bChanged = 0;
+        doc->m_weight[last] = 0.25;
+        doc->OnFileNew();
+        std::fill(std::begin(doc->m_weight), std::end(doc->m_weight), 7.0);
+        doc->OnEditUndo();
+        EXPECT_EQ(doc->m_weight[last], 0.25);
+        EXPECT_TRUE(std::all_of(doc->m_weight + last + 1, std::end(doc->m_weight), [](double v) { return v == 1.0; }));
+        EXPECT_TRUE(std::all_of(std::begin(doc->m_weight), doc->m_weight + last, [](double v) { return v == 1.0; }));
+        doc->m_weight[last] = 1.0;
     }
 }
 

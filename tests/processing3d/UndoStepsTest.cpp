@@ -131,6 +131,15 @@ TEST_F(UndoSteps, TwentyFiveLevelsBackAndForthAndANewCommandEndsRedo) {
     EXPECT_EQ(d.UndoHistory().UndoLevels(), 11);
 }
 
+// A step on a short curve holds its points and the fit state, not the
+// capacity of the arrays: the sigmas past the points (1.0) are left out
+// like the zeros past the points.
+TEST_F(UndoSteps, AStepOnAShortCurveHoldsWhatTheCurveUses) {
+    OnSmooth2D(d);
+    ASSERT_TRUE(d.UndoHistory().CanUndo());
+    EXPECT_LT(d.UndoHistory().HeldBytes(), std::size_t{64} << 10);  // the sigmas' capacity alone is 64 KiB
+}
+
 TEST_F(UndoSteps, ACommandBeyondTheBudgetRunsAndSaysItCannotBeUndone) {
     d.SetUndoBudget(16 << 10);
     const std::vector<float> before(d.m_y, d.m_y + 60);
