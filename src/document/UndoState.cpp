@@ -19,7 +19,7 @@ namespace {
 // (their value at every point past the curve's).
 constexpr std::size_t kTailBytes = 65536;
 struct CTail {
-    std::size_t unit;            // bytes of one value
+    std::size_t unit;            // bytes of one value: 4 or 8
     const unsigned char* block;  // kTailBytes of that value, repeated
 };
 
@@ -47,6 +47,22 @@ int UsedLength(const void* row, int capacity, const CTail& tail) {
         return std::memcmp(bytes + tail.unit * static_cast<std::size_t>(from), tail.block,
                            tail.unit * static_cast<std::size_t>(count)) == 0;
     };
+    // One value, compared in place: a row that is full to its end (a
+    // spectrum's rows) costs one comparison.
+    auto sameValue = [&](int at) {
+        const unsigned char* p = bytes + tail.unit * static_cast<std::size_t>(at);
+        if (tail.unit == sizeof(std::uint32_t)) {
+            std::uint32_t v, t;
+            std::memcpy(&v, p, sizeof v);
+            std::memcpy(&t, tail.block, sizeof t);
+            return v == t;
+        }
+        std::uint64_t v, t;
+        std::memcpy(&v, p, sizeof v);
+        std::memcpy(&t, tail.block, sizeof t);
+        return v == t;
+    };
+    if (capacity > 0 && !sameValue(capacity - 1)) return capacity;
     int n = capacity;
     for (int piece = 256; n > 0; piece = std::min(2 * piece, longest)) {
         int c = std::min(piece, n);
@@ -61,7 +77,7 @@ int UsedLength(const void* row, int capacity, const CTail& tail) {
         }
         n -= c;
     }
-    while (n > 0 && same(n - 1, 1)) --n;
+    while (n > 0 && sameValue(n - 1)) --n;
     return n;
 }
 

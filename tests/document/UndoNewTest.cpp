@@ -137,7 +137,7 @@ TEST_F(UndoNew, ValuesBackWhereverTheLastOneStands) {
         {matrix, kMatrixWords, 0},    {matrix, kMatrixWords, 1},    {matrix, kMatrixWords, 16},
         {matrix, kMatrixWords, 17},   {matrix, kMatrixWords, 1159}, {matrix, kMatrixWords, 1160},
         {matrix, kMatrixWords, 3207}, {matrix, kMatrixWords, 3208}, {matrix, kMatrixWords, 4743},
-        {matrix, kMatrixWords, 4744}, {matrix, kMatrixWords, 4999},
+        {matrix, kMatrixWords, 4744}, {matrix, kMatrixWords, 4998}, {matrix, kMatrixWords, 4999},
     };
     for (const CCase& c : cases) {
         SCOPED_TRACE(c.last);
