@@ -19,7 +19,7 @@ namespace {
 // (their value at every point past the curve's).
 constexpr std::size_t kTailBytes = 65536;
 struct CTail {
-    std::size_t unit;            // bytes of one value: 4 or 8
+    std::size_t unit;            // bytes of one value: 4 or 8 (kTailBytes is a multiple)
     const unsigned char* block;  // kTailBytes of that value, repeated
 };
 
@@ -177,9 +177,13 @@ struct CReader {
         n = std::clamp(n, 0, capacity);
         const int used = UsedLength(row, capacity, tail);
         Bytes(row, tail.unit * static_cast<std::size_t>(n));
-        if (used > n)
-            std::memcpy(static_cast<unsigned char*>(row) + tail.unit * static_cast<std::size_t>(n), tail.block,
-                        tail.unit * static_cast<std::size_t>(used - n));
+        auto* rest = static_cast<unsigned char*>(row) + tail.unit * static_cast<std::size_t>(n);
+        for (std::size_t left = tail.unit * static_cast<std::size_t>(std::max(used - n, 0)); left > 0;) {
+            const std::size_t bytes = std::min(left, kTailBytes);
+            std::memcpy(rest, tail.block, bytes);
+            rest += bytes;
+            left -= bytes;
+        }
     }
     void TrimmedRows(float* first, int rows, int cols) {
         std::vector<std::size_t> at(static_cast<std::size_t>(rows) + 1, 0);
@@ -210,7 +214,7 @@ void Field(IO& io, T& v) {
 // A whole array of 4-byte words, up to its last one that is not zero.
 template <class IO, class A>
 void TrimmedField(IO& io, A& values) {
-    static_assert(sizeof(A) % 4 == 0 && sizeof(A) <= kTailBytes, "arrays are trimmed in 4-byte words");
+    static_assert(sizeof(A) % 4 == 0, "arrays are trimmed in 4-byte words");
     io.Trimmed(&values, static_cast<int>(sizeof(A) / 4), ZeroWords());
 }
 
@@ -251,7 +255,6 @@ void COrvexDoc::VisitWorkingCurve(IO& io) {
     Field(io, m_peakPos);
     Field(io, m_peakHeight);
     Field(io, m_peakArea);
-    static_assert(sizeof m_weight <= kTailBytes, "the sigmas are trimmed as a whole");
     io.Trimmed(m_weight, kMaxPoints, UnitSigmas());
     TrimmedField(io, m_alpha);
     TrimmedField(io, m_alphaSave);
