@@ -10,6 +10,7 @@
 
 #include "FreshDocument.h"
 #include "NullView.h"
+#include "ResidentPages.h"
 #include "WorkFolder.h"
 #include "document/COrvexDoc.h"
 #include "DocState.h"
@@ -191,12 +192,16 @@ std::vector<int> Ranges(const COrvexDoc& d) {
     return r;
 }
 
-// Whether every cell of the spectrum's rows and columns in use is zero.
+// Whether every cell of the spectrum's rows and columns in use is zero
+// (pages never touched are zero without being read).
 bool SpectrumIsZero(const COrvexDoc& d) {
     static const float zeros[kMaxCols] = {};
     const int rows = d.Rows3D(), cols = d.Cols3D();
+    if (rows == 0 || cols == 0) return true;
+    const std::size_t rowBytes = sizeof(float) * static_cast<std::size_t>(cols);
+    const CResidentPages pages(d.m_3DData[0], reinterpret_cast<const unsigned char*>(d.m_3DData[rows - 1]) + rowBytes);
     for (int r = 0; r < rows; ++r)
-        if (std::memcmp(d.m_3DData[r], zeros, sizeof(float) * static_cast<std::size_t>(cols)) != 0) return false;
+        if (!pages.Zero(d.m_3DData[r], rowBytes, reinterpret_cast<const unsigned char*>(zeros))) return false;
     return true;
 }
 
