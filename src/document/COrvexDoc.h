@@ -208,6 +208,7 @@ public:
     // could not be read: then "没有找到文件!" was shown and the previous
     // formula stays).
     bool LoadFormulaFile(const std::string& path = {});
+    // The fit state's initial values, with the fitted curves cleared.
     void InitFitDefaults();
     // The defaults of model m_fitFunc (model 4: a formula file, asked for
     // unless formulaPath names it) and an empty peak list.
@@ -469,6 +470,9 @@ public:
     std::string m_strTitle;     // document title shown in the main window's caption
 
 private:
+    // InitFitDefaults but the fitted curves (at construction they are zero
+    // already: 350 KB not written twice).
+    void InitFitParameters();
     template <class IO>
     void VisitUndoPart(const CUndoPart& part, IO& io);
     template <class IO>
@@ -477,9 +481,12 @@ private:
     void VisitSlot(int slot, IO& io);
     template <class IO>
     void VisitSpectrumHead(IO& io);
-    bool CapturePiece(const CUndoScope& scope, CUndoPiece& piece);
+    // `lengths` (where given) receives how far each trimmed array of the
+    // scope is in use now, in the order the parts visit them; RestorePiece
+    // takes them (where given) instead of measuring the arrays again.
+    bool CapturePiece(const CUndoScope& scope, CUndoPiece& piece, std::vector<int>* lengths = nullptr);
     std::size_t UndoScopeBytes(const CUndoScope& scope);
-    void RestorePiece(CUndoPiece& piece);
+    void RestorePiece(CUndoPiece& piece, const std::vector<int>* lengths = nullptr);
     void ReturnTo(const CUndoEntry& e);
     CUndoEntry Exchange(CUndoEntry& entry);
     void HistoryStep(bool redo);

@@ -13,7 +13,7 @@ COrvexDoc::COrvexDoc(Ui& ui) : m_ui(ui) {
     }
     hdr::SetU16(m_3DHeader, hdr::kColumns, 1000);
     hdr::SetU16(m_3DHeader, hdr::kPoints, 250);
-    InitFitDefaults();
+    InitFitParameters();
 }
 
 int COrvexDoc::CurrentSlot() const {

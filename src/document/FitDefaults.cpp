@@ -7,9 +7,13 @@
 namespace orvex {
 
 void COrvexDoc::InitFitDefaults() {
-    std::fill(std::begin(m_weight), std::end(m_weight), 1.0);
     std::fill(std::begin(m_fitY), std::end(m_fitY), 0.0f);
     for (float* peak : m_fitPeakY) std::fill(peak, peak + kMaxPoints, 0.0f);
+    InitFitParameters();
+}
+
+void COrvexDoc::InitFitParameters() {
+    std::fill(std::begin(m_weight), std::end(m_weight), 1.0);
     static const double kStart[4] = {1.0, 12.0, 1000.0, 1.5};
     static const double kStep[4] = {1.05, 1.05, 1.2, 1.05};
     for (int p = 0; p < kMaxPeaks; ++p) {

@@ -2,6 +2,7 @@
 // step returns to the entry's mode and slot, keeps what is there now for the
 // step back, and puts the entry's state in its place.
 #include <algorithm>
+#include <vector>
 
 #include "document/COrvexDoc.h"
 
@@ -126,16 +127,22 @@ void COrvexDoc::ReturnTo(const CUndoEntry& e) {
 CUndoEntry COrvexDoc::Exchange(CUndoEntry& entry) {
     ReturnTo(entry);
     CUndoEntry other{entry.command, entry.mergeKey, entry.b3D, entry.slot, {}};
+    // An entry of one piece is restored right after the capture of the same
+    // scope, which measured how far each array is in use.
+    std::vector<int> inUse;
+    bool measured = false;
     for (const CUndoPiece& piece : entry.pieces) {
         other.pieces.emplace_back();
-        if (!CapturePiece(piece.scope, other.pieces.back())) {
+        if (!CapturePiece(piece.scope, other.pieces.back(), entry.pieces.size() == 1 ? &inUse : nullptr)) {
             m_undo.Release(other);
             m_strInfo += "\r\n撤消内存不足：这一步之后无法重做。";
             RefreshInfoPane(0);
             break;
         }
+        measured = entry.pieces.size() == 1;
     }
-    for (auto it = entry.pieces.rbegin(); it != entry.pieces.rend(); ++it) RestorePiece(*it);
+    for (auto it = entry.pieces.rbegin(); it != entry.pieces.rend(); ++it)
+        RestorePiece(*it, measured ? &inUse : nullptr);
     m_undo.Return(entry);
     return other;
 }

@@ -154,10 +154,13 @@ struct CWriter {
     }
 };
 
-// Copies a block back into the document's fields.
+// Copies a block back into the document's fields.  `inUse`, where given,
+// holds how far each trimmed array is in use now (measured by the capture
+// of the same scope just before); a spectrum's rows are always measured.
 struct CReader {
     const std::uint8_t* p;
     CUndoPiece& piece;
+    const int* inUse = nullptr;
     void Bytes(void* dst, std::size_t n) {
         std::memcpy(dst, p, n);
         p += n;
@@ -175,7 +178,7 @@ struct CReader {
         int n = 0;
         Count(n);
         n = std::clamp(n, 0, capacity);
-        const int used = UsedLength(row, capacity, tail);
+        const int used = inUse != nullptr ? std::clamp(*inUse++, 0, capacity) : UsedLength(row, capacity, tail);
         Bytes(row, tail.unit * static_cast<std::size_t>(n));
         auto* rest = static_cast<unsigned char*>(row) + tail.unit * static_cast<std::size_t>(n);
         for (std::size_t left = tail.unit * static_cast<std::size_t>(std::max(used - n, 0)); left > 0;) {
@@ -186,6 +189,9 @@ struct CReader {
         }
     }
     void TrimmedRows(float* first, int rows, int cols) {
+        // The rows read need not be the rows measured: from here on every
+        // array is measured.
+        inUse = nullptr;
         std::vector<std::size_t> at(static_cast<std::size_t>(rows) + 1, 0);
         for (int r = 0; r < rows; ++r) {
             int n = 0;
@@ -194,7 +200,7 @@ struct CReader {
                 at[static_cast<std::size_t>(r)] + sizeof(int) + 4 * static_cast<std::size_t>(std::clamp(n, 0, cols));
         }
         RowsOnCores(at, [&](int r, std::size_t offset) {
-            CReader row{p + offset, piece};
+            CReader row{p + offset, piece, nullptr};
             row.Trimmed(first + static_cast<std::size_t>(r) * kMaxCols, cols, ZeroWords());
         });
         p += at.back();
@@ -393,22 +399,23 @@ std::size_t COrvexDoc::UndoScopeBytes(const CUndoScope& scope) {
     return sizer.bytes;
 }
 
-bool COrvexDoc::CapturePiece(const CUndoScope& scope, CUndoPiece& piece) {
-    std::vector<int> lengths;
+bool COrvexDoc::CapturePiece(const CUndoScope& scope, CUndoPiece& piece, std::vector<int>* lengths) {
+    std::vector<int> measured;
     CSizer sizer;
-    sizer.lengths = &lengths;
+    sizer.lengths = &measured;
     for (const CUndoPart& part : scope) VisitUndoPart(part, sizer);
     m_undo.SetOutsideBytes(m_3DBackgroundBytes);
     if (!m_undo.Acquire(sizer.bytes, piece.block)) return false;
     piece.scope = scope;
     piece.bytes = sizer.bytes;
-    CWriter writer{piece.block.data.get(), piece, lengths.data()};
+    CWriter writer{piece.block.data.get(), piece, measured.data()};
     for (const CUndoPart& part : scope) VisitUndoPart(part, writer);
+    if (lengths != nullptr) *lengths = std::move(measured);
     return true;
 }
 
-void COrvexDoc::RestorePiece(CUndoPiece& piece) {
-    CReader reader{piece.block.data.get(), piece};
+void COrvexDoc::RestorePiece(CUndoPiece& piece, const std::vector<int>* lengths) {
+    CReader reader{piece.block.data.get(), piece, lengths != nullptr ? lengths->data() : nullptr};
     for (const CUndoPart& part : piece.scope) VisitUndoPart(part, reader);
 }
 
