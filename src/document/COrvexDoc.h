@@ -184,6 +184,10 @@ public:
     // Index 0..1023: file information of that stored curve; any other value:
     // of the spectrum.  Shows the text in the file-information pane.
     std::string BuildFileInfo(int index);
+    // BuildFileInfo, unless the text shown was built from the same header,
+    // measurement and title (a step of the history that left them as they
+    // were).
+    void RefreshFileInfo(int index);
     void ShowDataSummary();
     void UpdateTitle();
     // Kind 1: status line and status bar texts; any other kind: message log,
@@ -470,6 +474,16 @@ public:
     std::string m_strTitle;     // document title shown in the main window's caption
 
 private:
+    // What the file information shown was built from.
+    struct CFileInfoSource {
+        bool built = false;
+        int index = -1;  // a stored curve, or -1: the spectrum
+        std::uint8_t header[kHeaderSize];
+        spare::CMeasurementField measurement;
+        spare::CDoseEntryField doseEntry;
+        std::string title3D;
+    };
+    CFileInfoSource m_fileInfoSource;
     // InitFitDefaults but the fitted curves (at construction they are zero
     // already: 350 KB not written twice).
     void InitFitParameters();

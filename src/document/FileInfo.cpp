@@ -86,7 +86,8 @@ void COrvexDoc::CleanHeaderText(char* text) {
 
 std::string COrvexDoc::BuildFileInfo(int index) {
     std::string s;
-    if (index >= 0 && index < kMaxCurves) {
+    const bool curve = index >= 0 && index < kMaxCurves;
+    if (curve) {
         std::uint8_t* h = m_2DHeader[index];
         PrepareHeaderTexts(h);
         s = "用户名:" + FieldText(h, 0);
@@ -125,8 +126,30 @@ std::string COrvexDoc::BuildFileInfo(int index) {
         s += HeatingProgramText(h);
         s += ExcitationText(h);
     }
+    CFileInfoSource& source = m_fileInfoSource;
+    source.built = true;
+    source.index = curve ? index : -1;
+    std::memcpy(source.header, curve ? m_2DHeader[index] : m_3DHeader, kHeaderSize);
+    if (curve) {
+        source.measurement = m_2DMeasurement[index];
+        source.doseEntry = m_2DDoseEntry[index];
+    } else {
+        source.title3D = m_strTitle3D;
+    }
     m_ui.SetFileInfo(s);
     return s;
+}
+
+void COrvexDoc::RefreshFileInfo(int index) {
+    const CFileInfoSource& source = m_fileInfoSource;
+    const bool curve = index >= 0 && index < kMaxCurves;
+    // The header is compared as the build leaves it: with its text fields
+    // terminated and cleaned.
+    const bool same = source.built && source.index == (curve ? index : -1) &&
+                      std::memcmp(source.header, curve ? m_2DHeader[index] : m_3DHeader, kHeaderSize) == 0 &&
+                      (curve ? source.measurement == m_2DMeasurement[index] && source.doseEntry == m_2DDoseEntry[index]
+                             : source.title3D == m_strTitle3D);
+    if (!same) BuildFileInfo(index);
 }
 
 }  // namespace orvex

@@ -105,6 +105,10 @@ struct CMeasurementField {
     std::int8_t dataType = -1;  // BIN DTYPE 0..7, -1 not told
     std::int8_t doseUnit = 0;   // 1 Gy, 2 s of irradiation, 0 no dose
     float dose = 0;
+    bool operator==(const CMeasurementField& o) const {
+        return present == o.present && position == o.position && run == o.run && set == o.set &&
+               dataType == o.dataType && doseUnit == o.doseUnit && dose == o.dose;
+    }
 };
 inline CMeasurementField ReadMeasurement(const std::uint8_t* trailer) {
     CMeasurementField m;

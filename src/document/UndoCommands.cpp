@@ -153,7 +153,7 @@ void COrvexDoc::AfterHistoryStep() {
     RefreshFitCurves();
     UpdateChangedRanges();
     UpdateTitle();
-    BuildFileInfo(m_b3D != 0 ? -1 : m_2DPrevCurve);
+    RefreshFileInfo(m_b3D != 0 ? -1 : m_2DPrevCurve);
     // The data are no longer those last read or saved.
     m_bChanged = 1;
     m_ui.RedrawAllViews();

@@ -141,6 +141,34 @@ TEST_F(OpenCommand, UndoAfterOpenRemovesWhatItBrought) {
     EXPECT_FALSE(doc->UndoHistory().CanUndo());
 }
 
+// The file information follows Undo and Redo: of another curve, of the same
+// slot with another header, of a spectrum that differs by its name only.
+TEST_F(OpenCommand, FileInformationFollowsUndoAndRedo) {
+    auto shows = [this](const std::string& text) { return ui.fileInfo.find(text) != std::string::npos; };
+    Open({Curve("a.orx", 4)});
+    EXPECT_TRUE(shows("总数据点：4"));
+    Open({Curve("b.orx", 6)});
+    EXPECT_TRUE(shows("总数据点：6"));
+    doc->OnEditUndo();
+    EXPECT_TRUE(shows("总数据点：4"));
+    doc->OnEditUndo();  // slot 0 again, with a new document's header
+    EXPECT_TRUE(shows("总数据点：250"));
+    doc->OnEditRedo();
+    EXPECT_TRUE(shows("总数据点：4"));
+    doc->OnEditRedo();
+    EXPECT_TRUE(shows("总数据点：6"));
+    const std::string s1 = Spectrum("s1.orx"), s2 = Spectrum("s2.orx");
+    Open({s1});
+    Open({s2});
+    EXPECT_TRUE(shows(" 文件名:" + s2));
+    doc->OnEditUndo();
+    EXPECT_TRUE(shows(" 文件名:" + s1));
+    doc->OnEditUndo();
+    EXPECT_TRUE(shows("总数据点：6"));
+    doc->OnEditRedo();
+    EXPECT_TRUE(shows(" 文件名:" + s1));
+}
+
 // The slots an Open fills come back value for value, whatever they held
 // past the curves in use: a row full to its last value, a row ending in
 // -0 (not zero bits), a row with zeros inside.
