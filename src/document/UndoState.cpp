@@ -401,6 +401,7 @@ std::size_t COrvexDoc::UndoScopeBytes(const CUndoScope& scope) {
 
 bool COrvexDoc::CapturePiece(const CUndoScope& scope, CUndoPiece& piece, std::vector<int>* lengths) {
     std::vector<int> measured;
+    measured.reserve(64);  // the arrays of a scope of curves, without reallocation
     CSizer sizer;
     sizer.lengths = &measured;
     for (const CUndoPart& part : scope) VisitUndoPart(part, sizer);

@@ -26,16 +26,11 @@ enum class SpectrumCells { Compared, Left };
 
 class CDocState {
 public:
-    // Two passes: the sizes, then the bytes into one allocation.
+    // One pass into a buffer of an earlier state (grown where it is short).
     explicit CDocState(const COrvexDoc& d, SpectrumCells cells = SpectrumCells::Compared)
-        : m_cells(cells == SpectrumCells::Compared) {
-        m_pass = Pass::Sizing;
+        : m_bytes(Spares().Take()), m_cells(cells == SpectrumCells::Compared) {
         Visit(d);
-        m_bytes = Spares().Take();
-        m_bytes.resize(m_size);
-        m_fields.reserve(m_count);
-        m_pass = Pass::Writing;
-        Visit(d);
+        m_bytes.resize(m_at);
     }
     // Whether the document is now in this state, compared field by field
     // without a copy of it (what the fuzz harness does after every Undo).
@@ -70,7 +65,7 @@ public:
     }
 
 private:
-    enum class Pass { Sizing, Writing, Comparing };
+    enum class Pass { Writing, Comparing };
     // The bytes, written before they are read: grown without being cleared
     // first (a state may hold a megabyte).
     class Bytes {
@@ -99,6 +94,14 @@ private:
             m_size = n;
         }
         void clear() { m_size = 0; }
+        // At least n bytes of room, the first `keep` bytes kept.
+        void reserve(std::size_t n, std::size_t keep) {
+            if (n <= m_capacity) return;
+            std::unique_ptr<std::uint8_t[]> bigger(new std::uint8_t[n]);
+            if (keep > 0) std::memcpy(bigger.get(), m_data.get(), keep);
+            m_data = std::move(bigger);
+            m_capacity = n;
+        }
         std::uint8_t* data() { return m_data.get(); }
         const std::uint8_t* data() const { return m_data.get(); }
         std::size_t size() const { return m_size; }
@@ -159,11 +162,6 @@ private:
         Spectrum(d);
     }
     void Raw(const char* name, const void* p, std::size_t n) {
-        if (m_pass == Pass::Sizing) {
-            m_size += n;
-            ++m_count;
-            return;
-        }
         if (m_pass == Pass::Comparing) {
             const Bytes& expected = *m_expected;
             m_equal =
@@ -172,8 +170,10 @@ private:
             return;
         }
         // memcpy into place: under the address sanitizer a vector's insert
-        // goes through its much slower memmove.
-        m_fields.push_back({m_at, name});
+        // goes through its much slower memmove.  Fields of one name in a row
+        // (the names of the slots past those in use) are one entry.
+        if (m_fields.empty() || m_fields.back().name != name) m_fields.push_back({m_at, name});
+        if (m_at + n > m_bytes.capacity()) m_bytes.reserve(std::max(m_at + n, 2 * m_bytes.capacity()), m_at);
         if (n > 0) std::memcpy(m_bytes.data() + m_at, p, n);
         m_at += n;
     }
@@ -308,10 +308,10 @@ private:
     Bytes m_bytes;
     std::vector<CField> m_fields;
     bool m_cells;
-    Pass m_pass = Pass::Sizing;
+    Pass m_pass = Pass::Writing;
     const Bytes* m_expected = nullptr;  // what a probe compares with
     bool m_equal = true;
-    std::size_t m_size = 0, m_count = 0, m_at = 0;
+    std::size_t m_at = 0;
 };
 
 // gtest shows a state by the fields that make it.
