@@ -20,19 +20,35 @@ CLocaleScope::CLocaleScope() : m_previous(uselocale(CLocale())) {}
 
 CLocaleScope::~CLocaleScope() { uselocale(static_cast<locale_t>(m_previous)); }
 
-std::string FormatV(const char* fmt, std::va_list args) {
+void AppendFormatV(std::string& out, const char* fmt, std::va_list args) {
     CLocaleScope c;
     char small[512];
     std::va_list copy;
     va_copy(copy, args);
     int n = std::vsnprintf(small, sizeof small, fmt, copy);
     va_end(copy);
-    if (n < 0) return std::string();
-    if (static_cast<std::size_t>(n) < sizeof small) return std::string(small, static_cast<std::size_t>(n));
-    std::string out(static_cast<std::size_t>(n) + 1, '\0');
-    std::vsnprintf(out.data(), out.size(), fmt, args);
-    out.resize(static_cast<std::size_t>(n));
-    return out;
+    if (n < 0) return;
+    if (static_cast<std::size_t>(n) < sizeof small) {
+        out.append(small, static_cast<std::size_t>(n));
+        return;
+    }
+    const std::size_t at = out.size();
+    out.resize(at + static_cast<std::size_t>(n) + 1);
+    std::vsnprintf(&out[at], static_cast<std::size_t>(n) + 1, fmt, args);
+    out.resize(at + static_cast<std::size_t>(n));
+}
+
+void AppendFormat(std::string& out, const char* fmt, ...) {
+    std::va_list args;
+    va_start(args, fmt);
+    AppendFormatV(out, fmt, args);
+    va_end(args);
+}
+
+std::string FormatV(const char* fmt, std::va_list args) {
+    std::string s;
+    AppendFormatV(s, fmt, args);
+    return s;
 }
 
 std::string Format(const char* fmt, ...) {

@@ -10,6 +10,9 @@ namespace orvex {
 
 std::string Format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 std::string FormatV(const char* fmt, std::va_list args);
+// Format's text appended to `out` (no text of its own to allocate).
+void AppendFormat(std::string& out, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+void AppendFormatV(std::string& out, const char* fmt, std::va_list args);
 
 // The C library's "%f" and "%d" reading of the start of a text (leading
 // blanks skipped, the rest after the number ignored), in the C locale.

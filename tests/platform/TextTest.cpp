@@ -78,6 +78,12 @@ TEST(Format, UsesCFormatsWhateverTheLocale) {
     EXPECT_EQ(Format("%g", 2.5), "2.5");
     const std::string longText(2000, 'x');
     EXPECT_EQ(Format("%s!", longText.c_str()), longText + "!");
+    // Appended after what a text holds, short or longer than the stack buffer.
+    std::string s = "a";
+    AppendFormat(s, "%g;", 2.5);
+    AppendFormat(s, "%s", longText.c_str());
+    AppendFormat(s, "%d", 7);
+    EXPECT_EQ(s, "a2.5;" + longText + "7");
 }
 
 // Makes a locale with a decimal comma current: the system's, or one compiled
