@@ -246,7 +246,7 @@ void COrvexDoc::VisitWorkingCurve(IO& io) {
     Field(io, m_2DViewYMin);
     Field(io, m_2DViewYMax);
     Field(io, m_heatRate);
-    Field(io, m_2DBackground);
+    TrimmedField(io, m_2DBackground);
     // The fitted curves are computed again from these.
     Field(io, m_a);
     Field(io, m_fitparanum);

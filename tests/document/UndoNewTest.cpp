@@ -154,18 +154,20 @@ TEST_F(UndoNew, ValuesBackWhereverTheLastOneStands) {
         EXPECT_TRUE(std::all_of(c.words + c.last + 1, c.words + c.capacity, [](std::uint32_t w) { return w == 0; }));
         std::fill(c.words, c.words + c.capacity, 0u);
     }
-    // The working curve's points (8,192 words) from the first to the last.
-    for (int last : {0, 255, 256, 4095, 4096, 8191}) {
-        SCOPED_TRACE(last);
-        doc->m_bChanged = 0;
-        doc->m_y[last] = 2.5f;
-        doc->OnFileNew();
-        std::fill(doc->m_y, doc->m_y + kMaxPoints, 1.0f);
-        doc->OnEditUndo();
-        EXPECT_EQ(doc->m_y[last], 2.5f);
-        EXPECT_TRUE(std::all_of(doc->m_y + last + 1, doc->m_y + kMaxPoints, [](float v) { return v == 0.0f; }));
-        doc->m_y[last] = 0.0f;
-    }
+    // The working curve's points and its background (8,192 words each) from
+    // the first to the last.
+    for (float* values : {doc->m_y, doc->m_2DBackground})
+        for (int last : {0, 255, 256, 4095, 4096, 8191}) {
+            SCOPED_TRACE(last);
+            doc->m_bChanged = 0;
+            values[last] = 2.5f;
+            doc->OnFileNew();
+            std::fill(values, values + kMaxPoints, 1.0f);
+            doc->OnEditUndo();
+            EXPECT_EQ(values[last], 2.5f);
+            EXPECT_TRUE(std::all_of(values + last + 1, values + kMaxPoints, [](float v) { return v == 0.0f; }));
+            values[last] = 0.0f;
+        }
     // The fit's sigmas are 1.0 past the points: held up to the last other one.
     for (int last : {0, 255, 256, 8191}) {
         SCOPED_TRACE(last);

@@ -133,21 +133,22 @@ TEST_F(UndoSteps, TwentyFiveLevelsBackAndForthAndANewCommandEndsRedo) {
 
 // A step on a short curve holds its points and the fit state, not the
 // capacity of the arrays: the sigmas past the points (1.0) are left out
-// like the zeros past the points.
+// like the zeros past the points (of the curve and of its background).
 TEST_F(UndoSteps, AStepOnAShortCurveHoldsWhatTheCurveUses) {
     OnSmooth2D(d);
     ASSERT_TRUE(d.UndoHistory().CanUndo());
-    EXPECT_LT(d.UndoHistory().HeldBytes(), std::size_t{64} << 10);  // the sigmas' capacity alone is 64 KiB
+    // The background's capacity alone is 32 KiB, the sigmas' 64 KiB.
+    EXPECT_LT(d.UndoHistory().HeldBytes(), std::size_t{16} << 10);
 }
 
 TEST_F(UndoSteps, ACommandBeyondTheBudgetRunsAndSaysItCannotBeUndone) {
-    d.SetUndoBudget(16 << 10);
+    d.SetUndoBudget(8 << 10);
     const std::vector<float> before(d.m_y, d.m_y + 60);
     OnSmooth2D(d);
     EXPECT_NE(std::vector<float>(d.m_y, d.m_y + 60), before);
     EXPECT_FALSE(d.UndoHistory().CanUndo());
     EXPECT_NE(d.m_strInfo.find("撤消内存不足：这一步无法撤消。"), std::string::npos);
-    EXPECT_LE(d.UndoHistory().HeldBytes(), std::size_t{16} << 10);
+    EXPECT_LE(d.UndoHistory().HeldBytes(), std::size_t{8} << 10);
 }
 
 TEST_F(UndoSteps, SpectrumStatesAndTheBackgroundStayWithinTheBudget) {
