@@ -200,6 +200,7 @@ bool SpectrumIsZero(const COrvexDoc& d) {
     if (rows == 0 || cols == 0) return true;
     const std::size_t rowBytes = sizeof(float) * static_cast<std::size_t>(cols);
     const CResidentPages pages(d.m_3DData[0], reinterpret_cast<const unsigned char*>(d.m_3DData[rows - 1]) + rowBytes);
+    if (pages.NoneInMemory()) return true;  // a new document's spectrum, never touched
     for (int r = 0; r < rows; ++r)
         if (!pages.Zero(d.m_3DData[r], rowBytes, reinterpret_cast<const unsigned char*>(zeros))) return false;
     return true;

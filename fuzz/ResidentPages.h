@@ -45,6 +45,11 @@ public:
             std::fill(m_resident.begin(), m_resident.end(), 1);
     }
 
+    // Whether no page of the block is in memory (all of it reads as zero).
+    bool NoneInMemory() const {
+        return std::none_of(m_resident.begin(), m_resident.end(), [](unsigned char r) { return (r & 1) != 0; });
+    }
+
     // Whether [p, p + bytes) is zero, reading only the pages in memory.
     bool Zero(const void* p, std::size_t bytes, const unsigned char* zeros) const {
         const auto* at = static_cast<const unsigned char*>(p);

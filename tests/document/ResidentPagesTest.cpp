@@ -37,6 +37,7 @@ TEST(ResidentPages, UntouchedPagesAreZeroWithoutBeingRead) {
     const std::size_t bytes = kValues * sizeof(float);
     ASSERT_EQ(PagesInMemory(block.Data(), bytes), 0);
     const fuzz::CResidentPages pages(block.Data(), block.Data() + kValues);
+    EXPECT_TRUE(pages.NoneInMemory());
     EXPECT_TRUE(pages.Zero(block.Data(), bytes, kZeros.data()));
     EXPECT_EQ(PagesInMemory(block.Data(), bytes), 0);
 }
@@ -50,6 +51,7 @@ TEST(ResidentPages, AValueInATouchedPageIsFound) {
         CZeroedArray<float> block(kValues);
         block[at] = 1e-30f;
         const fuzz::CResidentPages pages(block.Data(), block.Data() + kValues);
+        EXPECT_FALSE(pages.NoneInMemory());
         EXPECT_FALSE(pages.Zero(block.Data(), kValues * sizeof(float), kZeros.data()));
         const std::size_t from = at > 5 ? at - 5 : 0, to = std::min(at + 3, kValues);
         EXPECT_FALSE(pages.Zero(block.Data() + from, (to - from) * sizeof(float), kZeros.data()));
