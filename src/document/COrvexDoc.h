@@ -478,7 +478,7 @@ private:
     struct CFileInfoSource {
         bool built = false;
         int index = -1;  // a stored curve, or -1: the spectrum
-        std::uint8_t header[kHeaderSize];
+        std::uint8_t header[kHeaderSize] = {};
         spare::CMeasurementField measurement;
         spare::CDoseEntryField doseEntry;
         std::string title3D;
