@@ -80,8 +80,8 @@ void COrvexDoc::RefreshFitCurves() {
         float sum = m_fitBackgroundY[i];
         for (int k = 0; k < peaks; ++k) sum += m_fitPeakY[k][i];
         m_fitY[i] = sum;
-        for (int k = peaks; k < kMaxPeaks; ++k) m_fitPeakY[k][i] = 0.0f;
     }
+    for (int k = peaks; k < kMaxPeaks; ++k) std::fill(m_fitPeakY[k], m_fitPeakY[k] + n, 0.0f);
 }
 
 }  // namespace orvex
