@@ -484,6 +484,8 @@ private:
         std::string title3D;
     };
     CFileInfoSource m_fileInfoSource;
+    // The header the file information of `index` is built from.
+    std::uint8_t* FileInfoHeader(int index);
     // InitFitDefaults but the fitted curves (at construction they are zero
     // already: 350 KB not written twice).
     void InitFitParameters();

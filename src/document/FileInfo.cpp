@@ -84,12 +84,16 @@ void COrvexDoc::CleanHeaderText(char* text) {
         if (static_cast<unsigned char>(*p) == 205) *p = ' ';
 }
 
+std::uint8_t* COrvexDoc::FileInfoHeader(int index) {
+    return index >= 0 && index < kMaxCurves ? m_2DHeader[index] : m_3DHeader;
+}
+
 std::string COrvexDoc::BuildFileInfo(int index) {
     std::string s;
     s.reserve(1024);
     const bool curve = index >= 0 && index < kMaxCurves;
+    std::uint8_t* h = FileInfoHeader(index);
     if (curve) {
-        std::uint8_t* h = m_2DHeader[index];
         PrepareHeaderTexts(h);
         AppendField(s, "用户名:", h, 0);
         AppendField(s, "\r\n样品名称:", h, 1);
@@ -114,7 +118,6 @@ std::string COrvexDoc::BuildFileInfo(int index) {
         AppendHeatingProgram(s, h);
         AppendExcitation(s, h);
     } else {
-        std::uint8_t* h = m_3DHeader;
         PrepareHeaderTexts(h);
         AppendField(s, "用户名:", h, 0);
         AppendField(s, "\r\n 样品名称:", h, 1);
@@ -137,7 +140,7 @@ std::string COrvexDoc::BuildFileInfo(int index) {
     CFileInfoSource& source = m_fileInfoSource;
     source.built = true;
     source.index = curve ? index : -1;
-    std::memcpy(source.header, curve ? m_2DHeader[index] : m_3DHeader, kHeaderSize);
+    std::memcpy(source.header, FileInfoHeader(index), kHeaderSize);
     if (curve) {
         source.measurement = m_2DMeasurement[index];
         source.doseEntry = m_2DDoseEntry[index];
@@ -154,7 +157,7 @@ void COrvexDoc::RefreshFileInfo(int index) {
     // The header is compared as the build leaves it: with its text fields
     // terminated and cleaned.
     const bool same = source.built && source.index == (curve ? index : -1) &&
-                      std::memcmp(source.header, curve ? m_2DHeader[index] : m_3DHeader, kHeaderSize) == 0 &&
+                      std::memcmp(source.header, FileInfoHeader(index), kHeaderSize) == 0 &&
                       (curve ? source.measurement == m_2DMeasurement[index] && source.doseEntry == m_2DDoseEntry[index]
                              : source.title3D == m_strTitle3D);
     if (!same) BuildFileInfo(index);

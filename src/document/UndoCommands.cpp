@@ -128,21 +128,21 @@ CUndoEntry COrvexDoc::Exchange(CUndoEntry& entry) {
     ReturnTo(entry);
     CUndoEntry other{entry.command, entry.mergeKey, entry.b3D, entry.slot, {}};
     // An entry of one piece is restored right after the capture of the same
-    // scope, which measured how far each array is in use.
+    // scope, which measured how far each array is in use (nothing is
+    // measured where the capture failed).
     std::vector<int> inUse;
-    bool measured = false;
+    const bool onePiece = entry.pieces.size() == 1;
     for (const CUndoPiece& piece : entry.pieces) {
         other.pieces.emplace_back();
-        if (!CapturePiece(piece.scope, other.pieces.back(), entry.pieces.size() == 1 ? &inUse : nullptr)) {
+        if (!CapturePiece(piece.scope, other.pieces.back(), onePiece ? &inUse : nullptr)) {
             m_undo.Release(other);
             m_strInfo += "\r\n撤消内存不足：这一步之后无法重做。";
             RefreshInfoPane(0);
             break;
         }
-        measured = entry.pieces.size() == 1;
     }
     for (auto it = entry.pieces.rbegin(); it != entry.pieces.rend(); ++it)
-        RestorePiece(*it, measured ? &inUse : nullptr);
+        RestorePiece(*it, inUse.empty() ? nullptr : &inUse);
     m_undo.Return(entry);
     return other;
 }

@@ -129,30 +129,20 @@ TEST_F(UndoNew, ValuesBackWhereverTheLastOneStands) {
     auto* matrix = reinterpret_cast<std::uint32_t*>(&doc->m_alpha[0][0]);
     constexpr int kMatrixWords = static_cast<int>(sizeof doc->m_alpha / 4);
     static_assert(kMatrixWords == 5000, "the positions below are chosen for 5,000 words");
-    struct CCase {
-        std::uint32_t* words;
-        int capacity, last;
-    };
-    const CCase cases[] = {
-        {matrix, kMatrixWords, 0},    {matrix, kMatrixWords, 1},    {matrix, kMatrixWords, 16},
-        {matrix, kMatrixWords, 17},   {matrix, kMatrixWords, 1159}, {matrix, kMatrixWords, 1160},
-        {matrix, kMatrixWords, 3207}, {matrix, kMatrixWords, 3208}, {matrix, kMatrixWords, 4743},
-        {matrix, kMatrixWords, 4744}, {matrix, kMatrixWords, 4998}, {matrix, kMatrixWords, 4999},
-    };
-    for (const CCase& c : cases) {
-        SCOPED_TRACE(c.last);
+    for (int last : {0, 1, 16, 17, 1159, 1160, 3207, 3208, 4743, 4744, 4998, 4999}) {
+        SCOPED_TRACE(last);
         doc->m_bChanged = 0;
-        c.words[c.last] = 0x3f800001u;
-        if (c.last >= 5) c.words[c.last - 5] = 1u;  // a denormal: any bit counts
+        matrix[last] = 0x3f800001u;
+        if (last >= 5) matrix[last - 5] = 1u;  // a denormal: any bit counts
         doc->OnFileNew();
-        std::fill(c.words, c.words + c.capacity, 7u);  // whatever the work after New left there
+        std::fill(matrix, matrix + kMatrixWords, 7u);  // whatever the work after New left there
         doc->OnEditUndo();
-        EXPECT_EQ(c.words[c.last], 0x3f800001u);
-        if (c.last >= 5) {
-            EXPECT_EQ(c.words[c.last - 5], 1u);
+        EXPECT_EQ(matrix[last], 0x3f800001u);
+        if (last >= 5) {
+            EXPECT_EQ(matrix[last - 5], 1u);
         }
-        EXPECT_TRUE(std::all_of(c.words + c.last + 1, c.words + c.capacity, [](std::uint32_t w) { return w == 0; }));
-        std::fill(c.words, c.words + c.capacity, 0u);
+        EXPECT_TRUE(std::all_of(matrix + last + 1, matrix + kMatrixWords, [](std::uint32_t w) { return w == 0; }));
+        std::fill(matrix, matrix + kMatrixWords, 0u);
     }
     // The working curve's points and its background (8,192 words each) from
     // the first to the last.
