@@ -29,6 +29,7 @@ public:
     // One pass into a buffer of an earlier state (grown where it is short).
     explicit CDocState(const COrvexDoc& d, SpectrumCells cells = SpectrumCells::Compared)
         : m_bytes(Spares().Take()), m_cells(cells == SpectrumCells::Compared) {
+        m_fields.reserve(256);  // a state's entries, without growing
         Visit(d);
         m_bytes.resize(m_at);
     }
@@ -158,14 +159,24 @@ private:
         Working(d);
         const int slots = std::clamp(std::max(d.m_2DFiles, d.CurrentSlot() + 1), 0, kMaxCurves);
         for (int j = 0; j < slots; ++j) Slot(d, j);
-        for (int j = slots; j < std::min(kMaxCurves, 100 + slots); ++j) Text("m_2DFileName", d.m_2DFileName[j]);
+        NamesPast(d, slots);
         Spectrum(d);
+    }
+    // The names of the 100 slots past those in use: their lengths in one
+    // field, then the texts of those that are not empty.
+    void NamesPast(const COrvexDoc& d, int slots) {
+        constexpr int kNames = 100;
+        const int count = std::min(kMaxCurves - slots, kNames);
+        std::size_t lengths[kNames] = {};
+        for (int i = 0; i < count; ++i) lengths[i] = d.m_2DFileName[slots + i].size();
+        Raw("m_2DFileName", lengths, sizeof(std::size_t) * static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i)
+            if (lengths[i] > 0) Raw("m_2DFileName", d.m_2DFileName[slots + i].data(), lengths[i]);
     }
     void Raw(const char* name, const void* p, std::size_t n) {
         if (m_pass == Pass::Comparing) {
             const Bytes& expected = *m_expected;
-            m_equal =
-                m_equal && m_at + n <= expected.size() && (n == 0 || std::memcmp(expected.data() + m_at, p, n) == 0);
+            m_equal = m_equal && m_at + n <= expected.size() && SameBytes(expected.data() + m_at, p, n);
             m_at += n;
             return;
         }
@@ -176,6 +187,23 @@ private:
         if (m_at + n > m_bytes.capacity()) m_bytes.reserve(std::max(m_at + n, 2 * m_bytes.capacity()), m_at);
         if (n > 0) std::memcpy(m_bytes.data() + m_at, p, n);
         m_at += n;
+    }
+    // A small field is compared a word at a time in place: under the
+    // sanitizers a call of memcmp costs more than its bytes (and would fill
+    // the fuzzer's table of compared values with the harness's own).
+    static bool SameBytes(const std::uint8_t* a, const void* b, std::size_t n) {
+        if (n > 64) return std::memcmp(a, b, n) == 0;
+        const auto* c = static_cast<const std::uint8_t*>(b);
+        std::uint64_t differ = 0;
+        std::size_t i = 0;
+        for (; i + 8 <= n; i += 8) {
+            std::uint64_t x, y;
+            std::memcpy(&x, a + i, sizeof x);
+            std::memcpy(&y, c + i, sizeof y);
+            differ |= x ^ y;
+        }
+        for (; i < n; ++i) differ |= static_cast<std::uint64_t>(a[i] ^ c[i]);
+        return differ == 0;
     }
     template <class T>
     void Add(const char* name, const T& v) {
