@@ -35,6 +35,9 @@ CAxisTicks LinearTicks(double lo, double hi, int most) {
     int power = 0;
     const double step = RoundStep(hi - lo, most, power);
     const double first = std::ceil(lo / step - 1e-9), last = std::floor(hi / step + 1e-9);
+    const auto count = static_cast<std::size_t>(std::clamp(last - first + 1, 0.0, 64.0));  // room, no limit
+    t.values.reserve(count);
+    t.labels.reserve(count);
     for (double k = first; k <= last; ++k) t.values.push_back(k * step);
     const double reach = std::max(std::fabs(lo), std::fabs(hi));
     const bool scientific = reach >= 1e7 || step < 1e-4;
@@ -57,6 +60,9 @@ CAxisTicks DecadeTicks(double loExponent, double hiExponent) {
     const int first = static_cast<int>(std::ceil(std::min(loExponent, hiExponent) - 1e-9));
     const int last = static_cast<int>(std::floor(std::max(loExponent, hiExponent) + 1e-9));
     const bool plain = first >= -4 && last <= 6;
+    const auto count = static_cast<std::size_t>(std::clamp(last - first + 1, 0, 400));
+    t.values.reserve(count);
+    t.labels.reserve(count);
     for (int e = first; e <= last && e - first < 400; ++e) {
         const double v = std::pow(10.0, e);
         t.values.push_back(e);

@@ -18,16 +18,19 @@ using test::CDocState;
 
 class DocState : public ::testing::Test {
 protected:
-    void SetUp() override {
-        d.m_2DFiles = 2;
-        d.m_2DFileName[0] = "first.orx";
-        d.m_2DFileName[7] = "ab";  // a slot past those in use with a name
-        d.m_points = 60;
-        d.m_3DRows = 3;
-        d.m_3DCols = 4;
+    // Two curves, a name in a slot past them, a small spectrum.
+    std::unique_ptr<COrvexDoc> NewDocument() {
+        auto x = std::make_unique<COrvexDoc>(ui);
+        x->m_2DFiles = 2;
+        x->m_2DFileName[0] = "first.orx";
+        x->m_2DFileName[7] = "ab";
+        x->m_points = 60;
+        x->m_3DRows = 3;
+        x->m_3DCols = 4;
+        return x;
     }
     test::CFakeUi ui;
-    std::unique_ptr<COrvexDoc> doc = std::make_unique<COrvexDoc>(ui);
+    std::unique_ptr<COrvexDoc> doc = NewDocument();
     COrvexDoc& d = *doc;
 };
 
@@ -64,14 +67,13 @@ TEST_F(DocState, EveryKindOfChangeShowsAndIsNamed) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.field);
-        auto fresh = std::make_unique<COrvexDoc>(ui);
-        std::swap(doc, fresh);
-        SetUp();
-        const CDocState before(d);
-        c.change(d);
-        EXPECT_FALSE(before.Matches(d));
-        EXPECT_NE(CDocState(d), before);
-        EXPECT_EQ(before.DifferenceFrom(d).rfind(std::string(c.field) + " (byte ", 0), 0u) << before.DifferenceFrom(d);
+        const std::unique_ptr<COrvexDoc> x = NewDocument();
+        const CDocState before(*x);
+        c.change(*x);
+        EXPECT_FALSE(before.Matches(*x));
+        EXPECT_NE(CDocState(*x), before);
+        const std::string named = before.DifferenceFrom(*x);
+        EXPECT_EQ(named.rfind(std::string(c.field) + " (byte ", 0), 0u) << named;
     }
 }
 
