@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -141,6 +142,12 @@ public:
         KeepSpectrumRegionsInside();
     }
     void KeepSpectrumRegionsInside();
+    // Changes the spectrum's rows in use through `change`, a few rows
+    // [first, end) at a time on the cores, and scans each piece for the
+    // ranges right after its change, while it is in the cache: the change
+    // and the scan after it are one pass over the matrix.  The ranges are
+    // then those of a full scan.
+    void ChangeSpectrumRows(const std::function<void(int first, int end)>& change);
     // The ranges after one cell of the spectrum changed: its row's, its
     // column's and the intensity range.
     void UpdateSpectrumCellRanges(int row, int col);
@@ -513,6 +520,7 @@ private:
 
     void WriteRecord(CArchive& ar);
     void UpdateSpectrumRanges();
+    void ScanSpectrumBlocks(const std::function<void(int first, int end)>* change);
     // The spectrum's ranges gathered over blocks of rows (an Open scans each
     // block as it arrives), then finished from the column ranges.
     struct CSpectrumScan {

@@ -111,14 +111,29 @@ void COrvexDoc::UpdateChangedRanges() {
     CopyViewRanges();
 }
 
-void COrvexDoc::UpdateSpectrumRanges() {
-    // Blocks of rows go to the cores (see ScanSpectrumRows); their column
-    // ranges are folded in block order.
+void COrvexDoc::UpdateSpectrumRanges() { ScanSpectrumBlocks(nullptr); }
+
+void COrvexDoc::ChangeSpectrumRows(const std::function<void(int, int)>& change) { ScanSpectrumBlocks(&change); }
+
+void COrvexDoc::ScanSpectrumBlocks(const std::function<void(int, int)>* change) {
+    // Blocks of rows go to the cores (see ScanSpectrumRows), each scanned in
+    // pieces of a few rows; their column ranges are folded in block order.
+    constexpr int kPieceRows = 16;  // 128 KiB of a full-width spectrum
     const int rows = Rows3D(), cols = Cols3D();
     const int workers = std::clamp(rows / 256, 1, CoreCount());
     std::vector<CSpectrumScan> scans(static_cast<std::size_t>(workers));
     RunOnThreads(workers, [&](int b) {
-        ScanSpectrumRows(rows * b / workers, rows * (b + 1) / workers, scans[static_cast<std::size_t>(b)]);
+        const int end = rows * (b + 1) / workers;
+        CSpectrumScan& scan = scans[static_cast<std::size_t>(b)];
+        // At least one piece, empty where the block is: the scan's column
+        // ranges start there.
+        for (int first = rows * b / workers;;) {
+            const int last = std::min(end, first + kPieceRows);
+            if (change != nullptr) (*change)(first, last);
+            ScanSpectrumRows(first, last, scan);
+            first = last;
+            if (first >= end) break;
+        }
     });
     CSpectrumScan& all = scans[0];
     for (std::size_t b = 1; b < scans.size(); ++b) {

@@ -55,10 +55,17 @@ void OnAutoBackground3D(COrvexDoc& d) {  // 32849
         return;
     }
     d.TakeUndoSnapshot(32849);
+    // The last step over the rows scans them for the ranges as it goes.
     const CMatrixRef m = MatrixOf(d);
-    if (rows) RemoveRowLevels(m, cs, ce);
-    if (columns) RemoveColumnLevels(m, dlg.m_curveFrom, dlg.m_curveTo);
-    SpectrumChanged(d);
+    if (columns) {
+        if (rows) RemoveRowLevels(m, cs, ce);
+        float level[kMaxCols];
+        ColumnLevels(m, dlg.m_curveFrom, dlg.m_curveTo, level);
+        d.ChangeSpectrumRows([&](int first, int end) { SubtractColumnLevels(m, level, first, end); });
+    } else {
+        d.ChangeSpectrumRows([&](int first, int end) { RemoveRowLevels(m, cs, ce, first, end); });
+    }
+    SpectrumRowsChanged(d);
 }
 
 // The spectrum as it is now becomes the background (a dark or background

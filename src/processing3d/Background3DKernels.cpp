@@ -28,20 +28,27 @@ void SubtractLevels(float* __restrict row, const float* __restrict level, int n)
 }  // namespace
 
 void RemoveRowLevels(const CMatrixRef& m, int first, int last) {
+    ForBlocks(m.rows, 256, [&](int begin, int end) { RemoveRowLevels(m, first, last, begin, end); });
+}
+
+void RemoveRowLevels(const CMatrixRef& m, int first, int last, int rowBegin, int rowEnd) {
     const int n = last - first + 1;
-    ForBlocks(m.rows, 256, [&](int begin, int end) {
-        for (int r = begin; r < end; ++r) {
-            float* row = m.Row(r);
-            SubtractLevel(row, m.cols, TrimmedMean(row + first, n));
-        }
-    });
+    for (int r = rowBegin; r < rowEnd; ++r) {
+        float* row = m.Row(r);
+        SubtractLevel(row, m.cols, TrimmedMean(row + first, n));
+    }
 }
 
 void RemoveColumnLevels(const CMatrixRef& m, int first, int last) {
-    const int n = last - first + 1;
     float level[kMaxCols];
-    // A column's level depends on that column alone, so every level can be
-    // found first and the rows then corrected in order.
+    ColumnLevels(m, first, last, level);
+    ForBlocks(m.rows, 256, [m, &level](int begin, int end) { SubtractColumnLevels(m, level, begin, end); });
+}
+
+// A column's level depends on that column alone, so every level can be
+// found first and the rows then corrected in order.
+void ColumnLevels(const CMatrixRef& m, int first, int last, float* level) {
+    const int n = last - first + 1;
     ForBlocks(m.cols, 64, [&](int begin, int end) {
         float s[kMaxRows];
         for (int c = begin; c < end; ++c) {
@@ -49,9 +56,10 @@ void RemoveColumnLevels(const CMatrixRef& m, int first, int last) {
             level[c] = TrimmedMean(s, n);
         }
     });
-    ForBlocks(m.rows, 256, [m, &level](int begin, int end) {
-        for (int r = begin; r < end; ++r) SubtractLevels(m.Row(r), level, m.cols);
-    });
+}
+
+void SubtractColumnLevels(const CMatrixRef& m, const float* level, int rowBegin, int rowEnd) {
+    for (int r = rowBegin; r < rowEnd; ++r) SubtractLevels(m.Row(r), level, m.cols);
 }
 
 void SubtractFixedLevel(const CMatrixRef& m, float level) {

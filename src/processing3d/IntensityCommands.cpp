@@ -15,12 +15,16 @@ namespace orvex {
 
 void OnCorrectIntensity(COrvexDoc& d) {  // 32861
     d.TakeUndoSnapshot(32861);
-    const int uncorrected = CorrectIntensities(MatrixOf(d), d.m_3DXAxis);
+    // The rows are scanned for the ranges as they are divided.
+    const CMatrixRef m = MatrixOf(d);
+    double divisor[kMaxCols];
+    const int uncorrected = DetectorDivisors(d.m_3DXAxis, m.cols, divisor);
+    d.ChangeSpectrumRows([&](int first, int end) { DivideRows(m, divisor, first, end); });
     if (uncorrected > 0) {
         d.m_strInfo += Format("\r\n有%d个波长通道的探测器响应为0，其数据未校正。", uncorrected);
         d.RefreshInfoPane(0);
     }
-    SpectrumChanged(d);
+    SpectrumRowsChanged(d);
 }
 
 void OnFuseData(COrvexDoc& d) {  // 32908
@@ -39,8 +43,11 @@ void OnFuseData(COrvexDoc& d) {  // 32908
         return;
     }
     d.TakeUndoSnapshot(32908);
-    FuseWithCurve(MatrixOf(d), d.m_y);
-    SpectrumChanged(d);
+    // The rows are scanned for the ranges as they are fused.
+    const CMatrixRef m = MatrixOf(d);
+    const float divisor = FusionDivisor(m);
+    d.ChangeSpectrumRows([&](int first, int end) { FuseRows(m, d.m_y, divisor, first, end); });
+    SpectrumRowsChanged(d);
 }
 
 void OnRegionTo2D(COrvexDoc& d) {  // 32844

@@ -45,21 +45,33 @@ float DetectorResponse(float wavelength) {
 }
 
 int CorrectIntensities(const CMatrixRef& m, const float* axis) {
-    // The response depends on the column's wavelength only.
     double divisor[kMaxCols];
+    const int withoutResponse = DetectorDivisors(axis, m.cols, divisor);
+    ForBlocks(m.rows, 256, [m, &divisor](int first, int end) { DivideRows(m, divisor, first, end); });
+    return withoutResponse;
+}
+
+int DetectorDivisors(const float* axis, int cols, double* divisor) {
+    // The response depends on the column's wavelength only.
     int withoutResponse = 0;
-    for (int c = 0; c < m.cols; ++c) {
+    for (int c = 0; c < cols; ++c) {
         const float r = DetectorResponse(axis[c]);
         if (!(r > 0) || !std::isfinite(r)) ++withoutResponse;
         divisor[c] = r * 0.01;
     }
-    ForBlocks(m.rows, 256, [m, &divisor](int first, int end) {
-        for (int i = first; i < end; ++i) DivideRow(m.Row(i), divisor, m.cols);
-    });
     return withoutResponse;
 }
 
+void DivideRows(const CMatrixRef& m, const double* divisor, int rowBegin, int rowEnd) {
+    for (int i = rowBegin; i < rowEnd; ++i) DivideRow(m.Row(i), divisor, m.cols);
+}
+
 void FuseWithCurve(const CMatrixRef& m, const float* y) {
+    const float divisor = FusionDivisor(m);
+    ForBlocks(m.rows, 256, [m, y, divisor](int first, int end) { FuseRows(m, y, divisor, first, end); });
+}
+
+float FusionDivisor(const CMatrixRef& m) {
     // N in double: a count far beyond the range of int is still truncated,
     // not wrapped.  Within a row N becomes the truncated largest value where
     // that exceeds it (truncation keeps the order, and N is whole), so each
@@ -79,14 +91,15 @@ void FuseWithCurve(const CMatrixRef& m, const float* y) {
         if (top > n) n = std::trunc(static_cast<double>(top));
         n += 1;
     }
-    const float divisor = static_cast<float>(n);
-    ForBlocks(m.rows, 256, [m, y, divisor](int first, int end) {
-        for (int i = first; i < end; ++i) {
-            float* row = m.Row(i);
-            const float weight = y[i] + 1000;
-            for (int c = 0; c < m.cols; ++c) row[c] = weight * row[c] / divisor;
-        }
-    });
+    return static_cast<float>(n);
+}
+
+void FuseRows(const CMatrixRef& m, const float* y, float divisor, int rowBegin, int rowEnd) {
+    for (int i = rowBegin; i < rowEnd; ++i) {
+        float* row = m.Row(i);
+        const float weight = y[i] + 1000;
+        for (int c = 0; c < m.cols; ++c) row[c] = weight * row[c] / divisor;
+    }
 }
 
 void ScaleIntensities(const CMatrixRef& m, float f) {

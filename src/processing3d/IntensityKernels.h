@@ -21,11 +21,18 @@ float DetectorResponse(float wavelength);
 // intensity keeps its value.  Returns the number of columns whose response
 // is not a positive finite number.
 int CorrectIntensities(const CMatrixRef& m, const float* axis);
+// Its two steps: the divisors of `cols` columns (the count returned is the
+// columns without a response); the rows rowBegin .. rowEnd - 1 divided.
+int DetectorDivisors(const float* axis, int cols, double* divisor);
+void DivideRows(const CMatrixRef& m, const double* divisor, int rowBegin, int rowEnd);
 
 // Fusion with a glow curve y (one value per row): N is the largest
 // intensity truncated toward zero, raised by 1 after every row as the
 // search goes through the rows; then v = (y[row] + 1000) v / N in float.
 void FuseWithCurve(const CMatrixRef& m, const float* y);
+// Its two steps: N; the rows rowBegin .. rowEnd - 1 fused.
+float FusionDivisor(const CMatrixRef& m);
+void FuseRows(const CMatrixRef& m, const float* y, float divisor, int rowBegin, int rowEnd);
 
 // Every intensity in use times f, in float.
 void ScaleIntensities(const CMatrixRef& m, float f);

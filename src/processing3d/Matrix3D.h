@@ -29,4 +29,12 @@ inline void SpectrumChanged(COrvexDoc& d) {
     d.GetUi().RedrawAllViews();
 }
 
+// The end of a change made through ChangeSpectrumRows, which kept the
+// ranges: those of the curves and the view, then the picture.
+inline void SpectrumRowsChanged(COrvexDoc& d) {
+    d.KeepSpectrumRegionsInside();
+    d.UpdateChangedRanges();
+    d.GetUi().RedrawAllViews();
+}
+
 }  // namespace orvex

@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
+#include <limits>
 
 #include "CommandTable.h"
 #include "DocFixture3D.h"
@@ -474,6 +476,83 @@ TEST_F(Commands3D, UndoRestoresTheSpectrumAfterEachCommand) {
         ASSERT_NE(test::WriteRecordBytes(e), before);
         e.OnEditUndo();
         EXPECT_EQ(test::WriteRecordBytes(e), before);
+    }
+}
+
+// The commands that scan the rows for the ranges as they change them leave
+// the ranges that reading the result gives, and a full scan: a spectrum of several blocks of rows (one for
+// each core), not a multiple of the pieces scanned at once, with negative
+// values and NaN at the first row of every piece and at the first column.
+TEST_F(Commands3D, CommandsThatScanAsTheyChangeLeaveTheRangesOfAFullScan) {
+    auto ranges = [](const COrvexDoc& e) {
+        std::vector<int> r(e.m_3DArrA, e.m_3DArrA + e.m_3DRows);
+        r.insert(r.end(), e.m_3DArrB, e.m_3DArrB + e.m_3DRows);
+        r.insert(r.end(), e.m_3DArrC, e.m_3DArrC + e.m_3DCols);
+        r.insert(r.end(), e.m_3DArrD, e.m_3DArrD + e.m_3DCols);
+        for (int v :
+             {e.m_3DRangeXMin, e.m_3DRangeXMax, e.m_3DRangeYMin, e.m_3DRangeYMax, e.m_3DRangeZMin, e.m_3DRangeZMax})
+            r.push_back(v);
+        return r;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(COrvexDoc&, test::CFakeUi&)> run;
+    } cases[] = {
+        {"stripes along the rows",
+         [](COrvexDoc& e, test::CFakeUi& u) {
+             u.dialogAnswers.push_back(Enter({{1135, "", 0}, {1138, "401", 0}, {1139, "430", 0}}));
+             OnAutoBackground3D(e);
+         }},
+        {"stripes along the columns",
+         [](COrvexDoc& e, test::CFakeUi& u) {
+             u.dialogAnswers.push_back(Enter({{1135, "", 1}, {1140, "3", 0}, {1141, "700", 0}}));
+             OnAutoBackground3D(e);
+         }},
+        {"stripes both ways",
+         [](COrvexDoc& e, test::CFakeUi& u) {
+             u.dialogAnswers.push_back(
+                 Enter({{1135, "", 2}, {1138, "401", 0}, {1139, "430", 0}, {1140, "3", 0}, {1141, "700", 0}}));
+             OnAutoBackground3D(e);
+         }},
+        {"intensity correction", [](COrvexDoc& e, test::CFakeUi&) { OnCorrectIntensity(e); }},
+        {"fusion",
+         [](COrvexDoc& e, test::CFakeUi&) {
+             e.m_points = e.m_3DRows;
+             for (int i = 0; i < e.m_points; ++i) e.m_y[i] = static_cast<float>(i % 50) - 20.0f;
+             e.m_strTitle3D = "/data/s.orx";
+             OnFuseData(e);
+         }},
+    };
+    const int rows = 1000, cols = 37;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::CFakeUi ui2;
+        auto owner = std::make_unique<COrvexDoc>(ui2);
+        COrvexDoc& e = *owner;
+        e.m_b3D = 1;
+        e.m_3DRows = rows;
+        e.m_3DCols = cols;
+        for (int r = 0; r < rows; ++r) {
+            e.m_3DYAxis[r] = 300.0f + static_cast<float>(r);
+            for (int k = 0; k < cols; ++k)
+                e.m_3DData[r][k] = r % 16 == 0 && k == 0 ? nan : static_cast<float>((r * 31 + k * 17) % 997) - 400.0f;
+        }
+        for (int k = 0; k < cols; ++k) e.m_3DXAxis[k] = 400.0f + 2.0f * static_cast<float>(k);
+        e.UpdateRanges();
+        const std::vector<int> before = ranges(e);
+        c.run(e, ui2);
+        ASSERT_TRUE(e.UndoHistory().CanUndo());
+        const std::vector<int> kept = ranges(e);
+        EXPECT_NE(kept, before);
+        // The reader's scan of the same spectrum as it arrives, and a full
+        // scan of the document.
+        test::CFakeUi ui3;
+        auto read = std::make_unique<COrvexDoc>(ui3);
+        ASSERT_EQ(test::ReadRecordBytes(*read, test::WriteRecordBytes(e)), 1);
+        EXPECT_EQ(kept, ranges(*read));
+        e.UpdateRanges();
+        EXPECT_EQ(kept, ranges(e));
     }
 }
 
