@@ -49,6 +49,18 @@ void ClearZeroed(void* block, std::size_t bytes) {
         std::memset(reinterpret_cast<unsigned char*>(first), 0, last - first);
 }
 
+void PreferHugePages(void* block, std::size_t bytes) {
+#ifdef MADV_HUGEPAGE
+    constexpr std::uintptr_t kHuge = std::uintptr_t{2} << 20;
+    const auto start = reinterpret_cast<std::uintptr_t>(block);
+    const std::uintptr_t first = (start + kHuge - 1) / kHuge * kHuge, last = (start + bytes) / kHuge * kHuge;
+    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);  // a hint
+#else
+    (void)block;
+    (void)bytes;
+#endif
+}
+
 std::size_t CopyKeepingZeroPages(void* destination, const void* source, std::size_t bytes) {
     auto* d = static_cast<unsigned char*>(destination);
     const auto* s = static_cast<const unsigned char*>(source);

@@ -26,6 +26,10 @@ void ClearZeroed(void* block, std::size_t bytes);
 // row does not make the system map the whole row.  Returns the bytes
 // written.
 std::size_t CopyKeepingZeroPages(void* destination, const void* source, std::size_t bytes);
+// Asks the system to lay the whole 2 MiB pieces of a block of AllocateZeroed
+// on huge pages (where it offers them): a block about to be written whole is
+// then mapped in a few faults instead of one for every 4 KiB.
+void PreferHugePages(void* block, std::size_t bytes);
 
 template <typename T>
 class CZeroedArray {

@@ -80,6 +80,13 @@ void OnSetBackground3D(COrvexDoc& d) {  // 32901
     const std::size_t used = sizeof(float) * CellsOfRowsInUse(d);
     auto* to = reinterpret_cast<unsigned char*>(d.m_3DBackground[0]);
     const auto* from = reinterpret_cast<const unsigned char*>(d.m_3DData[0]);
+    // Rows of more than half the storage's columns hold cells in each of
+    // their pages: such a background is written whole and is laid on huge
+    // pages where the system offers them (a few faults instead of one for
+    // every 4 KiB).  It then counts whole against the budget, as a huge page
+    // is mapped whole even where the spectrum's cells are zero.
+    const bool whole = d.Cols3D() > kMaxCols / 2;
+    if (whole) PreferHugePages(to, used);
     // In blocks of at least 1,024 rows (8 MiB) on the cores, as the cost is
     // mostly the system mapping the pages as they are first written.
     std::atomic<std::size_t> written{0};
@@ -88,7 +95,7 @@ void OnSetBackground3D(COrvexDoc& d) {  // 32901
         written += CopyKeepingZeroPages(to + at, from + at, kRowBytes * static_cast<std::size_t>(end - first));
     });
     ClearZeroed(to + used, kAllBytes - used);
-    d.SetBackground3DBytes(written);
+    d.SetBackground3DBytes(whole ? used : written.load());
     d.m_b3DBackground = 1;
     d.ShowDataSummary();  // "本底光谱已经载入。"
 }

@@ -1,6 +1,7 @@
 // Undo and Redo of real commands: the states they give back, the slot and
 // mode each step returns to, Redo's end, and the budget.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <functional>
@@ -203,6 +204,29 @@ TEST_F(UndoSteps, ABackgroundSetWithoutRoomLeavesNothingOfTheOneBefore) {
     // Pages of the 10 rows only (a page of each, where pages are 4 KiB).
     EXPECT_GT(d.m_3DBackgroundBytes, 0u);
     EXPECT_LE(d.m_3DBackgroundBytes, 10 * sizeof(float) * kMaxCols);
+}
+
+// A background whose rows fill more than half the storage's columns is
+// written whole (and may lie on huge pages): it counts whole against the
+// budget, its rows of zeros too; one of half the columns or fewer counts the
+// pages written.
+TEST_F(UndoSteps, AWholeBackgroundCountsWholeAgainstTheBudget) {
+    const std::size_t row = sizeof(float) * kMaxCols, page = 4096;
+    for (const int cols : {kMaxCols / 2, kMaxCols / 2 + 1, kMaxCols}) {
+        SCOPED_TRACE(cols);
+        d.m_b3D = 1;
+        d.m_3DRows = 300;
+        d.m_3DCols = cols;
+        for (int r = 0; r < 300; ++r)
+            for (int c = 0; c < cols; ++c) d.m_3DData[r][c] = r % 10 == 0 ? 0.0f : static_cast<float>(r + c);
+        OnSetBackground3D(d);
+        for (int r : {0, 1, 299}) EXPECT_EQ(std::memcmp(d.m_3DBackground[r], d.m_3DData[r], row), 0) << r;
+        if (cols > kMaxCols / 2) {
+            EXPECT_EQ(d.m_3DBackgroundBytes, 300 * row);
+        } else if (sysconf(_SC_PAGESIZE) == static_cast<long>(page)) {
+            EXPECT_EQ(d.m_3DBackgroundBytes, 270 * page);  // the first page of each row not all zero
+        }
+    }
 }
 
 }  // namespace
