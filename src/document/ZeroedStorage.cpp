@@ -49,15 +49,17 @@ void ClearZeroed(void* block, std::size_t bytes) {
         std::memset(reinterpret_cast<unsigned char*>(first), 0, last - first);
 }
 
-void PreferHugePages(void* block, std::size_t bytes) {
-#ifdef MADV_HUGEPAGE
+void PreferHugePages(void* block, std::size_t bytes, bool prefer) {
+#if defined(MADV_HUGEPAGE) && defined(MADV_NOHUGEPAGE)
     constexpr std::uintptr_t kHuge = std::uintptr_t{2} << 20;
     const auto start = reinterpret_cast<std::uintptr_t>(block);
     const std::uintptr_t first = (start + kHuge - 1) / kHuge * kHuge, last = (start + bytes) / kHuge * kHuge;
-    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);  // a hint
+    if (last > first)  // a hint: where it is not taken, the pages stay small
+        madvise(reinterpret_cast<void*>(first), last - first, prefer ? MADV_HUGEPAGE : MADV_NOHUGEPAGE);
 #else
     (void)block;
     (void)bytes;
+    (void)prefer;
 #endif
 }
 

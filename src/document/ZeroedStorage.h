@@ -27,9 +27,11 @@ void ClearZeroed(void* block, std::size_t bytes);
 // written.
 std::size_t CopyKeepingZeroPages(void* destination, const void* source, std::size_t bytes);
 // Asks the system to lay the whole 2 MiB pieces of a block of AllocateZeroed
-// on huge pages (where it offers them): a block about to be written whole is
-// then mapped in a few faults instead of one for every 4 KiB.
-void PreferHugePages(void* block, std::size_t bytes);
+// on huge pages (where it offers them), or, unless `prefer`, on small pages
+// again: a block about to be written whole is mapped in a few faults
+// instead of one for every 4 KiB; one written in part maps only its pages
+// written.
+void PreferHugePages(void* block, std::size_t bytes, bool prefer);
 
 template <typename T>
 class CZeroedArray {

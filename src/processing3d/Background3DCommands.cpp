@@ -84,9 +84,10 @@ void OnSetBackground3D(COrvexDoc& d) {  // 32901
     // their pages: such a background is written whole and is laid on huge
     // pages where the system offers them (a few faults instead of one for
     // every 4 KiB).  It then counts whole against the budget, as a huge page
-    // is mapped whole even where the spectrum's cells are zero.
+    // is mapped whole even where the spectrum's cells are zero.  A narrower
+    // one (in a block that may have held a whole one) keeps small pages.
     const bool whole = d.Cols3D() > kMaxCols / 2;
-    if (whole) PreferHugePages(to, used);
+    PreferHugePages(to, kAllBytes, whole);
     // In blocks of at least 1,024 rows (8 MiB) on the cores, as the cost is
     // mostly the system mapping the pages as they are first written.
     std::atomic<std::size_t> written{0};
