@@ -22,19 +22,19 @@ inline void HalveSpectrumRows(COrvexDoc& d) {
     hdr::SetU16(d.m_3DHeader, hdr::kPoints, static_cast<unsigned>(d.m_3DRows));
 }
 
-// The ranges from the changed data, then the picture.
-inline void SpectrumChanged(COrvexDoc& d) {
-    d.MarkSpectrumChanged();
+// The end of a change of the values made through ChangeSpectrumRows, which
+// kept the spectrum's ranges (its rows and columns in use, and so its data
+// regions, stay as they were): those of the curves and the view, then the
+// picture.
+inline void SpectrumRowsChanged(COrvexDoc& d) {
     d.UpdateChangedRanges();
     d.GetUi().RedrawAllViews();
 }
 
-// The end of a change made through ChangeSpectrumRows, which kept the
-// ranges: those of the curves and the view, then the picture.
-inline void SpectrumRowsChanged(COrvexDoc& d) {
-    d.KeepSpectrumRegionsInside();
-    d.UpdateChangedRanges();
-    d.GetUi().RedrawAllViews();
+// The ranges from the changed data, then the picture.
+inline void SpectrumChanged(COrvexDoc& d) {
+    d.MarkSpectrumChanged();
+    SpectrumRowsChanged(d);
 }
 
 }  // namespace orvex

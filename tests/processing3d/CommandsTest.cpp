@@ -461,15 +461,7 @@ TEST_F(Commands3D, UndoRestoresTheSpectrumAfterEachCommand) {
         test::CFakeUi ui2;
         auto owner = std::make_unique<COrvexDoc>(ui2);
         COrvexDoc& e = *owner;
-        e.m_b3D = 1;
-        e.m_3DRows = 9;
-        e.m_3DCols = 11;
-        for (int r = 0; r < 9; ++r) {
-            e.m_3DYAxis[r] = 300.0f + 3 * static_cast<float>(r);
-            for (int k = 0; k < 11; ++k) e.m_3DData[r][k] = static_cast<float>((r * 7 + k * k) % 23 + 1);
-        }
-        for (int k = 0; k < 11; ++k) e.m_3DXAxis[k] = 400.0f + static_cast<float>(k);
-        e.UpdateRanges();
+        test::FillSpectrum(e, 9, 11, 400, [](int r, int k) { return static_cast<float>((r * 7 + k * k) % 23 + 1); });
         const test::Bytes before = test::WriteRecordBytes(e);
         c.run(e, ui2);
         ASSERT_TRUE(e.UndoHistory().CanUndo());
@@ -530,16 +522,9 @@ TEST_F(Commands3D, CommandsThatScanAsTheyChangeLeaveTheRangesOfAFullScan) {
         test::CFakeUi ui2;
         auto owner = std::make_unique<COrvexDoc>(ui2);
         COrvexDoc& e = *owner;
-        e.m_b3D = 1;
-        e.m_3DRows = rows;
-        e.m_3DCols = cols;
-        for (int r = 0; r < rows; ++r) {
-            e.m_3DYAxis[r] = 300.0f + static_cast<float>(r);
-            for (int k = 0; k < cols; ++k)
-                e.m_3DData[r][k] = r % 16 == 0 && k == 0 ? nan : static_cast<float>((r * 31 + k * 17) % 997) - 400.0f;
-        }
-        for (int k = 0; k < cols; ++k) e.m_3DXAxis[k] = 400.0f + 2.0f * static_cast<float>(k);
-        e.UpdateRanges();
+        test::FillSpectrum(e, rows, cols, 400, [nan](int r, int k) {
+            return r % 16 == 0 && k == 0 ? nan : static_cast<float>((r * 31 + k * 17) % 997) - 400.0f;
+        });
         const std::vector<int> before = ranges(e);
         c.run(e, ui2);
         ASSERT_TRUE(e.UndoHistory().CanUndo());

@@ -23,25 +23,32 @@ inline std::function<bool(DialogForm&)> Cancel() {
     return [](DialogForm&) { return false; };
 }
 
+// A spectrum of rows x cols with value `value(r, c)` (default 10 r + c),
+// X = x0 + c nm, Y = 300 + r, the header's counts and a saved name; its
+// ranges scanned.
+inline void FillSpectrum(
+    COrvexDoc& d, int rows, int cols, float x0 = 400,
+    const std::function<float(int, int)>& value = [](int r, int c) { return static_cast<float>(10 * r + c); }) {
+    d.m_b3D = 1;
+    d.m_3DRows = rows;
+    d.m_3DCols = cols;
+    for (int r = 0; r < rows; ++r) {
+        d.m_3DYAxis[r] = 300.0f + static_cast<float>(r);
+        for (int c = 0; c < cols; ++c) d.m_3DData[r][c] = value(r, c);
+    }
+    for (int c = 0; c < cols; ++c) d.m_3DXAxis[c] = x0 + static_cast<float>(c);
+    hdr::SetU16(d.m_3DHeader, hdr::kColumns, static_cast<unsigned>(cols));
+    hdr::SetU16(d.m_3DHeader, hdr::kPoints, static_cast<unsigned>(rows));
+    d.m_strTitle3D = "/data/run1.orx";
+    d.UpdateRanges();
+}
+
 class SpectrumDoc : public ::testing::Test {
 protected:
-    // rows x cols with value `value(r, c)` (default 10 r + c), X = x0 + c nm,
-    // Y = 300 + r.
     void Spectrum(
         int rows, int cols, float x0 = 400,
         const std::function<float(int, int)>& value = [](int r, int c) { return static_cast<float>(10 * r + c); }) {
-        d.m_b3D = 1;
-        d.m_3DRows = rows;
-        d.m_3DCols = cols;
-        for (int r = 0; r < rows; ++r) {
-            d.m_3DYAxis[r] = 300.0f + static_cast<float>(r);
-            for (int c = 0; c < cols; ++c) d.m_3DData[r][c] = value(r, c);
-        }
-        for (int c = 0; c < cols; ++c) d.m_3DXAxis[c] = x0 + static_cast<float>(c);
-        hdr::SetU16(d.m_3DHeader, hdr::kColumns, static_cast<unsigned>(cols));
-        hdr::SetU16(d.m_3DHeader, hdr::kPoints, static_cast<unsigned>(rows));
-        d.m_strTitle3D = "/data/run1.orx";
-        d.UpdateRanges();
+        FillSpectrum(d, rows, cols, x0, value);
     }
     std::vector<float> Row(int r, int n) const { return std::vector<float>(d.m_3DData[r], d.m_3DData[r] + n); }
     std::vector<float> Column(int c, int n) const {
