@@ -97,6 +97,8 @@ int main(int argc, char** argv) {
             {"smoothing kernel along wavelength", [&] { SmoothRows(m, 0); }},
             {"smoothing kernel along temperature", [&] { SmoothColumns(m, 0); }},
             {"row levels kernel, the whole width", [&] { RemoveRowLevels(m, 0, kMaxCols - 1); }},
+            {"row levels changed and scanned, the whole width",
+             [&] { d.ChangeSpectrumRows([&](int f, int e) { RemoveRowLevels(m, 0, kMaxCols - 1, f, e); }); }},
             {"intensity correction kernel", [&] { CorrectIntensities(m, d.m_3DXAxis); }},
         };
         for (const auto& [name, run] : pieces)

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "document/COrvexDoc.h"
+#include "platform/VectorClones.h"
 #include "platform/VectorState.h"
 #include "platform/Workers.h"
 
@@ -25,35 +26,29 @@ int TruncToInt(float v) {
 
 // Each scan starts from its first element and replaces the running value
 // only by a strictly smaller (larger) one.  The scans run in independent
-// lanes of four (vectors of the compiler's own vector extension), all
-// starting from the first element; the result is that of one sequential
-// scan.
-using F4 = float __attribute__((vector_size(16)));
+// lanes (vectors of the compiler's own vector extension, built for the
+// wider vector units too), all starting from the first element; the
+// result is that of one sequential scan.
+using F16 = float __attribute__((vector_size(64)));
 
-inline F4 Load(const float* p) {
-    F4 v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-inline void Store(float* p, F4 v) { std::memcpy(p, &v, sizeof v); }
-inline F4 Lower(F4 v, F4 m) { return v < m ? v : m; }
-inline F4 Higher(F4 v, F4 m) { return v > m ? v : m; }
 inline float Lower(float v, float m) { return v < m ? v : m; }
 inline float Higher(float v, float m) { return v > m ? v : m; }
 
-void ScanRange(const float* v, int n, float& outMin, float& outMax) {
-    const F4 first = {v[0], v[0], v[0], v[0]};
-    F4 mn0 = first, mn1 = first, mx0 = first, mx1 = first;
+ORVEX_VECTOR_CLONES void ScanRange(const float* v, int n, float& outMin, float& outMax) {
+    const F16 first = F16{} + v[0];
+    F16 mn0 = first, mn1 = first, mx0 = first, mx1 = first;
     int i = 1;
-    for (; i + 8 <= n; i += 8) {
-        const F4 a = Load(v + i), b = Load(v + i + 4);
-        mn0 = Lower(a, mn0);
-        mn1 = Lower(b, mn1);
-        mx0 = Higher(a, mx0);
-        mx1 = Higher(b, mx1);
+    for (; i + 32 <= n; i += 32) {
+        F16 a, b;
+        std::memcpy(&a, v + i, sizeof a);
+        std::memcpy(&b, v + i + 16, sizeof b);
+        mn0 = a < mn0 ? a : mn0;
+        mn1 = b < mn1 ? b : mn1;
+        mx0 = a > mx0 ? a : mx0;
+        mx1 = b > mx1 ? b : mx1;
     }
     float mn = v[0], mx = v[0];
-    for (int l = 0; l < 4; ++l) {
+    for (int l = 0; l < 16; ++l) {
         mn = Lower(Lower(mn1[l], mn0[l]), mn);
         mx = Higher(Higher(mx1[l], mx0[l]), mx);
     }
@@ -67,12 +62,17 @@ void ScanRange(const float* v, int n, float& outMin, float& outMax) {
 
 // Column ranges: each column's running values take the row's value where it
 // is smaller (larger).
-void UpdateColumnRanges(const float* row, float* lo, float* hi, int cols) {
+ORVEX_VECTOR_CLONES void UpdateColumnRanges(const float* row, float* lo, float* hi, int cols) {
     int c = 0;
-    for (; c + 4 <= cols; c += 4) {
-        const F4 v = Load(row + c);
-        Store(lo + c, Lower(v, Load(lo + c)));
-        Store(hi + c, Higher(v, Load(hi + c)));
+    for (; c + 16 <= cols; c += 16) {
+        F16 v, l, h;
+        std::memcpy(&v, row + c, sizeof v);
+        std::memcpy(&l, lo + c, sizeof l);
+        std::memcpy(&h, hi + c, sizeof h);
+        l = v < l ? v : l;
+        h = v > h ? v : h;
+        std::memcpy(lo + c, &l, sizeof l);
+        std::memcpy(hi + c, &h, sizeof h);
     }
     for (; c < cols; ++c) {
         lo[c] = Lower(row[c], lo[c]);

@@ -18,6 +18,11 @@ ORVEX_VECTOR_CLONES void SubtractLevel(float* row, int n, float level) {
     }
 }
 
+void Prefetch(const float* start, std::size_t bytes) {
+    const char* p = reinterpret_cast<const char*>(start);
+    for (std::size_t offset = 0; offset < bytes; offset += 64) __builtin_prefetch(p + offset);
+}
+
 void SubtractLevels(float* __restrict row, const float* __restrict level, int n) {
     for (int c = 0; c < n; ++c) {
         const float v = row[c] - level[c];
@@ -31,10 +36,13 @@ void RemoveRowLevels(const CMatrixRef& m, int first, int last) {
     ForBlocks(m.rows, 256, [&](int begin, int end) { RemoveRowLevels(m, first, last, begin, end); });
 }
 
+// The next row is asked of memory while this one is worked on (a row's
+// trimmed mean takes about as long as reading it from memory).
 void RemoveRowLevels(const CMatrixRef& m, int first, int last, int rowBegin, int rowEnd) {
     const int n = last - first + 1;
     for (int r = rowBegin; r < rowEnd; ++r) {
         float* row = m.Row(r);
+        if (r + 1 < rowEnd) Prefetch(m.Row(r + 1), sizeof(float) * static_cast<std::size_t>(m.cols));
         SubtractLevel(row, m.cols, TrimmedMean(row + first, n));
     }
 }

@@ -95,38 +95,32 @@ double RankSumOfValues(const float* values, int n, int from, int to) {
 // on every processor.
 constexpr int kBuckets = 1024;
 constexpr int kBucketMinimum = 256;  // shorter stretches: selection alone
+constexpr int kTallies = 2;          // counts taken in turn, so that equal neighbours do not wait on each other
 
-ORVEX_VECTOR_CLONES void MapToBuckets(const float* values, int n, float origin, float scale, std::uint16_t* bucket) {
+using Words = std::uint32_t __attribute__((vector_size(64)));  // sixteen lanes
+using Ints = std::int32_t __attribute__((vector_size(64)));
+using HalfFloats = float __attribute__((vector_size(32)));
+using Doubles = double __attribute__((vector_size(64)));
+
+ORVEX_VECTOR_CLONES void MapToBuckets(const float* values, int n, float origin, float scale, std::uint32_t* bucket) {
     constexpr float kLast = kBuckets - 1;
     for (int i = 0; i < n; ++i) {
         const float v = values[i];
-        float t = (v - origin) * scale + 1.0f;
-        t = t < 0.0f ? 0.0f : t;
-        t = t > kLast ? kLast : t;
-        t = v == v ? t : kLast;
-        bucket[i] = static_cast<std::uint16_t>(static_cast<int>(t));
+        float t = (v - origin) * scale + 1.0f;  // NaN only where v is NaN
+        t = t < kLast ? t : kLast;              // NaN too
+        t = t > 0.0f ? t : 0.0f;
+        bucket[i] = static_cast<std::uint32_t>(static_cast<int>(t));
     }
 }
 
-// The values of a bucket are all one value where the lowest and the highest
-// of their bit patterns agree (any order of the patterns tells that).
+// What a pass over the buckets found: the sum of the values in the buckets
+// between the two end buckets, and for each end bucket the and and the or
+// of its values' bit patterns (equal where it holds one value only).
 struct CBracket {
-    double between = 0;                                // the sum of the values in the buckets between
-    std::uint32_t lowMin = 0xFFFFFFFFu, lowMax = 0;    // bit patterns of the lower bucket's values
-    std::uint32_t highMin = 0xFFFFFFFFu, highMax = 0;  // and of the upper one's
+    double between = 0;
+    std::uint32_t lowAnd = 0xFFFFFFFFu, lowOr = 0;
+    std::uint32_t highAnd = 0xFFFFFFFFu, highOr = 0;
 };
-
-using F8 = float __attribute__((vector_size(32)));
-using U8 = std::uint32_t __attribute__((vector_size(32)));
-using I8 = std::int32_t __attribute__((vector_size(32)));
-using H8 = std::uint16_t __attribute__((vector_size(16)));
-using D8 = double __attribute__((vector_size(64)));
-using L8 = std::int64_t __attribute__((vector_size(64)));
-
-void TakeRange(std::uint32_t lo, std::uint32_t hi, std::uint32_t& toLo, std::uint32_t& toHi) {
-    toLo = std::min(toLo, lo);
-    toHi = std::max(toHi, hi);
-}
 
 std::uint32_t Bits(float v) {
     std::uint32_t bits;
@@ -140,121 +134,202 @@ float FromBits(std::uint32_t bits) {
     return v;
 }
 
-// One pass: the sum of the values in buckets low < b < high, in eight
-// lanes folded in a fixed order, and the range of the bit patterns in
-// buckets low and high.
-ORVEX_VECTOR_CLONES CBracket ScanBuckets(const float* values, const std::uint16_t* bucket, int n, int low, int high) {
-    D8 sum = {};
-    U8 lowMin = ~U8{}, lowMax = U8{}, highMin = ~U8{}, highMax = U8{};
-    const I8 lowBucket = I8{} + low, highBucket = I8{} + high;
+// One pass: the sum of the values in buckets low < b < high, in sixteen
+// lanes folded in a fixed order, and the bit patterns' and and or in
+// buckets low and high.  The lanes' masks come from sign bits (buckets and
+// their differences are small), which every vector unit shifts alike.
+ORVEX_VECTOR_CLONES CBracket ScanBuckets(const float* values, const std::uint32_t* bucket, int n, int low, int high) {
+    Doubles sum[2] = {};
+    Ints lowAnd = ~Ints{}, lowOr = Ints{}, highAnd = ~Ints{}, highOr = Ints{};
+    const Ints lowBucket = Ints{} + low, highBucket = Ints{} + high;
     int j = 0;
-    for (; j + 8 <= n; j += 8) {
-        F8 v;
-        H8 b16;
-        U8 k;
-        std::memcpy(&v, values + j, sizeof v);
-        std::memcpy(&b16, bucket + j, sizeof b16);
-        std::memcpy(&k, &v, sizeof k);
-        const I8 b = __builtin_convertvector(b16, I8);
-        const L8 between = __builtin_convertvector((b > lowBucket) & (b < highBucket), L8);
-        sum += between ? __builtin_convertvector(v, D8) : D8{};
-        const I8 inLow = b == lowBucket, inHigh = b == highBucket;
-        lowMin = inLow ? (k < lowMin ? k : lowMin) : lowMin;
-        lowMax = inLow ? (k > lowMax ? k : lowMax) : lowMax;
-        highMin = inHigh ? (k < highMin ? k : highMin) : highMin;
-        highMax = inHigh ? (k > highMax ? k : highMax) : highMax;
+    for (; j + 16 <= n; j += 16) {
+        Ints b, k;
+        std::memcpy(&b, bucket + j, sizeof b);
+        std::memcpy(&k, values + j, sizeof k);
+        const Ints between = ((lowBucket - b) & (b - highBucket)) >> 31;                        // both below zero
+        const Ints inLow = ((b ^ lowBucket) - 1) >> 31, inHigh = ((b ^ highBucket) - 1) >> 31;  // zero
+        const Ints kept = k & between;
+        HalfFloats part[2];
+        std::memcpy(part, &kept, sizeof part);
+        sum[0] += __builtin_convertvector(part[0], Doubles);
+        sum[1] += __builtin_convertvector(part[1], Doubles);
+        lowAnd &= k | ~inLow;
+        lowOr |= k & inLow;
+        highAnd &= k | ~inHigh;
+        highOr |= k & inHigh;
     }
     double lanes[8];
-    std::memcpy(lanes, &sum, sizeof lanes);
+    for (int l = 0; l < 8; ++l) lanes[l] = sum[0][l] + sum[1][l];
     CBracket r;
-    for (int l = 0; l < 8; ++l) {
-        TakeRange(lowMin[l], lowMax[l], r.lowMin, r.lowMax);
-        TakeRange(highMin[l], highMax[l], r.highMin, r.highMax);
+    for (int l = 0; l < 16; ++l) {
+        r.lowAnd &= static_cast<std::uint32_t>(lowAnd[l]);
+        r.lowOr |= static_cast<std::uint32_t>(lowOr[l]);
+        r.highAnd &= static_cast<std::uint32_t>(highAnd[l]);
+        r.highOr |= static_cast<std::uint32_t>(highOr[l]);
     }
     for (; j < n; ++j) {
         const std::uint32_t k = Bits(values[j]);
-        if (bucket[j] > low && bucket[j] < high) lanes[0] += static_cast<double>(values[j]);
-        if (bucket[j] == low) TakeRange(k, k, r.lowMin, r.lowMax);
-        if (bucket[j] == high) TakeRange(k, k, r.highMin, r.highMax);
+        const int b = static_cast<int>(bucket[j]);
+        if (b > low && b < high) lanes[0] += static_cast<double>(values[j]);
+        if (b == low) r.lowAnd &= k, r.lowOr |= k;
+        if (b == high) r.highAnd &= k, r.highOr |= k;
     }
     r.between = ((lanes[0] + lanes[1]) + (lanes[2] + lanes[3])) + ((lanes[4] + lanes[5]) + (lanes[6] + lanes[7]));
     return r;
 }
 
-// The sum of positions [from, to) among the values of bucket `which`
-// (`count` of them, bit patterns lowest .. highest).
-double BucketSum(const float* values, const std::uint16_t* bucket, int n, int which, std::uint32_t lowest,
-                 std::uint32_t highest, int count, int from, int to) {
+// The sum of positions [from, to) among the `m` keys of one bucket
+// (reordered); `bitsAnd` and `bitsOr` as the scan found them.
+double EndSum(std::uint32_t* keys, std::uint32_t* spare, int m, std::uint32_t bitsAnd, std::uint32_t bitsOr, int from,
+              int to) {
     if (from >= to) return 0;
-    if (lowest == highest) return static_cast<double>(FromBits(lowest)) * (to - from);
-    std::uint32_t keys[kMaxRows], spare[kMaxRows];
-    int m = 0;
-    if (count * 16 < n) {  // a few: a branch that is seldom taken
-        for (int i = 0; i < n; ++i)
-            if (bucket[i] == which) keys[m++] = SortKey(values[i]);
-    } else {
+    if (bitsAnd == bitsOr) return static_cast<double>(FromBits(bitsAnd)) * (to - from);
+    return RankSum(keys, spare, m, from, to, 0);
+}
+
+// Whether a lane has its top bit, the lanes folded by halves.
+bool AnyTopBit(const Words& w) {
+    using HalfWords = std::uint32_t __attribute__((vector_size(32)));
+    using QuarterWords = std::uint32_t __attribute__((vector_size(16)));
+    HalfWords half[2];
+    std::memcpy(half, &w, sizeof half);
+    const HalfWords h = half[0] | half[1];
+    QuarterWords quarter[2];
+    std::memcpy(quarter, &h, sizeof quarter);
+    const QuarterWords q = quarter[0] | quarter[1];
+    std::uint64_t words[2];
+    std::memcpy(words, &q, sizeof words);
+    return ((words[0] | words[1]) & 0x8000000080000000u) != 0;
+}
+
+// The keys of the values in buckets low and high (-1: not wanted), in one
+// pass.  Few of them: sixteen buckets at a time are passed over where none
+// is one of the two; many: every key is written and kept where it belongs.
+ORVEX_VECTOR_CLONES void GatherEnds(const float* values, const std::uint32_t* bucket, int n, int low, int high,
+                                    bool few, std::uint32_t* lowKeys, std::uint32_t* highKeys) {
+    const std::uint32_t lowB = static_cast<std::uint32_t>(low), highB = static_cast<std::uint32_t>(high);
+    int inLow = 0, inHigh = 0;
+    if (!few) {
         for (int i = 0; i < n; ++i) {
-            keys[m] = SortKey(values[i]);
-            m += bucket[i] == which;
+            const std::uint32_t k = SortKey(values[i]);
+            lowKeys[inLow] = k;
+            inLow += bucket[i] == lowB;
+            highKeys[inHigh] = k;
+            inHigh += bucket[i] == highB;
+        }
+        return;
+    }
+    // A lane x is zero where (x - 1) & ~x has its top bit (buckets and
+    // their differences stay below 2^31; a bucket not wanted is all ones).
+    const Words lowBucket = Words{} + lowB, highBucket = Words{} + highB, one = Words{} + 1u;
+    auto take = [&](int i) {
+        if (bucket[i] == lowB) lowKeys[inLow++] = SortKey(values[i]);
+        if (bucket[i] == highB) highKeys[inHigh++] = SortKey(values[i]);
+    };
+    int j = 0;
+    for (; j + 16 <= n; j += 16) {
+        Words b;
+        std::memcpy(&b, bucket + j, sizeof b);
+        const Words x = b ^ lowBucket, y = b ^ highBucket;
+        const Words hit = ((x - one) & ~x) | ((y - one) & ~y);
+        if (!AnyTopBit(hit)) continue;
+        for (int i = j; i < j + 16; ++i) take(i);
+    }
+    for (; j < n; ++j) take(j);
+}
+
+using Counts = std::uint16_t __attribute__((vector_size(32)));  // sixteen buckets
+using HalfCounts = std::uint16_t __attribute__((vector_size(16)));
+
+// The totals of the tallies, bucket by bucket and a block of sixteen at a
+// time (no lane can overflow: there are at most 8,192 values).
+void Totals(const std::uint16_t (&count)[kTallies][kBuckets], std::uint16_t* total, int* blockTotal) {
+    for (int block = 0; block < kBuckets / 16; ++block) {
+        Counts t{};
+        for (int k = 0; k < kTallies; ++k) {
+            Counts c;
+            std::memcpy(&c, count[k] + 16 * block, sizeof c);
+            t += c;
+        }
+        std::memcpy(total + 16 * block, &t, sizeof t);
+        HalfCounts half[2];
+        std::memcpy(half, &t, sizeof half);
+        const HalfCounts h = half[0] + half[1];
+        std::uint64_t w[2];
+        std::memcpy(w, &h, sizeof w);
+        std::uint64_t x = w[0] + w[1];
+        x += x >> 32;
+        x += x >> 16;
+        blockTotal[block] = static_cast<int>(x & 0xFFFFu);
+    }
+}
+
+// The range of a sample of 32 values without its lowest and its highest,
+// so that one spike in the sample does not crowd the rest into a few
+// buckets.  A NaN in the sample is passed over (at its start it leaves no
+// range).
+void SampleRange(const float* values, int n, float& origin, float& top) {
+    float least[2] = {std::min(values[0], values[n / 32]), std::max(values[0], values[n / 32])};
+    float most[2] = {least[1], least[0]};
+    for (int s = 2; s < 32; ++s) {
+        const float v = values[static_cast<std::size_t>(s) * static_cast<std::size_t>(n) / 32];
+        if (v < least[1]) {
+            least[1] = std::max(least[0], v);
+            least[0] = std::min(least[0], v);
+        }
+        if (v > most[1]) {
+            most[1] = std::min(most[0], v);
+            most[0] = std::max(most[0], v);
         }
     }
-    return RankSum(keys, spare, m, from, to, 0);
+    origin = least[1];
+    top = most[1];
 }
 
 // The sum of positions [lo, hi) through the buckets; false where a sample
 // gives no scale (its values all equal, or not all finite).
 bool BucketedRankSum(const float* values, int n, int lo, int hi, double& sum) {
-    float origin = values[0], top = values[0];
-    for (int s = 1; s < 32; ++s) {
-        const float v = values[static_cast<std::size_t>(s) * static_cast<std::size_t>(n) / 32];
-        origin = std::min(origin, v);
-        top = std::max(top, v);
-    }
+    float origin, top;
+    SampleRange(values, n, origin, top);
     const float scale = (kBuckets - 2) / (top - origin);
     if (!(top > origin) || !std::isfinite(scale) || !(scale > 0)) return false;
-    std::uint16_t bucket[kMaxRows];
+    std::uint32_t bucket[kMaxRows];
     MapToBuckets(values, n, origin, scale, bucket);
-    std::uint16_t count[2][kBuckets] = {};  // two tallies, so that equal neighbours do not wait on each other
+    std::uint16_t count[kTallies][kBuckets] = {};
     int i = 0;
-    for (; i + 1 < n; i += 2) {
-        ++count[0][bucket[i]];
-        ++count[1][bucket[i + 1]];
-    }
-    if (i < n) ++count[0][bucket[i]];
-    // The buckets that hold positions lo and hi - 1, found a block of 16
-    // buckets at a time.
-    int low = -1, high = 0, beforeLow = 0, beforeHigh = 0, inLow = 0, inHigh = 0;
-    for (int block = 0, before = 0; block < kBuckets; block += 16) {
-        int inBlock = 0;
-        for (int b = block; b < block + 16; ++b) inBlock += count[0][b] + count[1][b];
-        if (before + inBlock <= lo || (low >= 0 && before + inBlock < hi)) {
-            before += inBlock;
-            continue;
-        }
-        for (int b = block; b < block + 16; ++b) {
-            const int c = count[0][b] + count[1][b];
-            if (low < 0 && before + c > lo) {
-                low = b;
-                beforeLow = before;
-                inLow = c;
-            }
-            if (before + c >= hi) {
-                high = b;
-                beforeHigh = before;
-                inHigh = c;
-                block = kBuckets;
-                break;
-            }
-            before += c;
-        }
-    }
+    for (; i + kTallies <= n; i += kTallies)
+        for (int t = 0; t < kTallies; ++t) ++count[t][bucket[i + t]];
+    for (; i < n; ++i) ++count[0][bucket[i]];
+    // The buckets that hold positions lo and hi - 1: the totals of blocks
+    // of 16 buckets first, then the buckets of the blocks that hold them.
+    constexpr int kBlock = 16;
+    std::uint16_t total[kBuckets];
+    int blockTotal[kBuckets / kBlock];
+    Totals(count, total, blockTotal);
+    auto find = [&](int position, int& before) {  // the bucket; before: the values below it
+        int block = 0;
+        before = 0;
+        while (before + blockTotal[block] <= position) before += blockTotal[block++];
+        int b = block * kBlock;
+        while (before + total[b] <= position) before += total[b++];
+        return b;
+    };
+    int beforeLow = 0, beforeHigh = 0;
+    const int low = find(lo, beforeLow), high = find(hi - 1, beforeHigh);
+    const int inLow = total[low], inHigh = total[high];
     const CBracket r = ScanBuckets(values, bucket, n, low, high);
     sum = r.between;
+    const bool lowWanted = r.lowAnd != r.lowOr, highWanted = low != high && r.highAnd != r.highOr;
+    std::uint32_t lowKeys[kMaxRows], highKeys[kMaxRows], spare[kMaxRows];
+    if (lowWanted || highWanted)
+        GatherEnds(values, bucket, n, lowWanted ? low : -1, highWanted ? high : -1,
+                   ((lowWanted ? inLow : 0) + (highWanted ? inHigh : 0)) * 16 < n, lowKeys, highKeys);
     if (low == high) {
-        sum += BucketSum(values, bucket, n, low, r.lowMin, r.lowMax, inLow, lo - beforeLow, hi - beforeLow);
+        sum += EndSum(lowKeys, spare, inLow, r.lowAnd, r.lowOr, lo - beforeLow, hi - beforeLow);
     } else {
-        sum += BucketSum(values, bucket, n, low, r.lowMin, r.lowMax, inLow, lo - beforeLow, inLow);
-        sum += BucketSum(values, bucket, n, high, r.highMin, r.highMax, inHigh, 0, hi - beforeHigh);
+        sum += EndSum(lowKeys, spare, inLow, r.lowAnd, r.lowOr, lo - beforeLow, inLow);
+        sum += EndSum(highKeys, spare, inHigh, r.highAnd, r.highOr, 0, hi - beforeHigh);
     }
     return true;
 }

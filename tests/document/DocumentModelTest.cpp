@@ -188,6 +188,48 @@ TEST_F(DocumentModel, RangesAreTruncatedTowardZero) {
     EXPECT_EQ(doc->m_3DRangeXMax, 400);
 }
 
+// Row and column ranges run in vector lanes; they are those of one scan
+// wherever in a row the extremes lie (every column of a row of 100: the
+// lanes' blocks and the tail), with a NaN passed over past a row's start and
+// kept at it.
+TEST_F(DocumentModel, RowAndColumnRangesOfAWideSpectrumAreThoseOfOneScan) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const int rows = 203, cols = 100;
+    doc->m_3DRows = rows;
+    doc->m_3DCols = cols;
+    for (int r = 0; r < rows; ++r) {
+        float* row = doc->m_3DData[r];
+        for (int c = 0; c < cols; ++c) row[c] = 50.0f + static_cast<float>((r + c) % 7);
+        row[r % cols] = -1.0f - static_cast<float>(r);
+        row[(r * 7 + 3) % cols] = 1000.0f + static_cast<float>(r);
+        row[(r * 11 + 5) % cols] = r % 3 == 0 ? nan : row[(r * 11 + 5) % cols];
+    }
+    doc->m_3DData[rows - 1][0] = nan;  // its row's range is 0 .. 0
+    doc->UpdateRanges();
+    auto trunc = [](float v) { return std::isnan(v) ? 0 : static_cast<int>(v); };
+    std::vector<float> lo(doc->m_3DData[0], doc->m_3DData[0] + cols), hi = lo;
+    for (int r = 0; r < rows; ++r) {
+        const float* row = doc->m_3DData[r];
+        float rowLo = row[0], rowHi = row[0];
+        for (int c = 0; c < cols; ++c) {
+            rowLo = row[c] < rowLo ? row[c] : rowLo;
+            rowHi = row[c] > rowHi ? row[c] : rowHi;
+            lo[static_cast<std::size_t>(c)] =
+                row[c] < lo[static_cast<std::size_t>(c)] ? row[c] : lo[static_cast<std::size_t>(c)];
+            hi[static_cast<std::size_t>(c)] =
+                row[c] > hi[static_cast<std::size_t>(c)] ? row[c] : hi[static_cast<std::size_t>(c)];
+        }
+        EXPECT_EQ(doc->m_3DArrA[r], trunc(rowLo)) << r;
+        EXPECT_EQ(doc->m_3DArrB[r], trunc(rowHi)) << r;
+    }
+    for (int c = 0; c < cols; ++c) {
+        EXPECT_EQ(doc->m_3DArrC[c], trunc(lo[static_cast<std::size_t>(c)])) << c;
+        EXPECT_EQ(doc->m_3DArrD[c], trunc(hi[static_cast<std::size_t>(c)])) << c;
+    }
+    EXPECT_EQ(doc->m_3DArrA[rows - 1], 0);
+    EXPECT_EQ(doc->m_3DArrA[150], -151);
+}
+
 // A tall spectrum is scanned in blocks of rows on several cores; the column
 // ranges are those of one scan from row 0 that takes a strictly smaller
 // (larger) value, NaN included wherever it lies: at row 0 it stays, later

@@ -261,7 +261,7 @@ TEST(Background3DKernels, TrimmedMeanOfTheMiddleOfTheSortedValues) {
 // part of the split and of the buckets: many equal values, all equal,
 // sorted either way, NaN and infinities (in the sample of 32 and past it),
 // one value most of the time (buckets of one value), a spike far above the
-// rest (crowded buckets).
+// rest (one in the sample, which the scale leaves out).
 TEST(Background3DKernels, TrimmedMeanOfLongStretchesAsOfTheSortedValues) {
     const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
     std::mt19937 rng(11);
@@ -305,6 +305,54 @@ TEST(Background3DKernels, TrimmedMeanOfLongStretchesAsOfTheSortedValues) {
     // A NaN among the middle values is the mean's.
     const float some[7] = {nan, nan, nan, nan, nan, 1, 2};
     EXPECT_TRUE(std::isnan(TrimmedMean(some, 7)));
+}
+
+// The long-stretch reference: the mean of sorted positions n/6 .. 5n/6 - 1,
+// summed in long double and rounded to float once.
+float SortedMiddleMean(std::vector<float> v) {
+    const int n = static_cast<int>(v.size()), lo = n / 6, hi = 5 * n / 6;
+    std::sort(v.begin(), v.end());
+    long double sum = 0;
+    for (int i = lo; i < hi; ++i) sum += v[static_cast<std::size_t>(i)];
+    return static_cast<float>(sum / (hi - lo));
+}
+
+// The values that decide the ends of the middle may lie in the last few
+// values, past the vector passes' blocks of sixteen.  Two layouts, at tails
+// of 8 and 15 values: (a) values spread wide, each end's value with a twin
+// one step above it at the very end (ends of two values, picked out one at
+// a time); (b) a sample (every n/32-th value) that sets the scale above
+// most values, so that the lowest bucket holds hundreds of one value and,
+// last of all, a single other one inside the middle (and the same mirrored
+// at the top).
+TEST(Background3DKernels, TrimmedMeanSeesTheEndValuesInTheLastFewValues) {
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> u(0, 1000);
+    for (int n : {1000, 2047}) {
+        const int lo = n / 6, hi = 5 * n / 6;
+        std::vector<float> spread(static_cast<std::size_t>(n));
+        for (float& v : spread) v = u(rng);
+        std::vector<float> sorted = spread;
+        std::sort(sorted.begin(), sorted.end());
+        spread[static_cast<std::size_t>(n - 1)] = std::nextafter(sorted[static_cast<std::size_t>(lo)], 2000.0f);
+        spread[static_cast<std::size_t>(n - 2)] = std::nextafter(sorted[static_cast<std::size_t>(hi - 1)], 2000.0f);
+        EXPECT_EQ(TrimmedMean(spread.data(), n), SortedMiddleMean(spread)) << n;
+
+        for (bool top : {false, true}) {
+            // Buckets ten wide (a sample from 0 to 10,220); a third of the
+            // values one value, at the bottom (top) of the order, with one
+            // more of its bucket last of all.
+            std::vector<float> crowded(static_cast<std::size_t>(n));
+            for (int i = 0; i < n; ++i) {
+                const float other = (top ? 1000.0f : 8000.0f) + 10.0f * static_cast<float>(i % 17);
+                crowded[static_cast<std::size_t>(i)] = i % 3 == 0 ? (top ? 5005.0f : 1005.0f) : other;
+            }
+            for (int s : {0, 1, 30, 31})
+                crowded[static_cast<std::size_t>(s) * static_cast<std::size_t>(n) / 32] = s < 2 ? 0.0f : 10220.0f;
+            crowded[static_cast<std::size_t>(n - 1)] = top ? 5002.0f : 1008.0f;
+            EXPECT_EQ(TrimmedMean(crowded.data(), n), SortedMiddleMean(crowded)) << n << " " << top;
+        }
+    }
 }
 
 TEST(Background3DKernels, StripeLevelsAreSubtractedDownToZero) {
