@@ -35,6 +35,8 @@ double WeightSigma(float x, float y, int weightVar, float weightExp);
 // bytes keep it.
 spare::CMeasurementField MeasurementOf(const CInstrumentRecord& r);
 
+struct CPendingRows;  // a snapshot's spectrum rows still to be copied (UndoState.cpp)
+
 class COrvexDoc {
 public:
     explicit COrvexDoc(Ui& ui);
@@ -148,6 +150,12 @@ public:
     // and the scan after it are one pass over the matrix.  The ranges are
     // then those of a full scan.
     void ChangeSpectrumRows(const std::function<void(int first, int end)>& change);
+    // TakeUndoSnapshot(command) and ChangeSpectrumRows(change) in one pass:
+    // each piece of rows goes into the snapshot just before it changes,
+    // while it is in the cache.  For a command whose only change of the
+    // data is `change`; where the budget cannot hold the snapshot the change
+    // still runs, as after TakeUndoSnapshot.
+    void ChangeSpectrumRowsWithUndo(int command, const std::function<void(int first, int end)>& change);
     // The ranges after one cell of the spectrum changed: its row's, its
     // column's and the intensity range.
     void UpdateSpectrumCellRanges(int row, int col);
@@ -507,7 +515,11 @@ private:
     // `lengths` (where given) receives how far each trimmed array of the
     // scope is in use now, in the order the parts visit them; RestorePiece
     // takes them (where given) instead of measuring the arrays again.
-    bool CapturePiece(const CUndoScope& scope, CUndoPiece& piece, std::vector<int>* lengths = nullptr);
+    // With `pending`, the spectrum's rows are left for pending to copy (the
+    // rest of the piece is written).
+    bool CapturePiece(const CUndoScope& scope, CUndoPiece& piece, std::vector<int>* lengths = nullptr,
+                      CPendingRows* pending = nullptr);
+    bool TrySnapshot(int command, const CUndoScope& scope, int mergeKey, CPendingRows* pending);
     std::size_t UndoScopeBytes(const CUndoScope& scope);
     void RestorePiece(CUndoPiece& piece, const std::vector<int>* lengths = nullptr);
     void ReturnTo(const CUndoEntry& e);

@@ -51,6 +51,10 @@ bool COrvexDoc::TakeUndoSnapshot(int command, const CUndoScope& scope, int merge
 }
 
 bool COrvexDoc::TryUndoSnapshot(int command, const CUndoScope& scope, int mergeKey) {
+    return TrySnapshot(command, scope, mergeKey, nullptr);
+}
+
+bool COrvexDoc::TrySnapshot(int command, const CUndoScope& scope, int mergeKey, CPendingRows* pending) {
     m_bChanged = 1;
     ++m_dataChanges;
     if (mergeKey != 0 && !m_undo.CanRedo()) {
@@ -62,7 +66,7 @@ bool COrvexDoc::TryUndoSnapshot(int command, const CUndoScope& scope, int mergeK
     m_undo.DropRedo();
     CUndoEntry entry{command, mergeKey, m_b3D, m_2DPrevCurve, {}};
     entry.pieces.emplace_back();
-    if (!CapturePiece(scope, entry.pieces.back())) return false;
+    if (!CapturePiece(scope, entry.pieces.back(), nullptr, pending)) return false;
     const std::size_t bytes = CUndoHistory::EntryBytes(entry), largest = CUndoHistory::LargestPiece(entry);
     m_undo.PushUndo(std::move(entry));
     m_undo.Reserve(bytes, largest);

@@ -111,12 +111,29 @@ void RowsOnCores(const std::vector<std::size_t>& at, const RowCopy& copy) {
     });
 }
 
+}  // namespace
+
+// A spectrum's rows that a snapshot holds room for and has not copied yet:
+// row r goes to base + at[r], `lengths[r]` values of it.
+struct CPendingRows {
+    std::uint8_t* base = nullptr;  // none: nothing to copy
+    std::vector<std::size_t> at;
+    std::vector<int> lengths;
+    const float* first = nullptr;
+    int cols = 0;
+    void Copy(int begin, int end) const;
+};
+
+namespace {
+
 // Copies the document's fields into a block, the trimmed rows at the
-// lengths the sizer found.
+// lengths the sizer found (a spectrum's rows left to `pending`, where
+// given).
 struct CWriter {
     std::uint8_t* p;
     CUndoPiece& piece;
     const int* lengths;
+    CPendingRows* pending = nullptr;
     void Bytes(const void* src, std::size_t n) {
         std::memcpy(p, src, n);
         p += n;
@@ -138,12 +155,19 @@ struct CWriter {
         for (int r = 0; r < rows; ++r)
             at[static_cast<std::size_t>(r) + 1] =
                 at[static_cast<std::size_t>(r)] + sizeof(int) + 4 * static_cast<std::size_t>(lengths[r]);
-        RowsOnCores(at, [&](int r, std::size_t offset) {
-            CWriter row{p + offset, piece, lengths + r};
-            row.Trimmed(first + static_cast<std::size_t>(r) * kMaxCols, cols, ZeroWords());
-        });
+        if (pending != nullptr) {
+            *pending = {p, at, {lengths, lengths + rows}, first, cols};
+        } else {
+            RowsOnCores(at, [&](int r, std::size_t offset) { CopyRow(p + offset, first, r, cols, lengths[r]); });
+        }
         p += at.back();
         lengths += rows;
+    }
+    // Row r of a spectrum as a trimmed row of `length` values.
+    static void CopyRow(std::uint8_t* to, const float* first, int r, int cols, int length) {
+        CUndoPiece unused;
+        CWriter row{to, unused, &length};
+        row.Trimmed(first + static_cast<std::size_t>(r) * kMaxCols, cols, ZeroWords());
     }
     // The document's background spectrum goes to the snapshot as it is; the
     // document gets an empty one (fresh pages: nothing is touched).
@@ -399,7 +423,24 @@ std::size_t COrvexDoc::UndoScopeBytes(const CUndoScope& scope) {
     return sizer.bytes;
 }
 
-bool COrvexDoc::CapturePiece(const CUndoScope& scope, CUndoPiece& piece, std::vector<int>* lengths) {
+void CPendingRows::Copy(int begin, int end) const {
+    if (base == nullptr) return;
+    end = std::min(end, static_cast<int>(lengths.size()));
+    for (int r = std::max(begin, 0); r < end; ++r)
+        CWriter::CopyRow(base + at[static_cast<std::size_t>(r)], first, r, cols, lengths[static_cast<std::size_t>(r)]);
+}
+
+void COrvexDoc::ChangeSpectrumRowsWithUndo(int command, const std::function<void(int first, int end)>& change) {
+    CPendingRows pending;
+    if (!TrySnapshot(command, CurrentDataScope(), 0, &pending)) UndoOutOfMemory();
+    ChangeSpectrumRows([&](int first, int end) {
+        pending.Copy(first, end);
+        change(first, end);
+    });
+}
+
+bool COrvexDoc::CapturePiece(const CUndoScope& scope, CUndoPiece& piece, std::vector<int>* lengths,
+                             CPendingRows* pending) {
     std::vector<int> measured;
     measured.reserve(64);  // the arrays of a scope of curves, without reallocation
     CSizer sizer;
@@ -409,7 +450,7 @@ bool COrvexDoc::CapturePiece(const CUndoScope& scope, CUndoPiece& piece, std::ve
     if (!m_undo.Acquire(sizer.bytes, piece.block)) return false;
     piece.scope = scope;
     piece.bytes = sizer.bytes;
-    CWriter writer{piece.block.data.get(), piece, measured.data()};
+    CWriter writer{piece.block.data.get(), piece, measured.data(), pending};
     for (const CUndoPart& part : scope) VisitUndoPart(part, writer);
     if (lengths != nullptr) *lengths = std::move(measured);
     return true;

@@ -54,16 +54,23 @@ void OnAutoBackground3D(COrvexDoc& d) {  // 32849
         d.GetUi().MessageBox("指定的本底数据太少，请重新设置参数。");
         return;
     }
-    d.TakeUndoSnapshot(32849);
-    // The last step over the rows scans them for the ranges as it goes.
+    // The last step over the rows scans them for the ranges as it goes; a
+    // single step takes the snapshot on the way too.
     const CMatrixRef m = MatrixOf(d);
     if (columns) {
-        if (rows) RemoveRowLevels(m, cs, ce);
+        if (rows) {
+            d.TakeUndoSnapshot(32849);
+            RemoveRowLevels(m, cs, ce);
+        }
         float level[kMaxCols];
         ColumnLevels(m, dlg.m_curveFrom, dlg.m_curveTo, level);
-        d.ChangeSpectrumRows([&](int first, int end) { SubtractColumnLevels(m, level, first, end); });
+        auto subtract = [&](int first, int end) { SubtractColumnLevels(m, level, first, end); };
+        if (rows)
+            d.ChangeSpectrumRows(subtract);
+        else
+            d.ChangeSpectrumRowsWithUndo(32849, subtract);
     } else {
-        d.ChangeSpectrumRows([&](int first, int end) { RemoveRowLevels(m, cs, ce, first, end); });
+        d.ChangeSpectrumRowsWithUndo(32849, [&](int first, int end) { RemoveRowLevels(m, cs, ce, first, end); });
     }
     SpectrumRowsChanged(d);
 }

@@ -14,12 +14,12 @@
 namespace orvex {
 
 void OnCorrectIntensity(COrvexDoc& d) {  // 32861
-    d.TakeUndoSnapshot(32861);
-    // The rows are scanned for the ranges as they are divided.
+    // The rows go into the snapshot and are scanned for the ranges as they
+    // are divided.
     const CMatrixRef m = MatrixOf(d);
     double divisor[kMaxCols];
     const int uncorrected = DetectorDivisors(d.m_3DXAxis, m.cols, divisor);
-    d.ChangeSpectrumRows([&](int first, int end) { DivideRows(m, divisor, first, end); });
+    d.ChangeSpectrumRowsWithUndo(32861, [&](int first, int end) { DivideRows(m, divisor, first, end); });
     if (uncorrected > 0) {
         d.m_strInfo += Format("\r\n有%d个波长通道的探测器响应为0，其数据未校正。", uncorrected);
         d.RefreshInfoPane(0);
@@ -42,11 +42,11 @@ void OnFuseData(COrvexDoc& d) {  // 32908
         d.GetUi().MessageBox(Format("发光曲线有%d个点，三维光谱有%d个温度点，无法融合。", d.m_points, d.Rows3D()));
         return;
     }
-    d.TakeUndoSnapshot(32908);
-    // The rows are scanned for the ranges as they are fused.
+    // The rows go into the snapshot and are scanned for the ranges as they
+    // are fused.
     const CMatrixRef m = MatrixOf(d);
     const float divisor = FusionDivisor(m);
-    d.ChangeSpectrumRows([&](int first, int end) { FuseRows(m, d.m_y, divisor, first, end); });
+    d.ChangeSpectrumRowsWithUndo(32908, [&](int first, int end) { FuseRows(m, d.m_y, divisor, first, end); });
     SpectrumRowsChanged(d);
 }
 

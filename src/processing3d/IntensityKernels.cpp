@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "document/DocLimits.h"
+#include "platform/VectorClones.h"
 #include "platform/Workers.h"
 
 namespace orvex {
@@ -22,7 +23,7 @@ constexpr ResponseTerm kResponse[7] = {
 
 // A row's intensities divided by their columns' divisors, where the
 // quotient is a finite float.
-void DivideRow(float* __restrict row, const double* __restrict divisor, int cols) {
+ORVEX_VECTOR_CLONES void DivideRow(float* __restrict row, const double* __restrict divisor, int cols) {
     for (int c = 0; c < cols; ++c) {
         const float q = static_cast<float>(row[c] / divisor[c]);
         row[c] = std::isfinite(q) ? q : row[c];
@@ -94,7 +95,7 @@ float FusionDivisor(const CMatrixRef& m) {
     return static_cast<float>(n);
 }
 
-void FuseRows(const CMatrixRef& m, const float* y, float divisor, int rowBegin, int rowEnd) {
+ORVEX_VECTOR_CLONES void FuseRows(const CMatrixRef& m, const float* y, float divisor, int rowBegin, int rowEnd) {
     for (int i = rowBegin; i < rowEnd; ++i) {
         float* row = m.Row(i);
         const float weight = y[i] + 1000;

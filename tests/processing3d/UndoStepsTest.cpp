@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../document/DocTestUtil.h"
+#include "DocFixture3D.h"
 #include "DocState.h"
 #include "document/HeaderLayout.h"
 #include "processing2d/Commands2D.h"
@@ -225,6 +226,67 @@ TEST_F(UndoSteps, AWholeBackgroundCountsWholeAgainstTheBudget) {
             EXPECT_EQ(d.m_3DBackgroundBytes, 300 * row);
         } else if (sysconf(_SC_PAGESIZE) == static_cast<long>(page)) {
             EXPECT_EQ(d.m_3DBackgroundBytes, 270 * page);  // the first page of each row not all zero
+        }
+    }
+}
+
+// The commands that copy each piece of rows into their snapshot just
+// before they change it: Undo gives back every cell and field as it was
+// before (rows of several lengths up to their last value that is not zero,
+// 1,000 rows: several blocks and a last piece shorter than the others),
+// Redo the state after; stripes both ways (a snapshot taken first) beside
+// them.  Without room for the snapshot the command still runs and says that
+// it cannot be undone.
+TEST_F(UndoSteps, CommandsThatCopyRowsAsTheyChangeThemUndoToEveryCellBefore) {
+    struct Case {
+        const char* name;
+        std::function<void(COrvexDoc&, test::CFakeUi&)> run;
+    } cases[] = {
+        {"stripes along the rows",
+         [](COrvexDoc& e, test::CFakeUi& u) {
+             u.dialogAnswers.push_back(Enter({{1135, "", 0}, {1138, "401", 0}, {1139, "430", 0}}));
+             OnAutoBackground3D(e);
+         }},
+        {"stripes along the columns",
+         [](COrvexDoc& e, test::CFakeUi& u) {
+             u.dialogAnswers.push_back(Enter({{1135, "", 1}, {1140, "3", 0}, {1141, "700", 0}}));
+             OnAutoBackground3D(e);
+         }},
+        {"stripes both ways",
+         [](COrvexDoc& e, test::CFakeUi& u) {
+             u.dialogAnswers.push_back(
+                 Enter({{1135, "", 2}, {1138, "401", 0}, {1139, "430", 0}, {1140, "3", 0}, {1141, "700", 0}}));
+             OnAutoBackground3D(e);
+         }},
+        {"intensity correction", [](COrvexDoc& e, test::CFakeUi&) { OnCorrectIntensity(e); }},
+        {"fusion", [](COrvexDoc& e, test::CFakeUi&) { OnFuseData(e); }},
+    };
+    const int rows = 1000, cols = 37;
+    for (bool room : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (room ? "" : ", without room"));
+            test::CFakeUi ui2;
+            auto owner = std::make_unique<COrvexDoc>(ui2);
+            COrvexDoc& e = *owner;
+            test::FillSpectrum(e, rows, cols, 400, [](int r, int k) {
+                return k > (r * 7) % cols ? 0.0f : static_cast<float>((r * 31 + k * 17) % 997) + 1.0f;
+            });
+            e.m_points = rows;  // the glow curve that fusion pairs with the rows
+            for (int i = 0; i < rows; ++i) e.m_y[i] = static_cast<float>(i % 50) + 20.0f;
+            if (!room) e.SetUndoBudget(64 << 10);
+            const CDocState before(e);
+            c.run(e, ui2);
+            const CDocState after(e);
+            ASSERT_NE(after, before);
+            if (!room) {
+                EXPECT_FALSE(e.UndoHistory().CanUndo());
+                EXPECT_NE(e.m_strInfo.find("撤消内存不足：这一步无法撤消。"), std::string::npos);
+                continue;
+            }
+            e.OnEditUndo();
+            EXPECT_TRUE(before.Matches(e)) << before.DifferenceFrom(e);
+            e.OnEditRedo();
+            EXPECT_TRUE(after.Matches(e)) << after.DifferenceFrom(e);
         }
     }
 }
