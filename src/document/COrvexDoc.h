@@ -154,8 +154,8 @@ public:
     // each piece of rows goes into the snapshot just before it changes,
     // while it is in the cache.  For a command whose only change of the
     // data is `change`; where the budget cannot hold the snapshot the change
-    // still runs, as after TakeUndoSnapshot.
-    void ChangeSpectrumRowsWithUndo(int command, const std::function<void(int first, int end)>& change);
+    // still runs, as after TakeUndoSnapshot (false then).
+    bool ChangeSpectrumRowsWithUndo(int command, const std::function<void(int first, int end)>& change);
     // The ranges after one cell of the spectrum changed: its row's, its
     // column's and the intensity range.
     void UpdateSpectrumCellRanges(int row, int col);
@@ -212,6 +212,8 @@ public:
     void RefreshInfoPane(int kind);
     static constexpr std::size_t kMessageLogLimit = std::size_t{1} << 20, kMessageLogKeep = 768u << 10;
     static constexpr const char* kMessageLogCut = "……较早的信息已删去，只保留最新的部分。\r\n";
+    // The line the log gets for a step the history had no room for.
+    static constexpr const char* kCannotUndo = "\r\n撤消内存不足：这一步无法撤消。";
     // Fits the information pane's boxes to its size (at every full redraw).
     void LayoutInfoPane();
 

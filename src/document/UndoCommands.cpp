@@ -99,7 +99,7 @@ void COrvexDoc::CancelUndoSnapshot() {
 }
 
 void COrvexDoc::UndoOutOfMemory() {
-    m_strInfo += "\r\n撤消内存不足：这一步无法撤消。";
+    m_strInfo += kCannotUndo;
     RefreshInfoPane(0);
 }
 

@@ -430,13 +430,15 @@ void CPendingRows::Copy(int begin, int end) const {
         CWriter::CopyRow(base + at[static_cast<std::size_t>(r)], first, r, cols, lengths[static_cast<std::size_t>(r)]);
 }
 
-void COrvexDoc::ChangeSpectrumRowsWithUndo(int command, const std::function<void(int first, int end)>& change) {
+bool COrvexDoc::ChangeSpectrumRowsWithUndo(int command, const std::function<void(int first, int end)>& change) {
     CPendingRows pending;
-    if (!TrySnapshot(command, CurrentDataScope(), 0, &pending)) UndoOutOfMemory();
+    const bool kept = TrySnapshot(command, CurrentDataScope(), 0, &pending);
+    if (!kept) UndoOutOfMemory();
     ChangeSpectrumRows([&](int first, int end) {
         pending.Copy(first, end);
         change(first, end);
     });
+    return kept;
 }
 
 bool COrvexDoc::CapturePiece(const CUndoScope& scope, CUndoPiece& piece, std::vector<int>* lengths,

@@ -2,7 +2,6 @@
 // spikes along both axes, compression, windows, smoothing, intensity
 // correction, contour display, the z factor and the summary in the log.
 #include "platform/Format.h"
-#include "platform/Workers.h"
 #include "processing2d/SmoothingKernels.h"
 #include "processing3d/Background3DKernels.h"
 #include "processing3d/ChannelKernels.h"
@@ -34,21 +33,19 @@ std::string PipelineRefusal(const C3Ddefault& s) {
 }
 
 void RunPipeline3D(COrvexDoc& d, const C3Ddefault& s) {
-    d.TakeUndoSnapshot(32889);
-    d.m_bContour = 0;
-    d.m_3DRegionStart = 0;
-    d.m_3DRegionEnd = d.Cols3D() - 1;
-
-    // The fixed level and the spikes along the rows in one pass: each row
-    // is done with both while it is in the cache.
+    // The snapshot, the fixed level and the spikes along the rows in one
+    // pass: each row is done with all three while it is in the cache.
     const CMatrixRef m = MatrixOf(d);
     const auto level = static_cast<float>(s.m_background), ratio = static_cast<float>(s.m_spikeRatio);
-    ForBlocks(m.rows, 256, [m, level, ratio](int first, int end) {
+    const bool undoable = d.ChangeSpectrumRowsWithUndo(32889, [m, level, ratio](int first, int end) {
         for (int r = first; r < end; ++r) {
             SubtractFixedLevel(m.Row(r), m.cols, level);
             RemoveSpikes(m.Row(r), 0, m.cols - 1, ratio);
         }
     });
+    d.m_bContour = 0;
+    d.m_3DRegionStart = 0;
+    d.m_3DRegionEnd = d.Cols3D() - 1;
     // Along the temperature axis each wavelength channel is treated as the
     // same test on the transposed spectrum would treat it, without
     // transposing (so a spectrum of more than 2048 points is treated too);
@@ -91,6 +88,7 @@ void RunPipeline3D(COrvexDoc& d, const C3Ddefault& s) {
         "波长数据现为%d道，温度数据现为%d道。",
         s.m_xCompress, s.m_yCompress, s.m_xSmooth, s.m_ySmooth, s.m_xFrom, s.m_xTo, s.m_yFrom, s.m_yTo, d.m_3DCols,
         d.m_3DRows);
+    if (!undoable) d.m_strInfo += COrvexDoc::kCannotUndo;  // the report takes the log's place: the line stays
     d.RefreshInfoPane(0);
     SpectrumChanged(d);
 }

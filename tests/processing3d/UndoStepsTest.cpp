@@ -234,8 +234,8 @@ TEST_F(UndoSteps, AWholeBackgroundCountsWholeAgainstTheBudget) {
 // before they change it: Undo gives back every cell and field as it was
 // before (rows of several lengths up to their last value that is not zero,
 // 1,000 rows: several blocks and a last piece shorter than the others),
-// Redo the state after; stripes both ways (a snapshot taken first) beside
-// them.  Without room for the snapshot the command still runs and says that
+// Redo the state after (the pipeline's first step too); stripes both ways
+// (a snapshot taken first) beside them.  Without room for the snapshot the command still runs and says that
 // it cannot be undone.
 TEST_F(UndoSteps, CommandsThatCopyRowsAsTheyChangeThemUndoToEveryCellBefore) {
     struct Case {
@@ -260,6 +260,19 @@ TEST_F(UndoSteps, CommandsThatCopyRowsAsTheyChangeThemUndoToEveryCellBefore) {
          }},
         {"intensity correction", [](COrvexDoc& e, test::CFakeUi&) { OnCorrectIntensity(e); }},
         {"fusion", [](COrvexDoc& e, test::CFakeUi&) { OnFuseData(e); }},
+        {"the pipeline, every step on",
+         [](COrvexDoc& e, test::CFakeUi&) {
+             C3Ddefault s;
+             s.m_xCompress = s.m_yCompress = 1;
+             s.m_xSmooth = s.m_ySmooth = 2;
+             s.m_xFrom = 402;
+             s.m_xTo = 430;
+             s.m_yFrom = 310;
+             s.m_yTo = 1200;
+             s.m_correct = 1;
+             s.m_zFactor = 0.5f;
+             RunPipeline3D(e, s);
+         }},
     };
     const int rows = 1000, cols = 37;
     for (bool room : {true, false}) {
