@@ -109,9 +109,15 @@ void OnSetBackground3D(COrvexDoc& d) {  // 32901
 }
 
 void OnSubtractBackground3D(COrvexDoc& d) {  // 32902
-    d.TakeUndoSnapshot(32902);
-    SubtractElementwise(d.m_3DData[0], d.m_3DBackground[0], CellsOfRowsInUse(d));
-    SpectrumChanged(d);
+    // The rows go into the snapshot and are scanned for the ranges as the
+    // background comes off them.
+    float* data = d.m_3DData[0];
+    const float* background = d.m_3DBackground[0];
+    d.ChangeSpectrumRowsWithUndo(32902, [&](int first, int end) {
+        SubtractElementwise(data, background, std::size_t{kMaxCols} * static_cast<std::size_t>(first),
+                            std::size_t{kMaxCols} * static_cast<std::size_t>(end));
+    });
+    SpectrumRowsChanged(d);
 }
 
 void OnClearBackground3D(COrvexDoc& d) {  // 32903

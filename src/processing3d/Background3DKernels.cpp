@@ -11,6 +11,8 @@ namespace orvex {
 
 namespace {
 
+constexpr std::size_t kZeroPiece = 1024;  // one page of floats
+
 ORVEX_VECTOR_CLONES void SubtractLevel(float* row, int n, float level) {
     for (int c = 0; c < n; ++c) {
         const float v = row[c] - level;
@@ -79,19 +81,22 @@ void SubtractFixedLevel(const CMatrixRef& m, float level) {
 void SubtractFixedLevel(float* row, int cols, float level) { SubtractLevel(row, cols - 1, level); }
 
 void SubtractElementwise(float* values, const float* background, std::size_t n) {
-    constexpr std::size_t kPiece = 1024;  // one page of floats
-    const int pieces = static_cast<int>((n + kPiece - 1) / kPiece);
+    const int pieces = static_cast<int>((n + kZeroPiece - 1) / kZeroPiece);
     ForBlocks(pieces, 256, [=](int first, int end) {
-        static const float zeros[kPiece] = {};
-        const std::size_t stop = std::min(n, static_cast<std::size_t>(end) * kPiece);
-        for (std::size_t start = static_cast<std::size_t>(first) * kPiece; start < stop; start += kPiece) {
-            const std::size_t len = std::min(kPiece, n - start);
-            const float* b = background + start;
-            if (std::memcmp(b, zeros, len * sizeof(float)) == 0) continue;
-            float* v = values + start;
-            for (std::size_t i = 0; i < len; ++i) v[i] -= b[i];
-        }
+        const std::size_t from = static_cast<std::size_t>(first) * kZeroPiece;
+        SubtractElementwise(values, background, from, std::min(n, static_cast<std::size_t>(end) * kZeroPiece));
     });
+}
+
+void SubtractElementwise(float* values, const float* background, std::size_t from, std::size_t to) {
+    static const float zeros[kZeroPiece] = {};
+    for (std::size_t start = from; start < to; start += kZeroPiece) {
+        const std::size_t len = std::min(kZeroPiece, to - start);
+        const float* b = background + start;
+        if (std::memcmp(b, zeros, len * sizeof(float)) == 0) continue;
+        float* v = values + start;
+        for (std::size_t i = 0; i < len; ++i) v[i] -= b[i];
+    }
 }
 
 }  // namespace orvex

@@ -33,5 +33,8 @@ void SubtractFixedLevel(float* row, int cols, float level);
 // background whose bytes are all zero are passed over (subtracting +0
 // changes no value), so untouched storage stays unmapped.
 void SubtractElementwise(float* values, const float* background, std::size_t n);
+// The same for the cells from .. to - 1 alone, on the calling thread (from
+// a multiple of 1,024: the pieces are those of the whole).
+void SubtractElementwise(float* values, const float* background, std::size_t from, std::size_t to);
 
 }  // namespace orvex

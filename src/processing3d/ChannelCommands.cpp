@@ -51,9 +51,11 @@ void OnCompressTemperature(COrvexDoc& d) {  // 32909
 }
 
 void OnSmoothWavelength(COrvexDoc& d) {  // 32838
-    d.TakeUndoSnapshot(32838);
-    SmoothRows(MatrixOf(d), 100);
-    SpectrumChanged(d);
+    // The rows go into the snapshot and are scanned for the ranges as they
+    // are smoothed.
+    const CMatrixRef m = MatrixOf(d);
+    d.ChangeSpectrumRowsWithUndo(32838, [&](int first, int end) { SmoothRows(m, 100, 1, first, end); });
+    SpectrumRowsChanged(d);
 }
 
 void OnSmoothTemperature(COrvexDoc& d) {  // 32837

@@ -52,17 +52,19 @@ ORVEX_VECTOR_CLONES void RemoveSpikesBetween(const float* __restrict before, flo
 // spread over the cores.  Passes after the first are made while the data
 // are in the cache: each row goes through all of them at once.
 void SmoothRows(const CMatrixRef& m, float negative, int passes) {
+    ForBlocks(m.rows, 256, [m, negative, passes](int first, int end) { SmoothRows(m, negative, passes, first, end); });
+}
+
+void SmoothRows(const CMatrixRef& m, float negative, int passes, int rowBegin, int rowEnd) {
     if (m.cols < 5) return;
-    ForBlocks(m.rows, 256, [m, negative, passes](int first, int end) {
-        float s[kMaxCols];
-        for (int r = first; r < end; ++r) {
-            float* row = m.Row(r);
-            for (int p = 0; p < passes; ++p) {
-                std::copy(row, row + m.cols, s);
-                SmoothRow(row, s, m.cols, negative);
-            }
+    float s[kMaxCols];
+    for (int r = rowBegin; r < rowEnd; ++r) {
+        float* row = m.Row(r);
+        for (int p = 0; p < passes; ++p) {
+            std::copy(row, row + m.cols, s);
+            SmoothRow(row, s, m.cols, negative);
         }
-    });
+    }
 }
 
 // Down each band of columns the passes follow one another two rows apart:

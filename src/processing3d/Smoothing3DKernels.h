@@ -23,6 +23,8 @@ namespace orvex {
 // `passes` passes give the same values as as many calls of one pass, at
 // about the cost of one.
 void SmoothRows(const CMatrixRef& m, float negative, int passes = 1);
+// The same for the rows rowBegin .. rowEnd - 1 alone.
+void SmoothRows(const CMatrixRef& m, float negative, int passes, int rowBegin, int rowEnd);
 void SmoothColumns(const CMatrixRef& m, float negative, int passes = 1);
 void RemoveRowSpikes(const CMatrixRef& m, float k);
 void RemoveColumnSpikes(const CMatrixRef& m, float k);

@@ -231,7 +231,7 @@ TEST_F(UndoSteps, AWholeBackgroundCountsWholeAgainstTheBudget) {
 }
 
 // The commands that copy each piece of rows into their snapshot just
-// before they change it: Undo gives back every cell and field as it was
+// before they change it (a subtraction from a background set before): Undo gives back every cell and field as it was
 // before (rows of several lengths up to their last value that is not zero,
 // 1,000 rows: several blocks and a last piece shorter than the others),
 // Redo the state after (the pipeline's first step too); stripes both ways
@@ -241,7 +241,15 @@ TEST_F(UndoSteps, CommandsThatCopyRowsAsTheyChangeThemUndoToEveryCellBefore) {
     struct Case {
         const char* name;
         std::function<void(COrvexDoc&, test::CFakeUi&)> run;
+        std::function<void(COrvexDoc&)> prepare = [](COrvexDoc&) {};
     } cases[] = {
+        {"smoothing along wavelength", [](COrvexDoc& e, test::CFakeUi&) { OnSmoothWavelength(e); }},
+        {"subtract background", [](COrvexDoc& e, test::CFakeUi&) { OnSubtractBackground3D(e); },
+         [](COrvexDoc& e) {
+             OnSetBackground3D(e);  // the background: the spectrum as it is, then the spectrum raised
+             for (int r = 0; r < e.m_3DRows; ++r)
+                 for (int k = 0; k < e.m_3DCols; ++k) e.m_3DData[r][k] += static_cast<float>(r % 5);
+         }},
         {"stripes along the rows",
          [](COrvexDoc& e, test::CFakeUi& u) {
              u.dialogAnswers.push_back(Enter({{1135, "", 0}, {1138, "401", 0}, {1139, "430", 0}}));
@@ -286,6 +294,7 @@ TEST_F(UndoSteps, CommandsThatCopyRowsAsTheyChangeThemUndoToEveryCellBefore) {
             });
             e.m_points = rows;  // the glow curve that fusion pairs with the rows
             for (int i = 0; i < rows; ++i) e.m_y[i] = static_cast<float>(i % 50) + 20.0f;
+            c.prepare(e);
             if (!room) e.SetUndoBudget(64 << 10);
             const CDocState before(e);
             c.run(e, ui2);
