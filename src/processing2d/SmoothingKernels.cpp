@@ -56,7 +56,7 @@ ORVEX_VECTOR_CLONES void RemoveSpikes(float* y, int first, int last, float k) {
         bits &= magnitude;  // |after - before|
         F8 d;
         std::memcpy(&d, &bits, sizeof d);
-        const U8 spike = (d > zero) & (factor * d < here - before) ? U8{} + 1u : U8{};
+        const U8 spike = ((d > zero) & (factor * d < here - before)) ? U8{} + 1u : U8{};
         std::uint64_t words[4];
         std::memcpy(words, &spike, sizeof words);
         if ((words[0] | words[1] | words[2] | words[3]) == 0) continue;

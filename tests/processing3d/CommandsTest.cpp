@@ -10,6 +10,7 @@
 
 #include "CommandTable.h"
 #include "DocFixture3D.h"
+#include "RowCommands3D.h"
 #include "processing2d/Commands2D.h"
 #include "processing3d/Commands3D.h"
 #include "processing3d/IntensityKernels.h"
@@ -486,38 +487,9 @@ TEST_F(Commands3D, CommandsThatScanAsTheyChangeLeaveTheRangesOfAFullScan) {
             r.push_back(v);
         return r;
     };
-    struct Case {
-        const char* name;
-        std::function<void(COrvexDoc&, test::CFakeUi&)> run;
-    } cases[] = {
-        {"stripes along the rows",
-         [](COrvexDoc& e, test::CFakeUi& u) {
-             u.dialogAnswers.push_back(Enter({{1135, "", 0}, {1138, "401", 0}, {1139, "430", 0}}));
-             OnAutoBackground3D(e);
-         }},
-        {"stripes along the columns",
-         [](COrvexDoc& e, test::CFakeUi& u) {
-             u.dialogAnswers.push_back(Enter({{1135, "", 1}, {1140, "3", 0}, {1141, "700", 0}}));
-             OnAutoBackground3D(e);
-         }},
-        {"stripes both ways",
-         [](COrvexDoc& e, test::CFakeUi& u) {
-             u.dialogAnswers.push_back(
-                 Enter({{1135, "", 2}, {1138, "401", 0}, {1139, "430", 0}, {1140, "3", 0}, {1141, "700", 0}}));
-             OnAutoBackground3D(e);
-         }},
-        {"intensity correction", [](COrvexDoc& e, test::CFakeUi&) { OnCorrectIntensity(e); }},
-        {"fusion",
-         [](COrvexDoc& e, test::CFakeUi&) {
-             e.m_points = e.m_3DRows;
-             for (int i = 0; i < e.m_points; ++i) e.m_y[i] = static_cast<float>(i % 50) - 20.0f;
-             e.m_strTitle3D = "/data/s.orx";
-             OnFuseData(e);
-         }},
-    };
     const int rows = 1000, cols = 37;
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    for (const Case& c : cases) {
+    for (const test::CRowCommand& c : test::RowCommands()) {
         SCOPED_TRACE(c.name);
         test::CFakeUi ui2;
         auto owner = std::make_unique<COrvexDoc>(ui2);
@@ -525,6 +497,7 @@ TEST_F(Commands3D, CommandsThatScanAsTheyChangeLeaveTheRangesOfAFullScan) {
         test::FillSpectrum(e, rows, cols, 400, [nan](int r, int k) {
             return r % 16 == 0 && k == 0 ? nan : static_cast<float>((r * 31 + k * 17) % 997) - 400.0f;
         });
+        c.prepare(e);
         const std::vector<int> before = ranges(e);
         c.run(e, ui2);
         ASSERT_TRUE(e.UndoHistory().CanUndo());

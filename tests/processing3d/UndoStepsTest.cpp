@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "../document/DocTestUtil.h"
-#include "DocFixture3D.h"
+#include "RowCommands3D.h"
 #include "DocState.h"
 #include "document/HeaderLayout.h"
 #include "processing2d/Commands2D.h"
@@ -49,9 +49,7 @@ protected:
     COrvexDoc& d = *doc;
 };
 
-std::function<bool(DialogForm&)> Enter(std::vector<FieldEntry> entries) {
-    return [entries](DialogForm& form) { return !ValidateForm(form, entries).has_value(); };
-}
+using test::Enter;
 
 TEST_F(UndoSteps, SmoothingThenSpikesThenUndoGivesTheSmoothedCurve) {
     d.m_2DEndPoint = 40;
@@ -238,53 +236,9 @@ TEST_F(UndoSteps, AWholeBackgroundCountsWholeAgainstTheBudget) {
 // (a snapshot taken first) beside them.  Without room for the snapshot the command still runs and says that
 // it cannot be undone.
 TEST_F(UndoSteps, CommandsThatCopyRowsAsTheyChangeThemUndoToEveryCellBefore) {
-    struct Case {
-        const char* name;
-        std::function<void(COrvexDoc&, test::CFakeUi&)> run;
-        std::function<void(COrvexDoc&)> prepare = [](COrvexDoc&) {};
-    } cases[] = {
-        {"smoothing along wavelength", [](COrvexDoc& e, test::CFakeUi&) { OnSmoothWavelength(e); }},
-        {"subtract background", [](COrvexDoc& e, test::CFakeUi&) { OnSubtractBackground3D(e); },
-         [](COrvexDoc& e) {
-             OnSetBackground3D(e);  // the background: the spectrum as it is, then the spectrum raised
-             for (int r = 0; r < e.m_3DRows; ++r)
-                 for (int k = 0; k < e.m_3DCols; ++k) e.m_3DData[r][k] += static_cast<float>(r % 5);
-         }},
-        {"stripes along the rows",
-         [](COrvexDoc& e, test::CFakeUi& u) {
-             u.dialogAnswers.push_back(Enter({{1135, "", 0}, {1138, "401", 0}, {1139, "430", 0}}));
-             OnAutoBackground3D(e);
-         }},
-        {"stripes along the columns",
-         [](COrvexDoc& e, test::CFakeUi& u) {
-             u.dialogAnswers.push_back(Enter({{1135, "", 1}, {1140, "3", 0}, {1141, "700", 0}}));
-             OnAutoBackground3D(e);
-         }},
-        {"stripes both ways",
-         [](COrvexDoc& e, test::CFakeUi& u) {
-             u.dialogAnswers.push_back(
-                 Enter({{1135, "", 2}, {1138, "401", 0}, {1139, "430", 0}, {1140, "3", 0}, {1141, "700", 0}}));
-             OnAutoBackground3D(e);
-         }},
-        {"intensity correction", [](COrvexDoc& e, test::CFakeUi&) { OnCorrectIntensity(e); }},
-        {"fusion", [](COrvexDoc& e, test::CFakeUi&) { OnFuseData(e); }},
-        {"the pipeline, every step on",
-         [](COrvexDoc& e, test::CFakeUi&) {
-             C3Ddefault s;
-             s.m_xCompress = s.m_yCompress = 1;
-             s.m_xSmooth = s.m_ySmooth = 2;
-             s.m_xFrom = 402;
-             s.m_xTo = 430;
-             s.m_yFrom = 310;
-             s.m_yTo = 1200;
-             s.m_correct = 1;
-             s.m_zFactor = 0.5f;
-             RunPipeline3D(e, s);
-         }},
-    };
     const int rows = 1000, cols = 37;
     for (bool room : {true, false}) {
-        for (const Case& c : cases) {
+        for (const test::CRowCommand& c : test::RowCommands()) {
             SCOPED_TRACE(std::string(c.name) + (room ? "" : ", without room"));
             test::CFakeUi ui2;
             auto owner = std::make_unique<COrvexDoc>(ui2);
@@ -292,8 +246,6 @@ TEST_F(UndoSteps, CommandsThatCopyRowsAsTheyChangeThemUndoToEveryCellBefore) {
             test::FillSpectrum(e, rows, cols, 400, [](int r, int k) {
                 return k > (r * 7) % cols ? 0.0f : static_cast<float>((r * 31 + k * 17) % 997) + 1.0f;
             });
-            e.m_points = rows;  // the glow curve that fusion pairs with the rows
-            for (int i = 0; i < rows; ++i) e.m_y[i] = static_cast<float>(i % 50) + 20.0f;
             c.prepare(e);
             if (!room) e.SetUndoBudget(64 << 10);
             const CDocState before(e);
