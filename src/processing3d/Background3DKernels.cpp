@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "document/DocLimits.h"
 #include "platform/VectorClones.h"
@@ -57,13 +58,22 @@ void RemoveColumnLevels(const CMatrixRef& m, int first, int last) {
 
 // A column's level depends on that column alone, so every level can be
 // found first and the rows then corrected in order.
+// The columns are gathered sixteen at a time (one cache line of each row
+// for all sixteen, not one a column).
 void ColumnLevels(const CMatrixRef& m, int first, int last, float* level) {
+    constexpr int kGroup = 16;
     const int n = last - first + 1;
     ForBlocks(m.cols, 64, [&](int begin, int end) {
-        float s[kMaxRows];
-        for (int c = begin; c < end; ++c) {
-            for (int i = 0; i < n; ++i) s[i] = m.Row(first + i)[c];
-            level[c] = TrimmedMean(s, n);
+        std::vector<float> s(static_cast<std::size_t>(kGroup) * static_cast<std::size_t>(n));
+        for (int c0 = begin; c0 < end; c0 += kGroup) {
+            const int width = std::min(kGroup, end - c0);
+            for (int i = 0; i < n; ++i) {
+                const float* row = m.Row(first + i) + c0;
+                for (int k = 0; k < width; ++k)
+                    s[static_cast<std::size_t>(k) * static_cast<std::size_t>(n) + static_cast<std::size_t>(i)] = row[k];
+            }
+            for (int k = 0; k < width; ++k)
+                level[c0 + k] = TrimmedMean(s.data() + static_cast<std::size_t>(k) * static_cast<std::size_t>(n), n);
         }
     });
 }
