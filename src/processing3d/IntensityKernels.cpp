@@ -1,6 +1,7 @@
 #include "processing3d/IntensityKernels.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -28,6 +29,24 @@ ORVEX_VECTOR_CLONES void DivideRow(float* __restrict row, const double* __restri
         const float q = static_cast<float>(row[c] / divisor[c]);
         row[c] = std::isfinite(q) ? q : row[c];
     }
+}
+
+// A row's largest value (-inf where it holds none: a NaN is never larger),
+// in sixteen lanes; the largest of a set is the same in any order.
+ORVEX_VECTOR_CLONES float Largest(const float* row, int cols) {
+    using F16 = float __attribute__((vector_size(64)));
+    constexpr float kNone = -std::numeric_limits<float>::infinity();
+    F16 top = F16{} + kNone;
+    int c = 0;
+    for (; c + 16 <= cols; c += 16) {
+        F16 v;
+        std::memcpy(&v, row + c, sizeof v);
+        top = v > top ? v : top;
+    }
+    float largest = kNone;
+    for (int l = 0; l < 16; ++l) largest = top[l] > largest ? top[l] : largest;
+    for (; c < cols; ++c) largest = row[c] > largest ? row[c] : largest;
+    return largest;
 }
 
 }  // namespace
@@ -80,12 +99,7 @@ float FusionDivisor(const CMatrixRef& m) {
     // in order.
     std::vector<float> largest(static_cast<std::size_t>(m.rows));
     ForBlocks(m.rows, 256, [m, &largest](int first, int end) {
-        for (int i = first; i < end; ++i) {
-            const float* row = m.Row(i);
-            float top = -std::numeric_limits<float>::infinity();  // a NaN is never larger
-            for (int c = 0; c < m.cols; ++c) top = row[c] > top ? row[c] : top;
-            largest[static_cast<std::size_t>(i)] = top;
-        }
+        for (int i = first; i < end; ++i) largest[static_cast<std::size_t>(i)] = Largest(m.Row(i), m.cols);
     });
     double n = 0;
     for (const float top : largest) {

@@ -447,6 +447,16 @@ TEST(IntensityKernels, FusionScalesEachRowByItsCurvePoint) {
     FuseWithCurve(big.Ref(), flat);
     EXPECT_FLOAT_EQ(big.at(1, 0), static_cast<float>(1000 * 1e12 / (1e12 + 2)));
 
+    // A row's largest value wherever it lies in a row of 40 (the lanes of
+    // the vector scan and its tail), a NaN and -inf passed over.
+    for (int at = 0; at < 40; ++at) {
+        Matrix wide(1, 40);
+        for (int c = 0; c < 40; ++c) wide.at(0, c) = c % 7 == 3 ? std::numeric_limits<float>::quiet_NaN() : 1.0f;
+        wide.at(0, (at + 1) % 40) = -std::numeric_limits<float>::infinity();
+        wide.at(0, at) = 500.5f;
+        EXPECT_EQ(FusionDivisor(wide.Ref()), 501.0f) << at;
+    }
+
     Matrix z(1, 3);
     for (int c = 0; c < 3; ++c) z.at(0, c) = static_cast<float>(c);
     ScaleIntensities(z.Ref(), 0.5f);
