@@ -156,6 +156,13 @@ public:
     // data is `change`; where the budget cannot hold the snapshot the change
     // still runs, as after TakeUndoSnapshot (false then).
     bool ChangeSpectrumRowsWithUndo(int command, const std::function<void(int first, int end)>& change);
+    // The same for a change that goes down bands of columns: `change` calls
+    // keep(row, from, to) just before it changes columns [from, to) of a row
+    // (from the cores, for parts that do not overlap; each row's part from
+    // column 0 among them), for every part of every row in use, also the
+    // parts it leaves as they are.
+    using SpectrumPartKeeper = std::function<void(int row, int from, int to)>;
+    bool ChangeSpectrumWithUndo(int command, const std::function<void(const SpectrumPartKeeper& keep)>& change);
     // The ranges after one cell of the spectrum changed: its row's, its
     // column's and the intensity range.
     void UpdateSpectrumCellRanges(int row, int col);

@@ -122,6 +122,10 @@ struct CPendingRows {
     const float* first = nullptr;
     int cols = 0;
     void Copy(int begin, int end) const;
+    // Columns [from, to) of row r; the part from column 0 writes the row's
+    // length too (as the writer lays a trimmed row out: its length, then
+    // its values).
+    void CopyPart(int r, int from, int to) const;
 };
 
 namespace {
@@ -428,6 +432,27 @@ void CPendingRows::Copy(int begin, int end) const {
     end = std::min(end, static_cast<int>(lengths.size()));
     for (int r = std::max(begin, 0); r < end; ++r)
         CWriter::CopyRow(base + at[static_cast<std::size_t>(r)], first, r, cols, lengths[static_cast<std::size_t>(r)]);
+}
+
+void CPendingRows::CopyPart(int r, int from, int to) const {
+    if (base == nullptr || r < 0 || r >= static_cast<int>(lengths.size())) return;
+    const int n = lengths[static_cast<std::size_t>(r)];
+    std::uint8_t* row = base + at[static_cast<std::size_t>(r)];
+    if (from == 0) std::memcpy(row, &n, sizeof n);
+    from = std::max(from, 0);
+    to = std::min(to, n);
+    if (from < to)
+        std::memcpy(row + sizeof n + sizeof(float) * static_cast<std::size_t>(from),
+                    first + static_cast<std::size_t>(r) * kMaxCols + from,
+                    sizeof(float) * static_cast<std::size_t>(to - from));
+}
+
+bool COrvexDoc::ChangeSpectrumWithUndo(int command, const std::function<void(const SpectrumPartKeeper& keep)>& change) {
+    CPendingRows pending;
+    const bool kept = TrySnapshot(command, CurrentDataScope(), 0, &pending);
+    if (!kept) UndoOutOfMemory();
+    change([&pending](int row, int from, int to) { pending.CopyPart(row, from, to); });
+    return kept;
 }
 
 bool COrvexDoc::ChangeSpectrumRowsWithUndo(int command, const std::function<void(int first, int end)>& change) {

@@ -72,9 +72,12 @@ void SmoothRows(const CMatrixRef& m, float negative, int passes, int rowBegin, i
 // the values pass p - 1 left (those above q kept in pass p's own two rows,
 // as one pass keeps the unsmoothed values).  Every value is computed from
 // the same values as in separate passes over the whole matrix.
-void SmoothColumns(const CMatrixRef& m, float negative, int passes) {
+void SmoothColumns(const CMatrixRef& m, float negative, int passes) { SmoothColumns(m, negative, passes, {}); }
+
+void SmoothColumns(const CMatrixRef& m, float negative, int passes,
+                   const std::function<void(int row, int first, int end)>& before) {
     if (m.rows < 5 || passes < 1) return;
-    ForBlocks(m.cols, 64, [m, negative, passes](int first, int end) {
+    ForBlocks(m.cols, 64, [m, negative, passes, &before](int first, int end) {
         // Per pass, its input's values of the two rows above the one it
         // smooths next.
         std::vector<float> rows(static_cast<std::size_t>(passes) * 2 * kMaxCols);
@@ -92,6 +95,7 @@ void SmoothColumns(const CMatrixRef& m, float negative, int passes) {
                 const int q = t - 2 * p;
                 if (q < 2 || q > last) continue;
                 const auto i = static_cast<std::size_t>(p);
+                if (p == 0 && before) before(q, first, end);
                 SmoothBandRow(m.Row(q), older[i], old[i], m.Row(q + 1), m.Row(q + 2), first, end, negative);
                 std::swap(older[i], old[i]);
             }

@@ -16,6 +16,8 @@
 // memory.
 #pragma once
 
+#include <functional>
+
 #include "processing3d/MatrixRef.h"
 
 namespace orvex {
@@ -26,6 +28,12 @@ void SmoothRows(const CMatrixRef& m, float negative, int passes = 1);
 // The same for the rows rowBegin .. rowEnd - 1 alone.
 void SmoothRows(const CMatrixRef& m, float negative, int passes, int rowBegin, int rowEnd);
 void SmoothColumns(const CMatrixRef& m, float negative, int passes = 1);
+// The same with before(row, first, end) called just before columns
+// [first, end) of a row change (from the cores, for bands that do not
+// overlap): rows 2 .. rows - 3, each in the bands of the cores; the first
+// two rows and the last two keep their values and are not called.
+void SmoothColumns(const CMatrixRef& m, float negative, int passes,
+                   const std::function<void(int row, int first, int end)>& before);
 void RemoveRowSpikes(const CMatrixRef& m, float k);
 void RemoveColumnSpikes(const CMatrixRef& m, float k);
 

@@ -1,5 +1,5 @@
-// The 3D commands that change the spectrum a few rows at a time (the
-// snapshot copied and the ranges scanned as they go), each with what it
+// The 3D commands that change the spectrum a few rows (or bands of rows) at
+// a time, the snapshot copied as they go, each with what it
 // needs done first, for the tests that run them all; stripes both ways,
 // which changes the rows before its last step, beside them.
 #pragma once
@@ -44,6 +44,7 @@ inline std::vector<CRowCommand> RowCommands() {
              for (int i = 0; i < e.m_points; ++i) e.m_y[i] = static_cast<float>(i % 50) - 20.0f;
          }},
         {"smoothing along wavelength", [](COrvexDoc& e, CFakeUi&) { OnSmoothWavelength(e); }},
+        {"smoothing along temperature", [](COrvexDoc& e, CFakeUi&) { OnSmoothTemperature(e); }},
         {"subtract background", [](COrvexDoc& e, CFakeUi&) { OnSubtractBackground3D(e); },
          [](COrvexDoc& e) {  // the background: the spectrum as it is, then the spectrum raised
              OnSetBackground3D(e);

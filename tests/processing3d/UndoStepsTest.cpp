@@ -238,13 +238,15 @@ TEST_F(UndoSteps, AWholeBackgroundCountsWholeAgainstTheBudget) {
 TEST_F(UndoSteps, CommandsThatCopyRowsAsTheyChangeThemUndoToEveryCellBefore) {
     const int rows = 1000, cols = 37;
     for (bool room : {true, false}) {
+        int shift = 0;  // each case's own values: a snapshot block on memory of the case before holds others
         for (const test::CRowCommand& c : test::RowCommands()) {
             SCOPED_TRACE(std::string(c.name) + (room ? "" : ", without room"));
             test::CFakeUi ui2;
             auto owner = std::make_unique<COrvexDoc>(ui2);
             COrvexDoc& e = *owner;
-            test::FillSpectrum(e, rows, cols, 400, [](int r, int k) {
-                return k > (r * 7) % cols ? 0.0f : static_cast<float>((r * 31 + k * 17) % 997) + 1.0f;
+            shift += 101;
+            test::FillSpectrum(e, rows, cols, 400, [shift](int r, int k) {
+                return k > (r * 7 + shift) % cols ? 0.0f : static_cast<float>((r * 31 + k * 17 + shift) % 997) + 1.0f;
             });
             c.prepare(e);
             if (!room) e.SetUndoBudget(64 << 10);
