@@ -120,10 +120,8 @@ struct CPendingRows {
     std::vector<std::size_t> at;
     std::vector<int> lengths;
     const float* first = nullptr;
-    int cols = 0;
-    void Copy(int begin, int end) const;
     // Columns [from, to) of row r; the part from column 0 writes the row's
-    // length too (as the writer lays a trimmed row out: its length, then
+    // length too (a trimmed row as the writer lays it out: its length, then
     // its values).
     void CopyPart(int r, int from, int to) const;
 };
@@ -159,19 +157,14 @@ struct CWriter {
         for (int r = 0; r < rows; ++r)
             at[static_cast<std::size_t>(r) + 1] =
                 at[static_cast<std::size_t>(r)] + sizeof(int) + 4 * static_cast<std::size_t>(lengths[r]);
-        if (pending != nullptr) {
-            *pending = {p, at, {lengths, lengths + rows}, first, cols};
-        } else {
-            RowsOnCores(at, [&](int r, std::size_t offset) { CopyRow(p + offset, first, r, cols, lengths[r]); });
-        }
-        p += at.back();
+        const std::size_t bytes = at.back();
+        CPendingRows left{p, std::move(at), {lengths, lengths + rows}, first};
+        if (pending != nullptr)
+            *pending = std::move(left);
+        else
+            RowsOnCores(left.at, [&](int r, std::size_t) { left.CopyPart(r, 0, cols); });
+        p += bytes;
         lengths += rows;
-    }
-    // Row r of a spectrum as a trimmed row of `length` values.
-    static void CopyRow(std::uint8_t* to, const float* first, int r, int cols, int length) {
-        CUndoPiece unused;
-        CWriter row{to, unused, &length};
-        row.Trimmed(first + static_cast<std::size_t>(r) * kMaxCols, cols, ZeroWords());
     }
     // The document's background spectrum goes to the snapshot as it is; the
     // document gets an empty one (fresh pages: nothing is touched).
@@ -427,13 +420,6 @@ std::size_t COrvexDoc::UndoScopeBytes(const CUndoScope& scope) {
     return sizer.bytes;
 }
 
-void CPendingRows::Copy(int begin, int end) const {
-    if (base == nullptr) return;
-    end = std::min(end, static_cast<int>(lengths.size()));
-    for (int r = std::max(begin, 0); r < end; ++r)
-        CWriter::CopyRow(base + at[static_cast<std::size_t>(r)], first, r, cols, lengths[static_cast<std::size_t>(r)]);
-}
-
 void CPendingRows::CopyPart(int r, int from, int to) const {
     if (base == nullptr || r < 0 || r >= static_cast<int>(lengths.size())) return;
     const int n = lengths[static_cast<std::size_t>(r)];
@@ -456,14 +442,13 @@ bool COrvexDoc::ChangeSpectrumWithUndo(int command, const std::function<void(con
 }
 
 bool COrvexDoc::ChangeSpectrumRowsWithUndo(int command, const std::function<void(int first, int end)>& change) {
-    CPendingRows pending;
-    const bool kept = TrySnapshot(command, CurrentDataScope(), 0, &pending);
-    if (!kept) UndoOutOfMemory();
-    ChangeSpectrumRows([&](int first, int end) {
-        pending.Copy(first, end);
-        change(first, end);
+    const int cols = Cols3D();
+    return ChangeSpectrumWithUndo(command, [&](const SpectrumPartKeeper& keep) {
+        ChangeSpectrumRows([&](int first, int end) {
+            for (int r = first; r < end; ++r) keep(r, 0, cols);
+            change(first, end);
+        });
     });
-    return kept;
 }
 
 bool COrvexDoc::CapturePiece(const CUndoScope& scope, CUndoPiece& piece, std::vector<int>* lengths,

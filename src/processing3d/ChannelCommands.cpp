@@ -61,13 +61,9 @@ void OnSmoothWavelength(COrvexDoc& d) {  // 32838
 void OnSmoothTemperature(COrvexDoc& d) {  // 32837
     if (d.m_b3D == 0) return;
     // Each band of each row goes into the snapshot just before it is
-    // smoothed; the rows that keep their values after.
+    // smoothed.
     const CMatrixRef m = MatrixOf(d);
-    d.ChangeSpectrumWithUndo(32837, [&](const COrvexDoc::SpectrumPartKeeper& keep) {
-        SmoothColumns(m, 0, 1, keep);
-        for (int r = 0; r < m.rows; ++r)
-            if (m.rows < 5 || r < 2 || r > m.rows - 3) keep(r, 0, m.cols);
-    });
+    d.ChangeSpectrumWithUndo(32837, [&](const COrvexDoc::SpectrumPartKeeper& keep) { SmoothColumns(m, 0, 1, keep); });
     SpectrumChanged(d);
 }
 

@@ -76,8 +76,14 @@ void SmoothColumns(const CMatrixRef& m, float negative, int passes) { SmoothColu
 
 void SmoothColumns(const CMatrixRef& m, float negative, int passes,
                    const std::function<void(int row, int first, int end)>& before) {
-    if (m.rows < 5 || passes < 1) return;
+    if (m.rows < 5 || passes < 1) {
+        if (before)
+            for (int r = 0; r < m.rows; ++r) before(r, 0, m.cols);
+        return;
+    }
     ForBlocks(m.cols, 64, [m, negative, passes, &before](int first, int end) {
+        if (before)  // the rows that keep their values
+            for (int r : {0, 1, m.rows - 2, m.rows - 1}) before(r, first, end);
         // Per pass, its input's values of the two rows above the one it
         // smooths next.
         std::vector<float> rows(static_cast<std::size_t>(passes) * 2 * kMaxCols);

@@ -29,9 +29,9 @@ void SmoothRows(const CMatrixRef& m, float negative, int passes = 1);
 void SmoothRows(const CMatrixRef& m, float negative, int passes, int rowBegin, int rowEnd);
 void SmoothColumns(const CMatrixRef& m, float negative, int passes = 1);
 // The same with before(row, first, end) called just before columns
-// [first, end) of a row change (from the cores, for bands that do not
-// overlap): rows 2 .. rows - 3, each in the bands of the cores; the first
-// two rows and the last two keep their values and are not called.
+// [first, end) of a row may change (from the cores, for bands that do not
+// overlap): every row in use in every band, the rows that keep their
+// values too.
 void SmoothColumns(const CMatrixRef& m, float negative, int passes,
                    const std::function<void(int row, int first, int end)>& before);
 void RemoveRowSpikes(const CMatrixRef& m, float k);

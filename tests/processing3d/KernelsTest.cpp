@@ -321,10 +321,9 @@ float SortedMiddleMean(std::vector<float> v) {
 // values, past the vector passes' blocks of sixteen.  Two layouts, at tails
 // of 8 and 15 values: (a) values spread wide, each end's value with a twin
 // one step above it at the very end (ends of two values, picked out one at
-// a time); (b) a sample (every n/32-th value) that sets the scale above
-// most values, so that the lowest bucket holds hundreds of one value and,
-// last of all, a single other one inside the middle (and the same mirrored
-// at the top).
+// a time); (b) a sample (every n/32-th value) that sets the scale, and the
+// bucket of the lowest (highest) middle value holding hundreds of one value
+// and, last of all, a single other one inside the middle.
 TEST(Background3DKernels, TrimmedMeanSeesTheEndValuesInTheLastFewValues) {
     std::mt19937 rng(5);
     std::uniform_real_distribution<float> u(0, 1000);

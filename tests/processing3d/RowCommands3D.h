@@ -1,7 +1,7 @@
 // The 3D commands that change the spectrum a few rows (or bands of rows) at
-// a time, the snapshot copied as they go, each with what it
-// needs done first, for the tests that run them all; stripes both ways,
-// which changes the rows before its last step, beside them.
+// a time, the snapshot copied as they go, each with what it needs done
+// first, for the tests that run them all; stripes both ways, which changes
+// the rows before its last step, beside them.
 #pragma once
 
 #include <functional>
