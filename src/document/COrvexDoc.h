@@ -16,6 +16,8 @@
 #include "document/RecordSpare.h"
 #include "document/UndoHistory.h"
 #include "document/ZeroedStorage.h"
+#include "fitting/FitQuality.h"
+#include "fitting/FitSearch.h"
 #include "fitting/LmEngine.h"
 #include "fitting/UserFormula.h"
 #include "formats/InstrumentFile.h"
@@ -36,6 +38,17 @@ double WeightSigma(float x, float y, int weightVar, float weightExp);
 spare::CMeasurementField MeasurementOf(const CInstrumentRecord& r);
 
 struct CPendingRows;  // a snapshot's spectrum rows still to be copied (UndoState.cpp)
+
+// What the end of a fit gives beside what it stores (FinishFitResults).
+struct CFitOutcome {
+    bool finite = false;  // chi-square and every parameter are finite numbers
+    CFitQuality quality;
+    double r = 0;  // 1 - chi-square / sum y^2 / sigma^2
+    // By FreeIndex (the background's at kBackgroundSlot + i): a free
+    // parameter that ended at one of its limits.
+    bool atLimit[kMaxPeaks * kMaxParams] = {};
+    double posU[kMaxPeaks] = {}, areaU[kMaxPeaks] = {};  // u(Tm), u(area)
+};
 
 class COrvexDoc {
 public:
@@ -304,6 +317,18 @@ public:
     // Peak positions, heights and areas, and the results into the current
     // curve's slots.
     void StoreFitResults();
+    // The working copy's fit as the fit search takes it (FitSearch.h): its
+    // points, region, weights, model, limits, locks, parameters and peaks;
+    // the placement sees the background as it is.
+    CFitProblem FitProblem(FitLoss loss) const;
+    // A search's parameters and peak count into the working copy.
+    void TakeFitSearch(const CFitSearchResult& r);
+    // The end of every fit, at the working copy's parameters: the quality
+    // under the fit's weights and loss (the Poisson loss's uncertainties
+    // unscaled), R, the peak results stored into the current curve's slots
+    // and their uncertainties.  Nothing is stored when chi-square or a
+    // parameter is not a finite number (finite false).
+    CFitOutcome FinishFitResults();
     // The many-curves fit's visit: the working copy is stored, then curve
     // `index` becomes current with its points, region and heating rate and
     // the fit state of the curve before it (model, weights, locks); the

@@ -17,7 +17,7 @@ static_assert(kLmSize == kLmMatrix, "the document's matrices are the engine's");
 CFitData COrvexDoc::FitData() const {
     // Only the curve's own points; the region itself is not changed.
     const CRange r = Region2D();
-    return {m_x, m_y, m_weight, r.first, r.last, m_weightVar == kPoissonWeights};
+    return {m_x, m_y, m_weight, r.first, r.last, m_weightVar == kPoissonWeights ? FitLoss::Poisson : FitLoss::L2};
 }
 
 CFitModel COrvexDoc::FitModel() const {
@@ -71,7 +71,7 @@ bool COrvexDoc::NeedsHeatRate() const { return UsesHeatingRate(m_fitFunc) && !(m
 // The Poisson loss takes its variances from the model as it fits; this
 // sigma = sqrt(max(y, 1)) serves only the norm of R.
 double WeightSigma(float x, float y, int weightVar, float weightExp) {
-    if (weightVar == kPoissonWeights) return std::sqrt(std::max(static_cast<double>(y), 1.0));
+    if (weightVar == kPoissonWeights) return orvex::CountingSigma(y);
     const double raw = weightVar != 0 ? y : x;
     const double a = raw < 1 ? 1.0 : raw;
     return static_cast<float>(std::pow(a, -static_cast<double>(weightExp)));

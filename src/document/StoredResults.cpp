@@ -61,12 +61,11 @@ CResultsCurve ResultsOf(const COrvexDoc& d, int j) {
     std::vector<double> sigma(static_cast<std::size_t>(std::max(c.points, 1)));
     for (int i = 0; i < c.points; ++i)
         sigma[static_cast<std::size_t>(i)] = WeightSigma(c.x[i], c.y[i], c.weightVar, c.weightExp);
-    const bool poisson = c.weightVar == kPoissonWeights;
+    const FitLoss loss = c.weightVar == kPoissonWeights ? FitLoss::Poisson : FitLoss::L2;
     const CRange region = Inside(c.start, c.end, c.points);
-    const CFitData data{c.x, c.y, sigma.data(), region.first, region.last, poisson};
+    const CFitData data{c.x, c.y, sigma.data(), region.first, region.last, loss};
     const CFitModel model = d.FitModelFor(c.peaks, c.params, c.func, c.background, c.beta);
-    const CFitQuality q =
-        ComputeFitQuality(data, model, c.a, poisson ? UncertaintyScale::Unscaled : UncertaintyScale::Residuals);
+    const CFitQuality q = ComputeFitQuality(data, model, c.a, UncertaintyScaleOf(loss));
 
     CResultsCurve r;
     SplitRecordName(d.m_2DFileName[j], r.file, r.record);
@@ -74,7 +73,7 @@ CResultsCurve ResultsOf(const COrvexDoc& d, int j) {
     r.model = c.func;
     r.fom = q.fom;
     r.reducedChisq = q.reducedChisq;
-    r.loss = poisson ? "poisson" : "l2";
+    r.loss = LossName(loss);
     r.heatingRate = c.beta;
     r.single = true;
     bool backgroundLimits[kBackgroundParamsMax] = {};

@@ -39,6 +39,11 @@ struct CFitQuality {
 // Unscaled: u(a_i) = sqrt(C_ii), for sigma that are the data's own standard
 // deviations (the Poisson loss), rather than a scale from the residuals.
 enum class UncertaintyScale { Residuals, Unscaled };
+// The scale of a loss's uncertainties: the Poisson loss knows its
+// variances (unscaled); l2 and l1 take the scale from the residuals.
+inline UncertaintyScale UncertaintyScaleOf(FitLoss loss) {
+    return loss == FitLoss::Poisson ? UncertaintyScale::Unscaled : UncertaintyScale::Residuals;
+}
 CFitQuality ComputeFitQuality(const CFitData& data, const CFitModel& model, double* a,
                               UncertaintyScale scale = UncertaintyScale::Residuals);
 

@@ -168,7 +168,7 @@ struct CPointTerm {
     double w, dy, term;
 };
 CPointTerm PointTermOf(const CFitData& data, int t, double ymod) {
-    if (data.poisson) {
+    if (data.loss == FitLoss::Poisson) {
         const double f = std::max(ymod, kPoissonFloor);
         return {1.0 / f, data.y[t] - f, PoissonDevianceTerm(data.y[t], f)};
     }

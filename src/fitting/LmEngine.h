@@ -19,21 +19,23 @@
 
 #include "fitting/FitBackground.h"
 #include "fitting/FitLayout.h"
+#include "fitting/FitLoss.h"
 
 namespace orvex {
 
 inline constexpr int kLmMatrix = 50;  // free parameters the matrices hold
 
 // The points the fit sees: the data region first..last (inclusive) of x, y
-// and the per-point standard deviation sigma.  With `poisson` the counts'
-// own variance, the model value, takes sigma's place and chi-square is the
-// Poisson deviance (PoissonLoss.h).
+// and the per-point standard deviation sigma.  Under the Poisson loss the
+// counts' own variance, the model value, takes sigma's place and chi-square
+// is the Poisson deviance (PoissonLoss.h); the engine steps L1 as L2 with
+// the sigma it is given (the reweighting is the run's, FitStarts.h).
 struct CFitData {
     const float* x;
     const float* y;
     const double* sigma;
     int first, last;
-    bool poisson = false;
+    FitLoss loss = FitLoss::L2;
 };
 
 // The model: `peaks` peaks of `paraNum` parameters; free[j] for the linear

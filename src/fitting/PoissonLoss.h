@@ -3,7 +3,7 @@
 //
 //   D(a) = 2 sum [ f_t - y_t + y_t ln(y_t / f_t) ]     (the y ln term is 0 where y_t = 0)
 //
-// with the same Levenberg-Marquardt engine (CFitData::poisson): its
+// with the same Levenberg-Marquardt engine (CFitData::loss): its
 // chi-square is D, its gradient term beta = sum (y_t - f_t) / f_t df/da
 // (-dD/da / 2, as for chi-square) and its curvature the Fisher information
 // alpha = sum df/da df/da / f_t, both at the point being judged, so that

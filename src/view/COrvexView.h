@@ -13,6 +13,7 @@
 #include "analysis/AnalysisCommands.h"
 #include "fitting/FitBatch.h"
 #include "fitting/FitConvergence.h"
+#include "fitting/FitQuality.h"
 #include "platform/Surface.h"
 #include "view/Figure.h"
 #include "view/ViewWindow.h"
@@ -67,9 +68,10 @@ inline constexpr int kReturn = 13, kPageUp = 33, kPageDown = 34, kLeft = 37, kUp
 inline constexpr int kC = 67, kR = 82, kV = 86, kX = 88, kY = 89, kZ = 90, kAdd = 107, kSubtract = 109;
 }  // namespace vk
 
-// The final report's quality lines: FOM, reduced chi-square and steps, then
-// the standard uncertainty of every free parameter, peak by peak.
-std::string FitQualityReport(COrvexDoc& doc, int steps);
+// The final report's quality lines, of the quality at the result: FOM,
+// reduced chi-square and steps, then the standard uncertainty of every free
+// parameter, peak by peak.
+std::string FitQualityReport(const COrvexDoc& doc, const CFitQuality& quality, int steps);
 
 class COrvexView {
 public:

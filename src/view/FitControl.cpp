@@ -86,36 +86,32 @@ void COrvexView::FinishFit() {  // 32891
     // A fit that ended with a chi-square or parameters that are not finite
     // numbers gave no result: the log says so and nothing is stored (Undo
     // brings the start back).
-    if (!FiniteFit(d.FitModel(), d.m_a, d.m_chisq)) {
-        d.m_strInfo += "拟合失败：卡方或拟合参数不是有限的数，结果未保存。\r\n";
+    const auto failed = [&d](const char* why) {
+        d.m_strInfo += why;
         d.RefreshInfoPane(0);
-        return;
-    }
-    // Nor did one whose every step was rejected at a trial point that is not
-    // finite: the parameters are still the start values.
-    if (EveryStepRejected(m_fitBatch)) {
-        d.m_strInfo += "拟合失败：每一步都被拒绝（模型在初值附近不是有限的数），参数仍是初值，结果未保存。\r\n";
-        d.RefreshInfoPane(0);
-        return;
-    }
-    d.StoreFitResults();
+    };
+    const char* notFinite = "拟合失败：卡方或拟合参数不是有限的数，结果未保存。\r\n";
+    if (!FiniteFit(d.FitModel(), d.m_a, d.m_chisq)) return failed(notFinite);
+    // Nor did one whose every step was rejected at a trial point that is
+    // not finite: the parameters are still the start values.
+    if (EveryStepRejected(m_fitBatch))
+        return failed("拟合失败：每一步都被拒绝（模型在初值附近不是有限的数），参数仍是初值，结果未保存。\r\n");
+    const CFitOutcome end = d.FinishFitResults();
+    if (!end.finite) return failed(notFinite);
     for (int p = 0; p < d.m_fitpeaknum; ++p) {
         d.m_strInfo += Format("第 %d 峰位:  %g\t", p, d.m_peakPos[p]);
         d.m_strInfo += Format("峰高:  %g\t", d.m_peakHeight[p]);
         d.m_strInfo += Format("峰面积:  %g", d.m_peakArea[p]);
         d.m_strInfo += "\r\n";
     }
-    d.m_strInfo += FitQualityReport(d, m_fitBatch.steps);
+    d.m_strInfo += FitQualityReport(d, end.quality, m_fitBatch.steps);
     d.RefreshInfoPane(0);
 }
 
-std::string FitQualityReport(COrvexDoc& d, int steps) {
+std::string FitQualityReport(const COrvexDoc& d, const CFitQuality& q, int steps) {
     const CFitModel model = d.FitModel();
-    // The Poisson loss knows its variances: chi-square is its deviance and
-    // the uncertainties are not scaled by the residuals.
-    const bool poisson = d.FitData().poisson;
-    const CFitQuality q = ComputeFitQuality(d.FitData(), model, d.m_a,
-                                            poisson ? UncertaintyScale::Unscaled : UncertaintyScale::Residuals);
+    // Under the Poisson loss chi-square is its deviance.
+    const bool poisson = d.FitData().loss == FitLoss::Poisson;
     std::string text = Format("FOM=%g%%\t约化卡方=%g\t步数=%d\r\n", q.fom, q.reducedChisq, steps);
     if (poisson) text += Format("泊松偏差=%g（不确定度来自费希尔信息，未按残差缩放）\r\n", q.chisq);
     for (int p = 0; p < model.peaks; ++p) {

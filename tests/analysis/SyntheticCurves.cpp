@@ -57,7 +57,7 @@ CAnalysisCurve SyntheticCurve(const std::string& name, const CTruePeak& p, doubl
     int free[kFitPeaks * kFitParams] = {1, 1, 1, 1};
     double lo[kFitParams] = {0.1, 0, 0, 1.001}, hi[kFitParams] = {5, 30, 1e30, 3};
     std::vector<double> sigma(static_cast<std::size_t>(n), 1.0);
-    const CFitData data{c.x.data(), c.y.data(), sigma.data(), 0, n - 1, true};
+    const CFitData data{c.x.data(), c.y.data(), sigma.data(), 0, n - 1, FitLoss::Poisson};
     CFitModel model{1, first ? 3 : 4, free, lo, hi, first ? kFirstOrder : kGeneralOrder, beta, nullptr};
     model.analyticDerivatives = true;
     CLmScratch lm;

@@ -149,7 +149,7 @@ TEST(FitWeight, ThePoissonChoice) {
     d.OnFitWeight();
     EXPECT_EQ(d.m_weightVar, kPoissonWeights);
     EXPECT_EQ(d.m_weightExp, 1.5f);
-    EXPECT_TRUE(d.FitData().poisson);
+    EXPECT_EQ(d.FitData().loss, FitLoss::Poisson);
     d.m_y[3] = 16;
     EXPECT_EQ(d.FitSigma(3), 4.0);  // sqrt(max(y, 1)), for the norm of R only
     EXPECT_EQ(d.FitSigma(4), 1.0);
@@ -165,7 +165,7 @@ TEST(FitWeight, ThePoissonChoice) {
     });
     d.OnFitWeight();
     EXPECT_EQ(d.m_weightVar, 0);
-    EXPECT_FALSE(d.FitData().poisson);
+    EXPECT_EQ(d.FitData().loss, FitLoss::L2);
 }
 
 class FitFiles : public ::testing::Test {

@@ -54,7 +54,7 @@ TEST(PoissonLoss, TheEngineUsesTheDevianceAndTheModelsVariances) {
     CConstant k({2, 8, 0});
     for (double& s : k.sigma) s = std::nan("");
     CFitData data = k.Data();
-    data.poisson = true;
+    data.loss = FitLoss::Poisson;
     double a[1] = {4};
     CLmScratch lm;
     CLmState s = lm.State(a);
@@ -75,7 +75,7 @@ TEST(PoissonLoss, UnscaledUncertaintyIsTheFisherInformations) {
     CConstant k({90, 110, 100, 100});
     double a[1] = {100};
     CFitData poisson = k.Data();
-    poisson.poisson = true;
+    poisson.loss = FitLoss::Poisson;
     const CFitQuality unscaled = ComputeFitQuality(poisson, k.Model(), a, UncertaintyScale::Unscaled);
     EXPECT_NEAR(unscaled.uncertainty[0], std::sqrt(100.0 / 4), 1e-5);
     for (double& s : k.sigma) s = 10;  // sqrt(f)

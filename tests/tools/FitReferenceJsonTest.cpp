@@ -50,8 +50,8 @@ TEST_F(Tool, ReferenceCurvesFitAsTheyDidBefore) {
     for (const auto& [curve, peaks] : kListedPeaks) byCount[peaks].push_back(folder + "/" + curve + ".csv");
     for (const char* loss : {"l2", "l1", "poisson"})
         for (const auto& [peaks, files] : byCount) {
-            std::vector<std::string> args = {"fit",          "-j",   "4", "--json", "--heating-rate", "5",   "--auto",
-                                             std::to_string(peaks), "--background", "exp", "--loss", loss};
+            std::vector<std::string> args = {"fit", "-j", "4", "--json", "--heating-rate", "5"};
+            args.insert(args.end(), {"--auto", std::to_string(peaks), "--background", "exp", "--loss", loss});
             args.insert(args.end(), files.begin(), files.end());
             const test::ToolRun r = Exec(args);
             ASSERT_EQ(r.status, 0) << r.err;

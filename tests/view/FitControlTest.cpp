@@ -214,7 +214,8 @@ TEST(FitControl, TheReportSaysWhichParameterIsAtALimit) {
     FirstOrderCurve(f, 100, 1);
     COrvexDoc& d = *f.doc;
     d.m_paraMax[0] = d.m_a[ParamIndex(0, 0)];  // E exactly at its upper limit
-    const std::string text = FitQualityReport(d, 0);
+    const std::string text =
+        FitQualityReport(d, ComputeFitQuality(d.FitData(), d.FitModel(), d.m_a, UncertaintyScale::Residuals), 0);
     EXPECT_NE(text.find("Parameter 0: at limit"), std::string::npos) << text;
     EXPECT_NE(text.find("Parameter 1: ±"), std::string::npos) << text;
     EXPECT_EQ(text.find("Parameter 1: at limit"), std::string::npos) << text;

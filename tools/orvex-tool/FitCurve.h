@@ -48,6 +48,7 @@ struct CCurveFit {
         double criterion, fom;
     };
     std::vector<CCountTried> counts;
+    bool peaksFound = false;  // anyCountWithoutPeaks took effect
     double seconds = 0;
     CFitResultRow row;
     std::string dataText;

@@ -5,17 +5,18 @@
 #include <string>
 #include <vector>
 
-namespace orvex {
+#include "fitting/FitLoss.h"
 
-// l2: weighted least squares; l1: least absolute deviations; poisson: the
-// Poisson deviance (PoissonLoss.h).
-enum class FitLoss { L2, L1, Poisson };
+namespace orvex {
 
 struct CFitOptions {
     std::string initFile;
     int autoPeaks = 0;     // --auto N
     bool autoAny = false;  // --auto any: the count chosen by an information criterion
-    int model = -1;        // --model; -1: the record's own, else general order
+    // A curve without start peaks (none given, none of its own) is fitted
+    // as with --auto any rather than refused (the dose analyses).
+    bool anyCountWithoutPeaks = false;
+    int model = -1;  // --model; -1: the record's own, else general order
     std::string formula;
     int weightVar = -1;  // --weight x (0) | y (1); -1: as read
     double exponent = 0;

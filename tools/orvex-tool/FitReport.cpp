@@ -38,8 +38,6 @@ CResultsPeak PeakResults(const CCurveFit& f, int p) {
 std::vector<int> PeakOrder(const CCurveFit& f) { return PeaksByTemperature(f.pos, std::clamp(f.peaks, 0, kMaxPeaks)); }
 
 // What the loss was and where the uncertainties come from.
-const char* LossName(FitLoss loss) { return loss == FitLoss::L1 ? "l1" : loss == FitLoss::Poisson ? "poisson" : "l2"; }
-
 const char* UncertaintyBasis(FitLoss loss) {
     switch (loss) {
     case FitLoss::Poisson: return "the Fisher information of the counts at the result, unscaled";

@@ -6,13 +6,11 @@
 #include <vector>
 
 #include "FitCurve.h"
-#include "FitStarts.h"
 #include "document/COrvexDoc.h"
 #include "document/FitDialogs.h"
 #include "document/RecordSpare.h"
-#include "fitting/AutoPeaks.h"
+#include "fitting/FitSearch.h"
 #include "fitting/PeakModels.h"
-#include "fitting/PeakUncertainty.h"
 #include "platform/BatchUi.h"
 #include "platform/Format.h"
 #include "platform/PathNames.h"
@@ -114,20 +112,13 @@ bool PeaksFromFile(COrvexDoc& doc, const CInitPeaks& init, std::string& error) {
     return true;
 }
 
-// Start peaks from the --init file, found on the curve (--auto), or the
-// record's own.
+// Start peaks from the --init file, or the record's own; with --auto they
+// are found on the curve by the search (over the region given).
 bool SetStartPeaks(COrvexDoc& doc, const CFitOptions& o, const CInitPeaks* init, std::string& error) {
     if (init != nullptr) return PeaksFromFile(doc, *init, error);
-    if (o.autoPeaks > 0) {
-        if (o.regionStart >= 0) {
-            doc.m_2DStartPoint = o.regionStart;
-            doc.m_2DEndPoint = std::min(o.regionEnd, doc.m_points - 1);
-        }
-        if (doc.FindAutoPeaks(o.autoPeaks, doc.m_a) != o.autoPeaks) {
-            error = "--auto needs a peak model (0, 1 or 3) and at least 5 points";
-            return false;
-        }
-        doc.m_fitpeaknum = o.autoPeaks;
+    if (o.autoPeaks > 0 || o.autoAny) {
+        // Counted already for the checks before the fit; placed by the search.
+        doc.m_fitpeaknum = o.autoAny ? 1 : o.autoPeaks;
         return true;
     }
     if (doc.m_fitpeaknum != 0) return true;
@@ -175,14 +166,16 @@ bool SetBackground(COrvexDoc& doc, const CFitOptions& o, const CInitPeaks* init,
 }
 
 // The fit state before the fit: heating rate, model, weights, limits, start
-// peaks, locks, region and background.
-bool SetUpFit(COrvexDoc& doc, const CFitOptions& o, const CInitPeaks* init, CCurveFit& fit) {
+// peaks, locks, region and background; the search's problem from it.  The
+// peaks the search places see the background the curve held before.
+bool SetUpFit(COrvexDoc& doc, const CFitOptions& o, const CInitPeaks* init, CCurveFit& fit, CFitProblem& problem) {
     const bool ownPeaks = o.model < 0 && !init && o.autoPeaks == 0 && !o.autoAny && doc.m_fitpeaknum > 0;
     if (!ChooseHeatingRate(doc, o, ownPeaks, fit) || !SetModel(doc, o, ownPeaks, fit.error)) return false;
     SetWeightsAndLimits(doc, o, init);
-    if (!SetStartPeaks(doc, o, init, fit.error) || !SetRegion(doc, o, fit.error) ||
-        !SetBackground(doc, o, init, fit.error))
-        return false;
+    if (!SetStartPeaks(doc, o, init, fit.error) || !SetRegion(doc, o, fit.error)) return false;
+    const int placingBackground = doc.FitModel().background;
+    const std::vector<double> placingA(doc.m_a, doc.m_a + kMaxPeaks * kMaxParams);
+    if (!SetBackground(doc, o, init, fit.error)) return false;
     fit.error = doc.FitRefusal();
     if (!fit.error.empty()) return false;
     const CFitData d = doc.FitData();
@@ -191,141 +184,36 @@ bool SetUpFit(COrvexDoc& doc, const CFitOptions& o, const CInitPeaks* init, CCur
             fit.error = Format("point %d of the curve is not a finite number (%g, %g)", t + 1, d.x[t], d.y[t]);
             return false;
         }
+    problem = doc.FitProblem(o.loss);
+    problem.placingBackground = placingBackground;
+    problem.placingA = placingA;
+    problem.restartBackground = o.background >= 0;
     return true;
-}
-
-// The automatic peaks placed as on a curve without a background (on the
-// curve less the background term's start values where overBackground),
-// beside that start, refining only the best candidate; empty when they
-// cannot be placed.
-std::vector<double> PlacedAgain(COrvexDoc& doc, int peaks, bool overBackground, COrvexDoc::PlacingWeights weights) {
-    const int n = doc.Points();
-    const std::vector<float> counts(doc.m_y, doc.m_y + n);
-    const CFitModel model = doc.FitModel();
-    if (overBackground)
-        for (int i = 0; i < n; ++i)
-            doc.m_y[i] -= static_cast<float>(BackgroundValue(model.background, doc.m_a + kBackgroundSlot, doc.m_x[i]));
-    std::vector<double> a(doc.m_a, doc.m_a + kMaxPeaks * kMaxParams);
-    const int background = doc.m_fitBackground;
-    doc.m_fitBackground = kNoBackground;
-    const int placed = doc.FindAutoPeaks(peaks, a.data(), weights, true);
-    doc.m_fitBackground = background;
-    std::copy(counts.begin(), counts.end(), doc.m_y);
-    std::copy(doc.m_a + kBackgroundSlot, doc.m_a + kBackgroundSlot + kBackgroundParamsMax, a.begin() + kBackgroundSlot);
-    if (placed != peaks) a.clear();
-    return a;
 }
 
 // Threads for the starts of one curve: the cores shared by the -j curves
 // fitted at a time.
 int StartThreads(const CFitOptions& o) { return std::max(CoreCount() / std::max(o.jobs, 1), 1); }
 
-// A start's result as the curve's fit: its parameters into the document.
-void TakeStart(COrvexDoc& doc, const CStartResult& r, CCurveFit& fit) {
-    std::copy(r.a.begin(), r.a.end(), doc.m_a);
+// The search the options ask for, its result in the document.
+bool Search(COrvexDoc& doc, const CFitOptions& o, const CFitProblem& problem, CCurveFit& fit) {
+    CSearchOptions search;
+    search.peaks = o.autoAny ? 0 : o.autoPeaks;
+    search.anyCount = o.autoAny;
+    search.starts = {o.maxSteps, std::max(o.starts, 1), StartThreads(o)};
+    const CFitSearchResult r = RunFitSearch(problem, search);
+    if (!r.fitted) {
+        fit.error = r.error;
+        return false;
+    }
+    doc.TakeFitSearch(r);
     fit.steps = r.steps;
     fit.stop = r.stop;
     fit.start = r.start;
+    fit.starts = r.starts;
     fit.measure = r.measure;
-}
-
-// The starts of the fit from the start peaks set up, and with --auto from
-// peaks placed again, each screened against the best so far: with a
-// background, over the background by counting statistics; under the
-// Poisson loss (whose first placement weighs by counting statistics too),
-// on the curve by the weights A^-n alone, which hold where counting
-// weights let a broad peak at its limits take the whole curve.  False,
-// with the reason, when every step was rejected at a trial point that is
-// not finite.
-bool FitFromStarts(COrvexDoc& doc, const CFitOptions& o, CCurveFit& fit) {
-    doc.PrepareFit();
-    const int threads = StartThreads(o);
-    CStartResult r = RunStarts(doc.FitData(), doc.FitModel(), doc.m_a, o, threads);
-    const auto another = [&](const std::vector<double>& a) {
-        if (a.empty()) return;
-        const CStartResult other = ScreenedStart(doc.FitData(), doc.FitModel(), a.data(), o, r, threads);
-        if (other.measure < r.measure) r = other;
-    };
-    if (o.autoPeaks > 0 && doc.FitModel().background != kNoBackground)
-        another(PlacedAgain(doc, o.autoPeaks, true, COrvexDoc::PlacingWeights::Counting));
-    if (o.autoPeaks > 0 && o.loss == FitLoss::Poisson)
-        another(PlacedAgain(doc, o.autoPeaks, false, COrvexDoc::PlacingWeights::Plain));
-    TakeStart(doc, r, fit);
-    fit.starts = std::max(o.starts, 1);
-    if (!r.rejected) return true;
-    fit.error = "every step of the fit was rejected: the model is not a finite number near the start values";
-    return false;
-}
-
-// BIC of a fit of n points and m free parameters from what it lowered:
-// the Poisson deviance, or the likelihood of Gaussian (l2, chi-square) or
-// Laplace (l1, sum |y - f|) residuals of a common unknown scale.
-double InformationCriterion(FitLoss loss, double measure, int n, int m) {
-    const double penalty = m * std::log(static_cast<double>(n));
-    if (loss == FitLoss::Poisson) return measure + penalty;
-    return (loss == FitLoss::L1 ? 2.0 : 1.0) * n * std::log(std::max(measure, 1e-300) / n) + penalty;
-}
-
-// The fit of n peaks from the fit of n - 1 (prevA) with one more peak
-// placed where they leave the most, kept in the document when it is better
-// than the fit from the n peaks placed afresh.
-void FitFromFewerPeaks(COrvexDoc& doc, const CFitOptions& o, std::vector<double> prevA, int n, CCurveFit& fit) {
-    if (!AddInitialPeak(doc.FitData(), doc.FitModel(), prevA.data(), n - 1)) return;
-    const CStartResult r = RunStarts(doc.FitData(), doc.FitModel(), prevA.data(), o, StartThreads(o));
-    if (!r.rejected && r.measure < fit.measure) TakeStart(doc, r, fit);
-}
-
-// --auto any: the automatic peaks and their fit for 1, 2, ... peaks until
-// two counts in a row did not lower the criterion (or 10); the fit of the
-// count with the lowest one is the result, and the note says what was
-// tried.
-bool FitAnyCount(COrvexDoc& doc, const CFitOptions& o, CCurveFit& fit) {
-    int best = 0, worse = 0;
-    double lowest = HUGE_VAL;
-    std::string tried;
-    CCurveFit kept;
-    std::vector<double> keptA, prevA;  // the chosen fit's parameters, the last count's
-    for (int n = 1; n <= kMaxPeaks && worse < 2; ++n) {
-        CFitOptions one = o;
-        one.autoPeaks = n;
-        CCurveFit trial;
-        if (!SetUpFit(doc, one, nullptr, trial) || !FitFromStarts(doc, one, trial)) {
-            tried += Format("%s%d (%s)", tried.empty() ? "" : ", ", n, trial.error.c_str());
-            ++worse;
-            prevA.clear();
-            continue;
-        }
-        if (!prevA.empty()) FitFromFewerPeaks(doc, one, prevA, n, trial);
-        prevA.assign(doc.m_a, doc.m_a + kMaxPeaks * kMaxParams);
-        const CFitData d = doc.FitData();
-        const double ic = InformationCriterion(o.loss, trial.measure, d.last - d.first + 1, CountFree(doc.FitModel()));
-        const double fom = ComputeFitQuality(d, doc.FitModel(), doc.m_a).fom;
-        fit.counts.push_back({n, ic, fom});
-        tried += Format("%s%d (BIC %.6g, FOM %.3g %%)", tried.empty() ? "" : ", ", n, ic, fom);
-        worse = ic < lowest ? 0 : worse + 1;
-        if (ic < lowest) {
-            lowest = ic;
-            best = n;
-            kept = trial;
-            keptA.assign(doc.m_a, doc.m_a + kMaxPeaks * kMaxParams);
-        }
-    }
-    if (best == 0) {
-        fit.error = "--auto any: no peak count could be fitted: " + tried;
-        return false;
-    }
-    // The chosen count's set-up again, with its fit's parameters.
-    CFitOptions chosen = o;
-    chosen.autoPeaks = best;
-    if (!SetUpFit(doc, chosen, nullptr, kept)) return false;
-    std::copy(keptA.begin(), keptA.end(), doc.m_a);
-    fit.steps = kept.steps;
-    fit.stop = kept.stop;
-    fit.start = kept.start;
-    fit.starts = kept.starts;
-    fit.measure = kept.measure;
-    fit.note += std::string(fit.note.empty() ? "" : "; ") + "--auto any: tried " + tried +
-                Format("; chose %d peaks, the lowest BIC", best);
+    for (const CSearchCount& c : r.counts) fit.counts.push_back({c.peaks, c.criterion, c.fom});
+    if (!r.note.empty()) fit.note += std::string(fit.note.empty() ? "" : "; ") + r.note;
     return true;
 }
 
@@ -370,25 +258,26 @@ void FitOne(const std::string& path, const CFitOptions& o, const CInitPeaks* ini
     auto doc = std::make_unique<COrvexDoc>(ui);
     if (!ReadFitCurve(*doc, ui, path, given, fit.error, fit.note)) return;
     if (onRead) onRead(*doc);
-    if (o.autoAny ? !FitAnyCount(*doc, o, fit) : !SetUpFit(*doc, o, init, fit) || !FitFromStarts(*doc, o, fit)) return;
+    CFitOptions use = o;
+    const bool ownPeaks = o.model < 0 && doc->m_fitpeaknum > 0;
+    if (o.anyCountWithoutPeaks && init == nullptr && o.autoPeaks == 0 && !o.autoAny && !ownPeaks) {
+        use.autoAny = true;
+        fit.peaksFound = true;
+    }
+    CFitProblem problem;
+    if (!SetUpFit(*doc, use, init, fit, problem) || !Search(*doc, use, problem, fit)) return;
     // As the fit ends in the window: the quality with the weights the user
     // set, the peak results into the curve's slots.
-    const double norm = doc->PrepareFit();
-    const CFitModel model = doc->FitModel();
-    // The Poisson loss knows its variances: its uncertainties are not
-    // scaled by the residuals.
-    fit.quality =
-        ComputeFitQuality(doc->FitData(), model, doc->m_a,
-                          o.loss == FitLoss::Poisson ? UncertaintyScale::Unscaled : UncertaintyScale::Residuals);
-    if (!FiniteFit(model, doc->m_a, fit.quality.chisq)) {
+    const CFitOutcome end = doc->FinishFitResults();
+    if (!end.finite) {
         fit.error = "the fit gave a chi-square or parameters that are not finite numbers";
         return;
     }
-    fit.r = 1.0 - fit.quality.chisq / norm;
-    doc->m_fitR = fit.r;
+    const CFitModel model = doc->FitModel();
+    fit.quality = end.quality;
+    fit.r = end.r;
     fit.loss = o.loss;
     fit.deviance = o.loss == FitLoss::Poisson ? fit.quality.chisq : 0.0;
-    doc->StoreFitResults();
     fit.model = doc->m_fitFunc;
     fit.peaks = doc->m_fitpeaknum;
     fit.params = doc->m_fitparanum;
@@ -398,21 +287,13 @@ void FitOne(const std::string& path, const CFitOptions& o, const CInitPeaks* ini
     fit.heatingRate = doc->m_heatRate;
     std::copy(doc->m_a, doc->m_a + kMaxPeaks * kMaxParams, fit.a);
     std::copy(doc->m_ia, doc->m_ia + kMaxPeaks * kMaxParams, fit.free);
-    for (int p = 0; p < model.peaks; ++p)
-        for (int k = 0; k < model.paraNum; ++k)
-            fit.atLimit[FreeIndex(p, k, model.paraNum)] =
-                model.free[FreeIndex(p, k, model.paraNum)] != 0 && AtLimit(model, doc->m_a, p, k);
+    std::copy(std::begin(end.atLimit), std::end(end.atLimit), fit.atLimit);
     fit.background = model.background;
-    for (int i = 0; i < BackgroundParams(model.background); ++i)
-        fit.atLimit[kBackgroundSlot + i] =
-            model.free[kBackgroundSlot + i] != 0 && BackgroundAtLimit(model, doc->m_a, i);
     std::copy(doc->m_peakPos, doc->m_peakPos + kMaxPeaks, fit.pos);
     std::copy(doc->m_peakHeight, doc->m_peakHeight + kMaxPeaks, fit.height);
     std::copy(doc->m_peakArea, doc->m_peakArea + kMaxPeaks, fit.area);
-    for (int p = 0; p < model.peaks; ++p) {
-        fit.areaU[p] = PeakAreaUncertainty(doc->FitData(), model, doc->m_a, fit.quality, p, fit.area[p]);
-        fit.posU[p] = PeakPositionUncertainty(doc->FitData(), model, doc->m_a, fit.quality, p, fit.pos[p]);
-    }
+    std::copy(std::begin(end.posU), std::end(end.posU), fit.posU);
+    std::copy(std::begin(end.areaU), std::end(end.areaU), fit.areaU);
     fit.row = StoredFitResults(*doc)[static_cast<std::size_t>(doc->m_2DPrevCurve)];
     fit.row.name = path;
     if (!o.dataDir.empty()) {

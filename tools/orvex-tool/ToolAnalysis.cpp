@@ -207,15 +207,12 @@ void ReadInput(const CFitJob& job, const CAnalysisArgs& o, const CInitPeaks* ini
         read = true;
     };
     CCurveFit fit;
-    FitOne(job.path, o.fit, init, fit, job.curve, take);
-    if (!fit.error.empty() && !o.fitStarts && fit.error.rfind("no start peaks", 0) == 0) {
-        // Without start peaks of its own: the count the information criterion picks.
-        CFitOptions any = o.fit;
-        any.autoAny = true;
-        fit = CCurveFit{};
-        FitOne(job.path, any, nullptr, fit, job.curve);
-        in.note += (in.note.empty() ? "" : "; ") + std::string("peaks found on the curve (--auto any)");
-    }
+    // Without start peaks given or of its own: the count the information
+    // criterion picks.
+    CFitOptions fitOptions = o.fit;
+    fitOptions.anyCountWithoutPeaks = !o.fitStarts;
+    FitOne(job.path, fitOptions, init, fit, job.curve, take);
+    if (fit.peaksFound) in.note += (in.note.empty() ? "" : "; ") + std::string("peaks found on the curve (--auto any)");
     if (!fit.note.empty()) in.note = fit.note + (in.note.empty() ? "" : "; " + in.note);
     if (!fit.error.empty()) {
         in.error = read ? "fit: " + fit.error : fit.error;

@@ -1,11 +1,10 @@
-#include "FitStarts.h"
+#include "fitting/FitStarts.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <random>
 
-#include "document/DocLimits.h"
 #include "fitting/FitBatch.h"
 #include "fitting/FitConvergence.h"
 #include "fitting/PeakModels.h"
@@ -26,7 +25,7 @@ constexpr double kConvergedL1 = 0.01;
 // hundred steps instead of thousands, and sum |y - f| differs by less than
 // 0.1 % of itself from that of the unfloored weights.
 constexpr double kL1WeightFloor = 0.05;
-constexpr int kParameters = kMaxPeaks * kMaxParams;
+constexpr int kParameters = kFitPeaks * kParamStride;
 constexpr double kSettledL1 = 1e8;  // a damping at which the weighted fit of one set of l1 weights has settled
 
 // Sum |y - f| over the data region, each residual into r.
@@ -62,8 +61,9 @@ bool Behind(const CStartResult& lead, int steps, double measure) {
 
 }  // namespace
 
-CStartResult RunStart(const CFitData& base, const CFitModel& given, const double* a0, FitLoss loss, int maxSteps,
+CStartResult RunStart(const CFitData& base, const CFitModel& given, const double* a0, int maxSteps,
                       const CStartResult* lead) {
+    const FitLoss loss = base.loss;
     CFitModel model = given;
     model.holdAtLimits = true;
     model.analyticDerivatives = true;
@@ -166,16 +166,16 @@ std::vector<double> PerturbedStart(const CFitModel& model, const double* a0, int
     return a;
 }
 
-CStartResult RunStarts(const CFitData& data, const CFitModel& model, const double* a0, const CFitOptions& o,
-                       int threads, const CStartResult* lead) {
+CStartResult RunStarts(const CFitData& data, const CFitModel& model, const double* a0, const CStartOptions& o,
+                       const CStartResult* lead) {
     const int starts = std::max(o.starts, 1);
     std::vector<CStartResult> results(static_cast<std::size_t>(starts));
     std::atomic<int> next{0};
-    RunOnThreads(std::clamp(threads, 1, starts), [&](int) {
+    RunOnThreads(std::clamp(o.threads, 1, starts), [&](int) {
         for (int k = next++; k < starts; k = next++) {
             const std::vector<double> a =
                 k == 0 ? std::vector<double>(a0, a0 + kParameters) : PerturbedStart(model, a0, k);
-            results[static_cast<std::size_t>(k)] = RunStart(data, model, a.data(), o.loss, o.maxSteps, lead);
+            results[static_cast<std::size_t>(k)] = RunStart(data, model, a.data(), o.maxSteps, lead);
             results[static_cast<std::size_t>(k)].start = k;
         }
     });
@@ -188,19 +188,19 @@ CStartResult RunStarts(const CFitData& data, const CFitModel& model, const doubl
     return results[best];
 }
 
-CStartResult ScreenedStart(const CFitData& data, const CFitModel& model, const double* a0, const CFitOptions& o,
-                           const CStartResult& first, int threads) {
-    CFitOptions screen = o;
+CStartResult ScreenedStart(const CFitData& data, const CFitModel& model, const double* a0, const CStartOptions& o,
+                           const CStartResult& first) {
+    CStartOptions screen = o;
     screen.maxSteps = std::min(o.maxSteps, std::max(kScreenSteps, 4 * first.steps));
-    CStartResult other = RunStarts(data, model, a0, screen, threads, &first);
+    CStartResult other = RunStarts(data, model, a0, screen, &first);
     if (!(other.measure < first.measure) || other.steps < screen.maxSteps || screen.maxSteps >= o.maxSteps)
         return other;
-    CFitOptions rest = o;
+    CStartOptions rest = o;
     rest.starts = 1;
     rest.maxSteps = o.maxSteps - other.steps;
     const int done = other.steps;
     std::vector<std::pair<int, double>> trace = std::move(other.trace);
-    other = RunStarts(data, model, other.a.data(), rest, threads);
+    other = RunStarts(data, model, other.a.data(), rest);
     other.steps += done;
     // One trace over both runs, for a later start to be held against.
     for (const auto& [steps, best] : other.trace) trace.emplace_back(steps + done, best);

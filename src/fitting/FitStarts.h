@@ -7,11 +7,18 @@
 #include <utility>
 #include <vector>
 
-#include "FitOptions.h"
 #include "fitting/FitBatch.h"
+#include "fitting/FitLoss.h"
 #include "fitting/LmEngine.h"
 
 namespace orvex {
+
+// How the starts of one fit run: the loss is the data's (CFitData::loss).
+struct CStartOptions {
+    int maxSteps = 20000;  // steps of one start at most
+    int starts = 1;        // the given start and starts - 1 perturbed ones
+    int threads = 1;       // the starts run on up to this many threads
+};
 
 struct CStartResult {
     std::vector<double> a;  // the parameters at the best point of this run
@@ -25,7 +32,7 @@ struct CStartResult {
     std::vector<std::pair<int, double>> trace;
 };
 
-// From the parameters a0 (kMaxPeaks * kMaxParams entries) until converged:
+// From the parameters a0 (kFitPeaks * kParamStride entries) until converged:
 // the measure fell by less than 1e-10 of itself over a batch (l2 and
 // poisson; a lambda past 1e12, where no step is taken any more, is started
 // again first), or by less than 1 % of one mean absolute residual in each
@@ -42,7 +49,7 @@ struct CStartResult {
 // restart moves it.
 inline constexpr double kBehind = 0.02;
 inline constexpr int kRaceFrom = 2 * kBatchSteps;
-CStartResult RunStart(const CFitData& data, const CFitModel& model, const double* a0, FitLoss loss, int maxSteps,
+CStartResult RunStart(const CFitData& data, const CFitModel& model, const double* a0, int maxSteps,
                       const CStartResult* lead = nullptr);
 
 // Start k > 0 of a0: every free peak parameter moved at random with the
@@ -52,11 +59,11 @@ CStartResult RunStart(const CFitData& data, const CFitModel& model, const double
 // inside the limits.  The background is left as it is.
 std::vector<double> PerturbedStart(const CFitModel& model, const double* a0, int k);
 
-// `starts` starts (start 0 is a0 itself) on up to `threads` threads, each
+// o.starts starts (start 0 is a0 itself) on up to o.threads threads, each
 // held against lead when one is given; the one with the lowest measure, the
 // earlier start on a tie, whatever the thread count.
-CStartResult RunStarts(const CFitData& data, const CFitModel& model, const double* a0, const CFitOptions& o,
-                       int threads, const CStartResult* lead = nullptr);
+CStartResult RunStarts(const CFitData& data, const CFitModel& model, const double* a0, const CStartOptions& o,
+                       const CStartResult* lead = nullptr);
 
 // A further start a0 against the best fit so far, `first`: it ends as
 // soon as it falls behind it (see RunStart), and runs for at most four
@@ -65,7 +72,7 @@ CStartResult RunStarts(const CFitData& data, const CFitModel& model, const doubl
 // trace then covers both runs).  A start that only creeps costs no more
 // than a few first fits, one that trails hardly more than two batches.
 inline constexpr int kScreenSteps = 2000;
-CStartResult ScreenedStart(const CFitData& data, const CFitModel& model, const double* a0, const CFitOptions& o,
-                           const CStartResult& first, int threads);
+CStartResult ScreenedStart(const CFitData& data, const CFitModel& model, const double* a0, const CStartOptions& o,
+                           const CStartResult& first);
 
 }  // namespace orvex

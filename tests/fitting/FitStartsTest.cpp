@@ -1,4 +1,4 @@
-// The starts of the tool's fits: the step limit holds to the step, and the
+// The starts of the fit search: the step limit holds to the step, and the
 // search's second start is screened against the first fit (a start that
 // falls behind ends at once, one no better ends at the screen, a better one
 // goes on to convergence).
@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "FitStarts.h"
 #include "fitting/FitBackground.h"
 #include "fitting/FitLayout.h"
+#include "fitting/FitStarts.h"
 #include "fitting/PeakModels.h"
 
 namespace orvex {
@@ -79,7 +79,7 @@ CStartResult Lead(const CStartResult& run, int steps, double until, int from, do
 TEST(ScreenedStart, ScreensThenGoesOnOnlyWhenBetter) {
     const CCurve c;
     const std::vector<double> a = SlowStart(c);
-    const CStartResult alone = RunStart(c.Data(), c.Model(), a.data(), FitLoss::L2, 20000);
+    const CStartResult alone = RunStart(c.Data(), c.Model(), a.data(), 20000);
     ASSERT_GT(alone.steps, kScreenSteps) << "the start must outlast the screen for the cases below";
     ASSERT_LT(alone.steps, 4000);
     ASSERT_GT(alone.trace.size(), 4u);
@@ -122,10 +122,8 @@ TEST(ScreenedStart, ScreensThenGoesOnOnlyWhenBetter) {
     };
     for (const CCase& k : cases) {
         SCOPED_TRACE(k.name);
-        CFitOptions o;
-        o.loss = FitLoss::L2;
-        o.maxSteps = k.maxSteps;
-        const CStartResult r = ScreenedStart(c.Data(), c.Model(), a.data(), o, *k.first, 2);
+        const CStartOptions o{k.maxSteps, 1, 2};
+        const CStartResult r = ScreenedStart(c.Data(), c.Model(), a.data(), o, *k.first);
         EXPECT_GE(r.steps, k.minSteps);
         EXPECT_LE(r.steps, k.maxStepsSeen);
         // Its trace runs over all its steps, for a later start to be held against.
@@ -152,8 +150,8 @@ TEST(RunStart, StopsAtTheStepLimit) {
     for (const auto& [loss, limit] : cases) {
         SCOPED_TRACE(testing::Message() << "loss " << static_cast<int>(loss) << ", limit " << limit);
         CFitData data = c.Data();
-        data.poisson = loss == FitLoss::Poisson;
-        const CStartResult r = RunStart(data, c.Model(), a.data(), loss, limit);
+        data.loss = loss;
+        const CStartResult r = RunStart(data, c.Model(), a.data(), limit);
         EXPECT_EQ(r.steps, limit);
         EXPECT_EQ(r.stop, "--max-steps " + std::to_string(limit) + " reached");
         EXPECT_TRUE(std::isfinite(r.measure));

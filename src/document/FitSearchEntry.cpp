@@ -1,0 +1,74 @@
+// The document's side of the fit search and of the end of every fit: the
+// working copy as the search's problem, the search's result back into it,
+// and what a finished fit stores and reports (the window's fits and
+// orvex-tool's alike).
+#include <algorithm>
+#include <cmath>
+
+#include "document/COrvexDoc.h"
+#include "fitting/FitBackground.h"
+#include "fitting/PeakModels.h"
+#include "fitting/PeakUncertainty.h"
+
+namespace orvex {
+
+CFitProblem COrvexDoc::FitProblem(FitLoss loss) const {
+    CFitProblem p;
+    const int n = Points();
+    const CRange region = Region2D();
+    p.x.assign(m_x, m_x + n);
+    p.y.assign(m_y, m_y + n);
+    p.first = region.first;
+    p.last = region.last;
+    p.sigma.resize(static_cast<std::size_t>(n));
+    p.plainSigma.resize(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        p.sigma[static_cast<std::size_t>(i)] = FitSigma(i);
+        p.plainSigma[static_cast<std::size_t>(i)] = PlacingSigma(i);
+    }
+    p.loss = loss;
+    p.model = m_fitFunc;
+    p.paraNum = std::clamp(m_fitparanum, 0, kMaxParams);
+    p.beta = m_heatRate;
+    p.background = FitModel().background;
+    p.free.assign(m_ia, m_ia + kMaxPeaks * kMaxParams);
+    p.paraMin.assign(m_paraMin, m_paraMin + kMaxParams);
+    p.paraMax.assign(m_paraMax, m_paraMax + kMaxParams);
+    p.formula = m_formula;
+    p.a.assign(m_a, m_a + kMaxPeaks * kMaxParams);
+    p.peaks = std::clamp(m_fitpeaknum, 0, kMaxPeaks);
+    p.placingBackground = p.background;
+    p.placingA = p.a;
+    return p;
+}
+
+void COrvexDoc::TakeFitSearch(const CFitSearchResult& r) {
+    if (r.a.size() == std::size(m_a)) std::copy(r.a.begin(), r.a.end(), m_a);
+    m_fitpeaknum = std::clamp(r.peaks, 0, kMaxPeaks);
+}
+
+CFitOutcome COrvexDoc::FinishFitResults() {
+    CFitOutcome out;
+    const double norm = PrepareFit();
+    const CFitData data = FitData();
+    const CFitModel model = FitModel();
+    out.quality = ComputeFitQuality(data, model, m_a, UncertaintyScaleOf(data.loss));
+    if (!FiniteFit(model, m_a, out.quality.chisq)) return out;
+    out.finite = true;
+    out.r = 1.0 - out.quality.chisq / norm;
+    m_fitR = out.r;
+    StoreFitResults();
+    for (int p = 0; p < model.peaks; ++p)
+        for (int k = 0; k < model.paraNum; ++k)
+            out.atLimit[FreeIndex(p, k, model.paraNum)] =
+                model.free[FreeIndex(p, k, model.paraNum)] != 0 && AtLimit(model, m_a, p, k);
+    for (int i = 0; i < BackgroundParams(model.background); ++i)
+        out.atLimit[kBackgroundSlot + i] = model.free[kBackgroundSlot + i] != 0 && BackgroundAtLimit(model, m_a, i);
+    for (int p = 0; p < model.peaks; ++p) {
+        out.areaU[p] = PeakAreaUncertainty(data, model, m_a, out.quality, p, m_peakArea[p]);
+        out.posU[p] = PeakPositionUncertainty(data, model, m_a, out.quality, p, m_peakPos[p]);
+    }
+    return out;
+}
+
+}  // namespace orvex
