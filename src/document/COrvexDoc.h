@@ -48,6 +48,7 @@ struct CFitOutcome {
     // parameter that ended at one of its limits.
     bool atLimit[kMaxPeaks * kMaxParams] = {};
     double posU[kMaxPeaks] = {}, areaU[kMaxPeaks] = {};  // u(Tm), u(area)
+    bool tmOutside[kMaxPeaks] = {};                      // the peak's maximum lies beyond the region
 };
 
 class COrvexDoc {
@@ -240,8 +241,9 @@ public:
     // Value of peak p of the current fit model at abscissa x.
     double EvaluatePeak(double x, int p) const;
     // Position, height and area of fitted peak p over the data region into
-    // m_peakPos, m_peakHeight, m_peakArea.
-    void ComputePeakProperties(int p);
+    // m_peakPos, m_peakHeight, m_peakArea (PeakProperties.h); true when the
+    // peak's maximum lies beyond the region.
+    bool ComputePeakProperties(int p);
     // Value of the compiled user formula for peak p at x (model 4).
     double EvaluateFormula(double x, int p) const;
     // Asks for a formula file (or takes `path`) and compiles it (model 4);
@@ -315,13 +317,15 @@ public:
     // counts, as the weight dialog shows them).
     double PlacingSigma(int i) const;
     // Peak positions, heights and areas, and the results into the current
-    // curve's slots.
-    void StoreFitResults();
+    // curve's slots; outside[p] (where given) says which maxima lie beyond
+    // the region.
+    void StoreFitResults(bool* outside = nullptr);
     // The working copy's fit as the fit search takes it (FitSearch.h): its
-    // points, region, weights, model, limits, locks, parameters and peaks;
-    // the placement sees the background as it is.
+    // points, region, weights, model, limits, locks, parameters and peaks.
     CFitProblem FitProblem(FitLoss loss) const;
-    // A search's parameters and peak count into the working copy.
+    // A search's result into the working copy: its parameters and peak
+    // count, and its model and limits (a general-order search may end in
+    // the first order).  A search without a result changes nothing.
     void TakeFitSearch(const CFitSearchResult& r);
     // The end of every fit, at the working copy's parameters: the quality
     // under the fit's weights and loss (the Poisson loss's uncertainties

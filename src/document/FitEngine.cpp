@@ -95,9 +95,12 @@ double COrvexDoc::PrepareFit() {
     return norm;
 }
 
-void COrvexDoc::StoreFitResults() {
+void COrvexDoc::StoreFitResults(bool* outside) {
     const int peaks = std::clamp(m_fitpeaknum, 0, kMaxPeaks);
-    for (int p = 0; p < peaks; ++p) ComputePeakProperties(p);
+    for (int p = 0; p < peaks; ++p) {
+        const bool beyond = ComputePeakProperties(p);
+        if (outside != nullptr) outside[p] = beyond;
+    }
     const int c = m_2DPrevCurve;
     if (c < 0 || c >= kMaxCurves) return;
     m_2DFitR[c] = static_cast<float>(m_fitR);

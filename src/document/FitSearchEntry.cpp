@@ -37,14 +37,23 @@ CFitProblem COrvexDoc::FitProblem(FitLoss loss) const {
     p.formula = m_formula;
     p.a.assign(m_a, m_a + kMaxPeaks * kMaxParams);
     p.peaks = std::clamp(m_fitpeaknum, 0, kMaxPeaks);
-    p.placingBackground = p.background;
-    p.placingA = p.a;
     return p;
 }
 
 void COrvexDoc::TakeFitSearch(const CFitSearchResult& r) {
-    if (r.a.size() == std::size(m_a)) std::copy(r.a.begin(), r.a.end(), m_a);
+    if (!r.HasResult() || r.a.size() != std::size(m_a)) return;
+    std::copy(r.a.begin(), r.a.end(), m_a);
     m_fitpeaknum = std::clamp(r.peaks, 0, kMaxPeaks);
+    // A first-order result of a general-order search: the fit holds one
+    // model (the curve's slot takes it when the working copy is stored).
+    if (r.model != m_fitFunc && IsBuiltInModel(r.model)) {
+        m_fitFunc = r.model;
+        m_fitparanum = std::clamp(r.paraNum, 0, kMaxParams);
+    }
+    if (r.paraMin.size() == std::size(m_paraMin) && r.paraMax.size() == std::size(m_paraMax)) {
+        std::copy(r.paraMin.begin(), r.paraMin.end(), m_paraMin);
+        std::copy(r.paraMax.begin(), r.paraMax.end(), m_paraMax);
+    }
 }
 
 CFitOutcome COrvexDoc::FinishFitResults() {
@@ -57,13 +66,14 @@ CFitOutcome COrvexDoc::FinishFitResults() {
     out.finite = true;
     out.r = 1.0 - out.quality.chisq / norm;
     m_fitR = out.r;
-    StoreFitResults();
+    StoreFitResults(out.tmOutside);
     for (int p = 0; p < model.peaks; ++p)
         for (int k = 0; k < model.paraNum; ++k)
             out.atLimit[FreeIndex(p, k, model.paraNum)] =
                 model.free[FreeIndex(p, k, model.paraNum)] != 0 && AtLimit(model, m_a, p, k);
     for (int i = 0; i < BackgroundParams(model.background); ++i)
-        out.atLimit[kBackgroundSlot + i] = model.free[kBackgroundSlot + i] != 0 && BackgroundAtLimit(model, m_a, i);
+        out.atLimit[kBackgroundSlot + i] =
+            model.free[kBackgroundSlot + i] != 0 && BackgroundAtLimit(data, model, m_a, i);
     for (int p = 0; p < model.peaks; ++p) {
         out.areaU[p] = PeakAreaUncertainty(data, model, m_a, out.quality, p, m_peakArea[p]);
         out.posU[p] = PeakPositionUncertainty(data, model, m_a, out.quality, p, m_peakPos[p]);

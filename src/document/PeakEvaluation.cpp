@@ -18,8 +18,8 @@ double COrvexDoc::EvaluatePeak(double x, int p) const {
     return EvaluateFormula(x, p);
 }
 
-void COrvexDoc::ComputePeakProperties(int p) {
-    if (p < 0 || p >= kMaxPeaks) return;
+bool COrvexDoc::ComputePeakProperties(int p) {
+    if (p < 0 || p >= kMaxPeaks) return false;
     const int first = std::max(m_2DStartPoint, 0);
     const int last = std::min({m_2DEndPoint, m_points - 1, kMaxPoints - 1});
     const CPeakProperties r =
@@ -27,6 +27,7 @@ void COrvexDoc::ComputePeakProperties(int p) {
     m_peakPos[p] = r.position;
     m_peakHeight[p] = r.height;
     m_peakArea[p] = r.area;
+    return r.outside;
 }
 
 static_assert(kMaxExpr == kFormulaOps && kMaxParams == kFitParams && kMaxPeaks == kFitPeaks,

@@ -77,7 +77,8 @@ CResultsCurve ResultsOf(const COrvexDoc& d, int j) {
     r.heatingRate = c.beta;
     r.single = true;
     bool backgroundLimits[kBackgroundParamsMax] = {};
-    for (int i = 0; i < BackgroundParams(model.background); ++i) backgroundLimits[i] = BackgroundAtLimit(model, c.a, i);
+    for (int i = 0; i < BackgroundParams(model.background); ++i)
+        backgroundLimits[i] = BackgroundAtLimit(data, model, c.a, i);
     for (const int p : PeaksByTemperature(c.pos, c.peaks)) {
         double u[kMaxParams] = {};
         bool limit[kMaxParams] = {};

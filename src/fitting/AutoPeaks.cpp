@@ -8,6 +8,7 @@
 
 #include "fitting/KineticsTerms.h"
 #include "fitting/PeakModels.h"
+#include "fitting/PeakProperties.h"
 #include "platform/Workers.h"
 
 namespace orvex {
@@ -66,9 +67,46 @@ double FitPlaced(const CFitData& data, const CFitModel& model, double* a, int st
     return chisq;
 }
 
+// The maxima and widths of the first `peaks` peaks of a, from the region's
+// points (refined between their neighbours).
+struct CPlacedShape {
+    double tm, fwhm;
+};
+std::vector<CPlacedShape> PlacedShapes(const CFitData& data, const CFitModel& model, const double* a, int peaks) {
+    std::vector<CPlacedShape> shapes;
+    if (data.first >= data.last) return shapes;
+    const double span = std::fabs(static_cast<double>(data.x[data.last]) - data.x[data.first]);
+    for (int p = 0; p < peaks; ++p) {
+        const auto peak = [&](double x) { return model.PeakValue(a, p, x); };
+        int best = data.first;
+        for (int t = data.first; t <= data.last; ++t)
+            if (peak(data.x[t]) > peak(data.x[best])) best = t;
+        const double lo = data.x[std::max(best - 1, data.first)], hi = data.x[std::min(best + 1, data.last)];
+        const double tm = MaximumIn(peak, std::min(lo, hi), std::max(lo, hi));
+        shapes.push_back({tm, PeakFullWidth(peak, tm, peak(tm), span)});
+    }
+    return shapes;
+}
+
+// Whether two of the first `peaks` peaks of a break the separation rule.
+bool BreaksSeparation(const CFitData& data, const CFitModel& model, const double* a, int peaks) {
+    const std::vector<CPlacedShape> s = PlacedShapes(data, model, a, peaks);
+    for (std::size_t p = 0; p < s.size(); ++p)
+        for (std::size_t q = p + 1; q < s.size(); ++q)
+            if (TooClose(s[p].tm, s[p].fwhm, s[q].tm, s[q].fwhm)) return true;
+    return false;
+}
+
 // Where the smoothed rest of the curve, after the first `peaks` peaks of a,
-// rises highest, away from the ends of the region.
-CInitialPeak NextPeak(const CFitData& data, const CFitModel& model, const double* a, int peaks, int smoothing) {
+// rises highest, away from the ends of the region: the rises in order of
+// height, each set aside (the points within half its width, or the nearest
+// peak's where it shows none) before the next is sought, up to eight of
+// them.  With `separate` those too close to one of the peaks (fitted
+// already: the separation rule of PeakProperties.h, with the rise's own
+// width where it shows one) are passed over, and so are those below a
+// quarter of the highest.  The first `count` of those left.
+std::vector<CInitialPeak> Rises(const CFitData& data, const CFitModel& model, const double* a, int peaks, int smoothing,
+                                bool separate, int count) {
     const int n = data.last - data.first + 1;
     const float* x = data.x + data.first;
     CFitModel placed = model;
@@ -76,10 +114,44 @@ CInitialPeak NextPeak(const CFitData& data, const CFitModel& model, const double
     std::vector<double> rest(static_cast<std::size_t>(n));
     for (int t = 0; t < n; ++t)
         rest[static_cast<std::size_t>(t)] = data.y[data.first + t] - ModelValue(placed, a, x[t]);
-    const std::vector<double> smooth = MovingAverage(rest, smoothing);
+    std::vector<double> smooth = MovingAverage(rest, smoothing);
     const int margin = std::max(2, n / 50);
-    CInitialPeak peak = LargestPeak(x + margin, smooth.data() + margin, n - 2 * margin);
-    return peak;
+    std::vector<CInitialPeak> rises;
+    if (!separate) {
+        rises.push_back(LargestPeak(x + margin, smooth.data() + margin, n - 2 * margin));
+        return rises;
+    }
+    const std::vector<CPlacedShape> shapes = PlacedShapes(data, model, a, peaks);
+    const double lowest = *std::min_element(smooth.begin(), smooth.end());
+    double highest = 0;
+    for (int attempt = 0; attempt < 8 && static_cast<int>(rises.size()) < count; ++attempt) {
+        const CInitialPeak peak = LargestPeak(x + margin, smooth.data() + margin, n - 2 * margin);
+        if (attempt == 0) highest = peak.im;
+        if (!(peak.im >= 0.25 * highest)) break;
+        const double width = peak.halfWidth > 0 ? 2 * peak.halfWidth : HUGE_VAL;
+        const auto close = [&](const CPlacedShape& s) { return TooClose(peak.tm, width, s.tm, s.fwhm); };
+        if (std::none_of(shapes.begin(), shapes.end(), close)) rises.push_back(peak);
+        double nearest = HUGE_VAL, reach = width;
+        for (const CPlacedShape& s : shapes)
+            if (std::fabs(s.tm - peak.tm) < nearest) {
+                nearest = std::fabs(s.tm - peak.tm);
+                reach = std::min(width, s.fwhm);
+            }
+        reach *= 0.5;
+        if (!std::isfinite(reach)) break;
+        bool any = false;
+        for (int t = 0; t < n; ++t)
+            if (std::fabs(x[t] - peak.tm) <= reach) {
+                smooth[static_cast<std::size_t>(t)] = lowest;
+                any = true;
+            }
+        if (!any) break;
+    }
+    return rises;
+}
+
+CInitialPeak NextPeak(const CFitData& data, const CFitModel& model, const double* a, int peaks, int smoothing) {
+    return Rises(data, model, a, peaks, smoothing, false, 1).front();
 }
 
 // Peak p of model into a, from its shape, inside the limits.
@@ -119,8 +191,7 @@ CGroupedData GroupedMeans(const CFitData& data) {
 }
 
 constexpr int kFittingSteps = 300;
-constexpr int kTrialSteps = 200;  // a refining trial only has to show that it is better
-constexpr int kRefiningRounds = 2;
+constexpr int kTrialSteps = 100;  // a refining trial only has to show that it is better
 
 }  // namespace
 
@@ -172,6 +243,9 @@ struct CCandidate {
     int smoothing;
     std::vector<double> b;
     double chisq = HUGE_VAL;
+    bool tooClose = false;  // two of its fitted peaks break the separation rule
+    // Better than chi-square c2 of a fit that breaks the rule (tooClose2) or not.
+    bool Beats(double c2, bool tooClose2) const { return tooClose != tooClose2 ? !tooClose : chisq < c2; }
 };
 
 bool Cancelled(const std::atomic<bool>* cancel) { return cancel != nullptr && cancel->load(std::memory_order_relaxed); }
@@ -198,11 +272,11 @@ std::vector<CCandidate> Candidates(const CFitData& data, const CFitModel& model,
 // most; kept when the fit of all is better.  Another round only after a
 // round that changed something.
 void Refine(const CFitData& data, const CFitModel& model, const CFitModel& placed, int count, CCandidate& c,
-            const std::atomic<bool>* cancel) {
+            const std::atomic<bool>* cancel, int rounds) {
     std::vector<double>& b = c.b;
     std::vector<double> trial(b.size());
     bool changed = true;
-    for (int round = 0; round < kRefiningRounds && changed && !Cancelled(cancel); ++round) {
+    for (int round = 0; round < rounds && changed && !Cancelled(cancel); ++round) {
         changed = false;
         for (int p = 0; p < count && !Cancelled(cancel); ++p) {
             trial = b;
@@ -210,8 +284,10 @@ void Refine(const CFitData& data, const CFitModel& model, const CFitModel& place
             for (int k = 0; k < kParamStride; ++k) std::swap(trial[ParamIndex(p, k)], trial[ParamIndex(count - 1, k)]);
             PlacePeak(model, NextPeak(data, model, trial.data(), count - 1, c.smoothing), trial.data(), count - 1);
             const double tc = FitPlaced(data, placed, trial.data(), kTrialSteps, cancel);
-            if (tc < c.chisq) {
+            const bool close = BreaksSeparation(data, placed, trial.data(), count);
+            if ((close == c.tooClose && tc < c.chisq) || (c.tooClose && !close)) {
                 c.chisq = tc;
+                c.tooClose = close;
                 b = trial;
                 changed = true;
             }
@@ -221,18 +297,22 @@ void Refine(const CFitData& data, const CFitModel& model, const CFitModel& place
 
 }  // namespace
 
-bool AddInitialPeak(const CFitData& data, const CFitModel& model, double* a, int peaks) {
+bool AddInitialPeak(const CFitData& data, const CFitModel& model, double* a, int peaks, int rank) {
     const int n = data.last - data.first + 1;
-    if (!HasInitialPeaks(model.model) || n < 5 || peaks < 0 || peaks >= kFitPeaks) return false;
+    if (!HasInitialPeaks(model.model) || n < 5 || peaks < 0 || peaks >= kFitPeaks || rank < 0) return false;
+    const int smoothing = std::max(1, n / 50);
+    std::vector<CInitialPeak> rises = Rises(data, model, a, peaks, smoothing, true, rank + 1);
+    if (static_cast<int>(rises.size()) <= rank) {
+        if (rank > 0) return false;
+        rises = Rises(data, model, a, peaks, smoothing, false, 1);  // the highest, close or not
+    }
     CFitModel with = model;
     auto deviation = [&](int count) {
         with.peaks = count;
-        double sum = 0;
-        for (int t = data.first; t <= data.last; ++t) sum += std::fabs(data.y[t] - ModelValue(with, a, data.x[t]));
-        return sum;
+        return LossMeasure(data, with, a);
     };
     const double without = deviation(peaks);
-    PlacePeak(model, NextPeak(data, model, a, peaks, std::max(1, n / 50)), a, peaks);
+    PlacePeak(model, rises[static_cast<std::size_t>(rank < static_cast<int>(rises.size()) ? rank : 0)], a, peaks);
     double& height = a[ParamIndex(peaks, model.model == kGaussian ? 1 : 2)];
     double withPeak = deviation(peaks + 1);
     for (int i = 0; i < 12 && withPeak > without; ++i) {
@@ -244,7 +324,7 @@ bool AddInitialPeak(const CFitData& data, const CFitModel& model, double* a, int
 }
 
 int AutoInitialPeaks(const CFitData& all, const CFitModel& model, double* a, int count, const std::atomic<bool>* cancel,
-                     bool bestOnly) {
+                     bool bestOnly, int rounds) {
     if (!HasInitialPeaks(model.model) || all.last - all.first + 1 < 5 || count < 1) return 0;
     CGroupedData grouped;
     if (all.last - all.first + 1 > kPlacingPoints) grouped = GroupedMeans(all);
@@ -264,25 +344,24 @@ int AutoInitialPeaks(const CFitData& all, const CFitModel& model, double* a, int
     RunOnThreads(static_cast<int>(candidates.size()), [&](int i) {
         CCandidate& c = candidates[static_cast<std::size_t>(i)];
         c.chisq = FitPlaced(data, placed, c.b.data(), kFittingSteps, cancel);
+        c.tooClose = BreaksSeparation(data, placed, c.b.data(), count);
     });
     if (bestOnly) {
         // The first of the best fitted candidates alone goes on.
-        const auto first = std::min_element(candidates.begin(), candidates.end(),
-                                            [](const CCandidate& u, const CCandidate& v) { return u.chisq < v.chisq; });
+        const auto first =
+            std::min_element(candidates.begin(), candidates.end(),
+                             [](const CCandidate& u, const CCandidate& v) { return u.Beats(v.chisq, v.tooClose); });
         candidates = {*first};
     }
-    RunOnThreads(static_cast<int>(candidates.size()),
-                 [&](int i) { Refine(data, model, placed, count, candidates[static_cast<std::size_t>(i)], cancel); });
+    RunOnThreads(static_cast<int>(candidates.size()), [&](int i) {
+        Refine(data, model, placed, count, candidates[static_cast<std::size_t>(i)], cancel, rounds);
+    });
     // The first of the best, as a loop over the smoothings would keep it.
-    std::vector<double> best = start;
-    double bestChisq = HUGE_VAL;
+    const CCandidate* best = nullptr;
     for (const CCandidate& c : candidates)
-        if (c.chisq < bestChisq) {
-            bestChisq = c.chisq;
-            best = c.b;
-        }
-    if (Cancelled(cancel)) return 0;
-    std::copy(best.begin(), best.end(), a);
+        if (best == nullptr || c.Beats(best->chisq, best->tooClose)) best = &c;
+    if (Cancelled(cancel) || best == nullptr) return 0;
+    std::copy(best->b.begin(), best->b.end(), a);
     return count;
 }
 

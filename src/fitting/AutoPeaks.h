@@ -1,8 +1,9 @@
 // Automatic initial peaks of a glow curve, placed one after another: each
 // new peak goes where the curve rises highest above the peaks placed so far
 // (on the rest y - f, smoothed by a moving average over about 2 % of the
-// points), and all peaks placed are fitted again before the next one.  So a
-// shoulder or an overlapped peak gets its peak once the larger ones are in.
+// points), but not closer to one of them than the separation rule allows
+// (PeakProperties.h).  So a shoulder or an overlapped peak gets its peak
+// once the larger ones are in.
 //
 // Shape of a new peak, on the smoothed rest: its maximum Im at Tm, the
 // temperatures T1 < Tm < T2 where it falls to Im / 2 (where they lie before
@@ -55,15 +56,19 @@ bool InitialPeakParameters(int model, const CInitialPeak& peak, double beta, dou
 // peaks, a data region of fewer than 5 points, or when cancel (read between
 // steps, from any thread) was set.
 int AutoInitialPeaks(const CFitData& data, const CFitModel& model, double* a, int count,
-                     const std::atomic<bool>* cancel = nullptr, bool bestOnly = false);
+                     const std::atomic<bool>* cancel = nullptr, bool bestOnly = false, int rounds = 2);
 
 // One more peak, number `peaks`, placed into a where the curve rises highest
 // above the first `peaks` peaks of a (and the model's background), the rest
 // smoothed over about 2 % of the points: the start of a fit of one peak more
-// from the fit of those.  Its height is lowered (by quarters, up to twelve
-// times, then to 0) until sum |y - f| is no larger than without it, so that
-// the start is no worse than the fit it grows from.  False (a unchanged)
-// where no peak can be placed.
-bool AddInitialPeak(const CFitData& data, const CFitModel& model, double* a, int peaks);
+// from the fit of those.  The rise is the highest not too close to those
+// peaks by the separation rule (PeakProperties.h) and at least a quarter of
+// the highest, else the highest; with `rank` r > 0 the r-th after it of
+// those (false where there is none).  Its height is lowered (by quarters,
+// up to twelve times, then to 0) until the data's loss measure
+// (LossMeasure) is no larger than without it, so that the start is no worse
+// than the fit it grows from.  False (a unchanged) where no peak can be
+// placed.
+bool AddInitialPeak(const CFitData& data, const CFitModel& model, double* a, int peaks, int rank = 0);
 
 }  // namespace orvex

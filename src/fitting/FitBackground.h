@@ -31,23 +31,42 @@ inline double BackgroundValue(int kind, const double* b, double x) {
     return 0.0;
 }
 
-// The limits of a kind's parameters.  exp: a any, b >= 0 (a background
-// that rises), c from 5 K (exp(T / c) stays finite up to 3500 K); linear:
-// any.
+// The limits of a kind's parameters.  exp: a >= 0 and b >= 0 (a background
+// that rises from no less than zero counts), c from 5 K (exp(T / c) stays
+// finite up to 3500 K); linear: any (KeepBackgroundNonNegative holds it up).
 struct CBackgroundLimits {
     double min[kBackgroundParamsMax], max[kBackgroundParamsMax];
 };
 inline CBackgroundLimits BackgroundLimits(int kind) {
-    if (kind == kExpBackground) return {{-1e9, 0, 5}, {1e9, 1e300, 1e5}};
+    if (kind == kExpBackground) return {{0, 0, 5}, {1e9, 1e300, 1e5}};
     return {{-1e9, -1e9, -1e9}, {1e9, 1e9, 1e9}};
 }
 
 struct CFitData;
 
-// Start values of a kind on the data region: a the lowest count; exp: c a
-// quarter of the temperature span and b such that B reaches the mean of
-// the last twentieth of the points at the end; linear: b 0.
+// Start values of a kind on the data region: from a the lowest count (0
+// for a negative one) and, for exp, c a quarter of the temperature span and
+// b such that B reaches the mean of the last twentieth of the points at the
+// end (linear: b 0), the term fitted to the curve's lower edge: the points
+// more than two counting sigmas above it (the peaks) weigh little, so that
+// it passes under the peaks (a baseline that follows the heater's glow
+// where it rises).
 void StartBackground(int kind, const CFitData& data, double* b);
+
+// The background may not fall below zero over the data region: the exp
+// kind's limits see to it, and a linear one, whose lowest value is at one
+// end of the region's X range [low, high], has its a (b[0]) raised to where
+// that value is 0 when it was below; whether it was.
+inline bool KeepBackgroundNonNegative(int kind, double* b, double low, double high) {
+    if (kind != kLinearBackground) return false;
+    const double lowest = std::fmin(BackgroundValue(kind, b, low), BackgroundValue(kind, b, high));
+    if (!(lowest < 0)) return false;
+    b[0] -= lowest;
+    return true;
+}
+
+// The smallest and largest X of the data region.
+void RegionXRange(const CFitData& data, double& low, double& high);
 
 // dB/db_i at x, analytic.
 inline void BackgroundDerivatives(int kind, const double* b, double x, double* d) {

@@ -1,5 +1,6 @@
 #include "fitting/FitBatch.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace orvex {
@@ -44,6 +45,13 @@ void Extrapolate(const CFitData& data, const CFitModel& model, CLmState& s, CFit
         b.trend[i] = 0;
         b.anchor[i] = s.a[i];
     });
+    // Nor may the background fall below zero.
+    if (model.background != kNoBackground) {
+        double low, high, kept[kBackgroundParamsMax];
+        RegionXRange(data, low, high);
+        std::copy(s.a + kBackgroundSlot, s.a + kBackgroundSlot + kBackgroundParamsMax, kept);
+        if (KeepBackgroundNonNegative(model.background, kept, low, high)) b.ok = false;
+    }
 }
 
 // The check's second piece: chi2 at the extrapolated point decides.

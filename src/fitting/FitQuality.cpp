@@ -9,6 +9,16 @@
 
 namespace orvex {
 
+double FigureOfMerit(const CFitData& data, const CFitModel& model, const double* a) {
+    double absSum = 0, fitSum = 0;
+    for (int t = data.first; t <= data.last; ++t) {
+        const double f = ModelValue(model, a, data.x[t]);
+        absSum += std::fabs(data.y[t] - f);
+        fitSum += f;
+    }
+    return 100.0 * absSum / fitSum;
+}
+
 CFitQuality ComputeFitQuality(const CFitData& data, const CFitModel& model, double* a, UncertaintyScale scale) {
     CFitQuality q;
     const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -21,14 +31,8 @@ CFitQuality ComputeFitQuality(const CFitData& data, const CFitModel& model, doub
     const std::vector<double> alpha(scratch.matrices.begin(), scratch.matrices.begin() + kLmMatrix * kLmMatrix);
     q.chisq = chisq;
     q.freeParams = mfit;
-    double absSum = 0, fitSum = 0;
-    for (int t = data.first; t <= data.last; ++t) {
-        const double f = ModelValue(model, a, data.x[t]);
-        absSum += std::fabs(data.y[t] - f);
-        fitSum += f;
-        ++q.points;
-    }
-    q.fom = 100.0 * absSum / fitSum;
+    q.fom = FigureOfMerit(data, model, a);
+    q.points = std::max(data.last - data.first + 1, 0);
     q.reducedChisq = q.points > mfit ? chisq / (q.points - mfit) : nan;
 
     // The covariance C = alpha^-1 (LinearSystem.h's scaled inverse).  A
@@ -60,9 +64,10 @@ bool AtLimit(const CFitModel& model, const double* a, int p, int k) {
     return v <= model.paraMin[k] || v >= model.paraMax[k];
 }
 
-bool BackgroundAtLimit(const CFitModel& model, const double* a, int i) {
+bool BackgroundAtLimit(const CFitData& data, const CFitModel& model, const double* a, int i) {
     const int j = model.PeakParams() + i;
-    return a[model.ValueIndex(j)] <= model.Min(j) || a[model.ValueIndex(j)] >= model.Max(j);
+    return a[model.ValueIndex(j)] <= model.Min(j) || a[model.ValueIndex(j)] >= model.Max(j) ||
+           (i == 0 && BackgroundAtZero(data, model, a));
 }
 
 bool FiniteFit(const CFitModel& model, const double* a, double chisq) {

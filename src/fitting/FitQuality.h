@@ -35,6 +35,9 @@ struct CFitQuality {
     }
 };
 
+// The figure of merit alone.
+double FigureOfMerit(const CFitData& data, const CFitModel& model, const double* a);
+
 // a is read only (the derivatives put every parameter back as it was).
 // Unscaled: u(a_i) = sqrt(C_ii), for sigma that are the data's own standard
 // deviations (the Poisson loss), rather than a scale from the residuals.
@@ -50,8 +53,9 @@ CFitQuality ComputeFitQuality(const CFitData& data, const CFitModel& model, doub
 // Whether parameter k of peak p ended at one of its limits (the engine
 // holds a step there): its uncertainty is not that of a free parameter.
 bool AtLimit(const CFitModel& model, const double* a, int p, int k);
-// The same of background parameter i.
-bool BackgroundAtLimit(const CFitModel& model, const double* a, int i);
+// The same of background parameter i; a is also held where the background
+// touches zero in the data region (BackgroundAtZero).
+bool BackgroundAtLimit(const CFitData& data, const CFitModel& model, const double* a, int i);
 
 // Whether chi-square and every parameter of the model's peaks are finite
 // numbers: a fit that ends otherwise gave no result.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 
 #include "fitting/AutoPeaks.h"
 #include "fitting/FitQuality.h"
@@ -12,16 +13,17 @@ namespace orvex {
 
 namespace {
 
-constexpr int kParameters = kFitPeaks * kParamStride;
+constexpr double kAtMostAbove = 1e-3;  // the fit of n peaks may end this share above that of n - 1
+constexpr int kExploreSteps = 4000;    // steps of a start while the search compares starts
 
-bool Cancelled(const std::atomic<bool>* cancel) { return cancel != nullptr && cancel->load(std::memory_order_relaxed); }
+bool Cancelled(const CStartOptions& o) { return o.cancel != nullptr && o.cancel->load(std::memory_order_relaxed); }
 
 // `count` peaks placed on the curve y (the problem's, or one of its own)
 // with the weights sigma, over the background `background` of a's values,
 // from a (a left as it is when none can be placed).  Only the region's
 // points take part.
 bool Place(const CFitProblem& p, const std::vector<float>& y, const std::vector<double>& sigma, int background,
-           std::vector<double>& a, int count, bool bestOnly, const std::atomic<bool>* cancel) {
+           std::vector<double>& a, int count, bool bestOnly, const std::atomic<bool>* cancel, int rounds = 2) {
     if (p.first > p.last || !HasInitialPeaks(p.model)) return false;
     const int n = p.last - p.first + 1;
     CFitModel model = p.Model(0);  // peaks, locks and formula are not read
@@ -29,173 +31,362 @@ bool Place(const CFitProblem& p, const std::vector<float>& y, const std::vector<
     model.background = background;
     std::vector<double> placed = a;
     const CFitData data{p.x.data() + p.first, y.data() + p.first, sigma.data() + p.first, 0, n - 1};
-    if (AutoInitialPeaks(data, model, placed.data(), count, cancel, bestOnly) != count) return false;
+    const bool ok = AutoInitialPeaks(data, model, placed.data(), count, cancel, bestOnly, rounds) == count;
+    if (!ok) return false;
     a = std::move(placed);
     return true;
 }
 
-// The search's state from one count to the next: the parameters the last
-// count ended with (where the next placement starts), and the kind of
-// background the placement sees.
-struct CCarry {
-    std::vector<double> a;
-    int background;
+// One fit the search may keep: a run and what judging its peaks found.
+struct CCandidate {
+    CStartResult run;
+    int peaks = 0;
+    bool placed = false;  // its peaks could be placed
+    std::string error;
+    std::vector<CPeakShape> shapes;
+    std::vector<CPeakFault> faults;
+
+    bool Usable() const { return placed && !run.rejected && std::isfinite(run.measure); }
 };
 
-class CSearch {
-public:
-    CSearch(const CFitProblem& p, const CSearchOptions& o, const std::atomic<bool>* cancel)
-        : m_p(p), m_o(o), m_cancel(cancel) {}
+FitStatus StatusOf(const CCandidate& c) {
+    if (!c.Usable()) return FitStatus::Failed;
+    if (c.run.stepLimit) return FitStatus::NotConverged;
+    return c.faults.empty() ? FitStatus::Fitted : FitStatus::Degenerate;
+}
 
-    // Count n from its own placement (the carry's a) and the second
-    // placements; false with the reason when nothing could be fitted.
-    bool FitCount(int n, CCarry& carry, CFitSearchResult& r);
-    // The fit of n peaks from the fit of n - 1 (prevA) with one more
-    // peak, kept in r when it is better.
-    void FitFromFewerPeaks(std::vector<double> prevA, int n, CFitSearchResult& r);
-    CFitSearchResult FitStarts(const std::vector<double>& a, int peaks, bool placed);
+// Whether every peak of a general-order fit ended with b at its lower limit.
+bool EveryOrderAtItsLimit(const CFitProblem& p, const CCandidate& c) {
+    if (p.model != kGeneralOrder || !c.Usable() || c.peaks < 1) return false;
+    for (int q = 0; q < c.peaks; ++q)
+        if (c.run.a[static_cast<std::size_t>(ParamIndex(q, 3))] > p.paraMin[3]) return false;
+    return true;
+}
+
+// The counts of one model: the fit of n from its own placement, from the fit
+// of n - 1 and by repair, as FitSearch.h says.
+class CCountSearch {
+public:
+    CCountSearch(const CFitProblem& p, const CSearchOptions& o,
+                 const std::function<void(const CSearchProgress&)>& progress, int counts)
+        : m_p(p), m_o(o), m_progress(progress), m_counts(counts) {}
+
+    // Another start for count n (the general order's fit, for the first order).
+    std::vector<std::vector<double>> seeds;
+
+    // The fit of n peaks, after those of 1 .. n - 1.
+    const CCandidate& Count(int n);
+    // A fit from the start peaks given.
+    CCandidate Given();
+    const CFitProblem& Problem() const { return m_p; }
 
 private:
-    std::vector<double> PlacedAgain(const std::vector<double>& a, int peaks, bool overBackground);
+    CCandidate Run(const std::vector<double>& a, int peaks, const CStartResult* lead = nullptr) const;
+    CCandidate Own(int n) const;
+    std::vector<double> PlacedBare(int peaks, const std::vector<double>& sigma) const;
+    bool Chain(const CCandidate& prev, int n, CCandidate& out) const;
+    bool Repair(const CCandidate& c, CCandidate& out) const;
+    void Judge(CCandidate& c) const;
+    void Finish(CCandidate& c) const;
+    const CCandidate& Pick(std::vector<CCandidate>& candidates, double limit) const;
+
     const CFitProblem& m_p;
     const CSearchOptions& m_o;
-    const std::atomic<bool>* m_cancel;
+    const std::function<void(const CSearchProgress&)>& m_progress;
+    int m_counts;
+    std::deque<CCandidate> m_results = std::deque<CCandidate>(1);  // by count; [0] unused
+    double m_bestFom = NAN;
 };
 
-void Take(const CStartResult& s, CFitSearchResult& r) {
-    r.a = s.a;
-    r.steps = s.steps;
-    r.stop = s.stop;
-    r.start = s.start;
-    r.measure = s.measure;
-}
-
-// The placement as on a curve without a background (on the curve less
-// the background term's start values where overBackground, weighed by
-// counting statistics; else weighed by the weights alone), refining only
-// the best candidate; empty when none can be placed.
-std::vector<double> CSearch::PlacedAgain(const std::vector<double>& a, int peaks, bool overBackground) {
-    std::vector<float> y = m_p.y;
-    std::vector<double> sigma = m_p.plainSigma;
-    if (overBackground) {
-        for (std::size_t i = 0; i < y.size(); ++i) {
-            y[i] -= static_cast<float>(BackgroundValue(m_p.background, a.data() + kBackgroundSlot, m_p.x[i]));
-            sigma[i] = CountingSigma(y[i]);
-        }
-    }
-    std::vector<double> placed = a;
-    if (!Place(m_p, y, sigma, kNoBackground, placed, peaks, true, m_cancel)) return {};
-    std::copy(a.begin() + kBackgroundSlot, a.begin() + kBackgroundSlot + kBackgroundParamsMax,
-              placed.begin() + kBackgroundSlot);
-    return placed;
-}
-
-// The starts from a, and for placed peaks from the second placements,
-// each screened against the best so far.
-CFitSearchResult CSearch::FitStarts(const std::vector<double>& a, int peaks, bool placed) {
+void CCountSearch::Judge(CCandidate& c) const {
+    if (!c.Usable()) return;
     const CFitData data = m_p.Data();
-    const CFitModel model = m_p.Model(peaks);
-    CStartResult best = RunStarts(data, model, a.data(), m_o.starts);
+    const CFitModel model = m_p.Model(c.peaks);
+    c.shapes = PeakShapes(data, model, c.run.a.data());
+    c.faults = DegenerateFaults(data, model, c.run.a.data(), c.shapes);
+}
+
+CCandidate CCountSearch::Run(const std::vector<double>& a, int peaks, const CStartResult* lead) const {
+    CCandidate c;
+    c.peaks = peaks;
+    c.placed = true;
+    // While starts are compared each has a budget of its own; the one kept
+    // goes on to the step limit (Finish).
+    CStartOptions explore = m_o.starts;
+    explore.maxSteps = std::min(explore.maxSteps, kExploreSteps);
+    c.run = lead != nullptr ? ScreenedStart(m_p.Data(), m_p.Model(peaks), a.data(), explore, *lead)
+                            : RunStarts(m_p.Data(), m_p.Model(peaks), a.data(), explore);
+    return c;
+}
+
+// Peaks placed on the curve as it is, without the background term, weighed
+// by `sigma`, refining only the best candidate once; the background from
+// its start values.  Empty when none can be placed.
+std::vector<double> CCountSearch::PlacedBare(int peaks, const std::vector<double>& sigma) const {
+    std::vector<double> a = m_p.a;
+    if (!Place(m_p, m_p.y, sigma, kNoBackground, a, peaks, true, m_o.starts.cancel, 1)) return {};
+    return a;
+}
+
+CCandidate CCountSearch::Own(int n) const {
+    std::vector<double> a = m_p.a;
+    CCandidate best;
+    best.peaks = n;
+    // Every candidate of the placement is refined where it is the only one
+    // (no background term: no second placement beside it), else the best.
+    const bool background = m_p.Model(n).background != kNoBackground;
+    if (!Place(m_p, m_p.y, m_p.sigma, m_p.background, a, n, background, m_o.starts.cancel)) {
+        best.error = Cancelled(m_o.starts) ? "cancelled"
+                                           : "no peaks can be placed: the model needs to be 0, 1 or 3 "
+                                             "and the data region at least 5 points";
+        return best;
+    }
+    best = Run(a, n);
     const auto another = [&](const std::vector<double>& start) {
-        if (start.empty()) return;
-        const CStartResult other = ScreenedStart(data, model, start.data(), m_o.starts, best);
-        if (other.measure < best.measure) best = other;
+        if (start.empty() || Cancelled(m_o.starts)) return;
+        CCandidate other = Run(start, n, &best.run);
+        if (other.run.measure < best.run.measure) best = std::move(other);
     };
-    if (placed && model.background != kNoBackground) another(PlacedAgain(a, peaks, true));
-    if (placed && m_p.loss == FitLoss::Poisson) another(PlacedAgain(a, peaks, false));
+    if (background) another(PlacedBare(n, m_p.sigma));
+    if (m_p.loss == FitLoss::Poisson) another(PlacedBare(n, m_p.plainSigma));
+    return best;
+}
+
+bool CCountSearch::Chain(const CCandidate& prev, int n, CCandidate& out) const {
+    if (!prev.Usable()) return false;
+    std::vector<double> a = prev.run.a;
+    if (!AddInitialPeak(m_p.Data(), m_p.Model(n), a.data(), n - 1)) return false;
+    out = Run(a, n);
+    return true;
+}
+
+// The degenerate peaks of c taken out (of two too close, the lower) and
+// placed again where the others leave the most; where one was taken out,
+// also at the next two rises that keep apart from the others.  The best.
+bool CCountSearch::Repair(const CCandidate& c, CCandidate& out) const {
+    std::vector<char> drop(static_cast<std::size_t>(c.peaks), 0);
+    for (const CPeakFault& f : c.faults) {
+        int q = f.peak;
+        if (f.kind == PeakFault::TooClose &&
+            c.shapes[static_cast<std::size_t>(f.other)].im < c.shapes[static_cast<std::size_t>(f.peak)].im)
+            q = f.other;
+        drop[static_cast<std::size_t>(q)] = 1;
+    }
+    std::vector<double> a = c.run.a;
+    int kept = 0;
+    for (int q = 0; q < c.peaks; ++q) {
+        if (drop[static_cast<std::size_t>(q)] != 0) continue;
+        for (int k = 0; k < kParamStride; ++k)
+            a[static_cast<std::size_t>(ParamIndex(kept, k))] = c.run.a[static_cast<std::size_t>(ParamIndex(q, k))];
+        ++kept;
+    }
+    if (kept == c.peaks) return false;
+    for (int q = kept; q < c.peaks - 1; ++q)
+        if (!AddInitialPeak(m_p.Data(), m_p.Model(c.peaks), a.data(), q)) return false;
+    std::vector<CCandidate> tried;
+    for (int rank = 0; rank < (kept == c.peaks - 1 ? 3 : 1) && !Cancelled(m_o.starts); ++rank) {
+        std::vector<double> start = a;
+        if (!AddInitialPeak(m_p.Data(), m_p.Model(c.peaks), start.data(), c.peaks - 1, rank)) break;
+        tried.push_back(Run(start, c.peaks));
+        Judge(tried.back());
+    }
+    if (tried.empty()) return false;
+    out = Pick(tried, HUGE_VAL);
+    return true;
+}
+
+// The best that is not degenerate among the candidates at most `limit`
+// (all of them where none is), else the lowest of those.
+const CCandidate& CCountSearch::Pick(std::vector<CCandidate>& candidates, double limit) const {
+    const auto within = [&](const CCandidate& c) { return c.Usable() && c.run.measure <= limit; };
+    const bool any = std::any_of(candidates.begin(), candidates.end(), within);
+    const CCandidate* best = nullptr;
+    for (const bool sound : {true, false}) {
+        for (const CCandidate& c : candidates) {
+            if (!(any ? within(c) : c.Usable()) || (sound && !c.faults.empty())) continue;
+            if (best == nullptr || c.run.measure < best->run.measure) best = &c;
+        }
+        if (best != nullptr) return *best;
+    }
+    return candidates.front();
+}
+
+const CCandidate& CCountSearch::Count(int n) {
+    while (static_cast<int>(m_results.size()) <= n) {
+        const int k = static_cast<int>(m_results.size());
+        if (m_progress) m_progress({k, m_counts, m_bestFom});
+        std::vector<CCandidate> candidates;
+        candidates.push_back(Own(k));
+        const CCandidate* prev = k >= 2 ? &m_results[static_cast<std::size_t>(k - 1)] : nullptr;
+        CCandidate other;
+        if (prev != nullptr && !Cancelled(m_o.starts) && Chain(*prev, k, other)) candidates.push_back(std::move(other));
+        if (static_cast<int>(seeds.size()) > k && !seeds[static_cast<std::size_t>(k)].empty() && !Cancelled(m_o.starts))
+            candidates.push_back(Run(seeds[static_cast<std::size_t>(k)], k));
+        for (CCandidate& c : candidates) Judge(c);
+        const double limit = prev != nullptr && prev->Usable() ? prev->run.measure * (1 + kAtMostAbove) : HUGE_VAL;
+        CCandidate kept = Pick(candidates, limit);
+        if (!kept.faults.empty() && !Cancelled(m_o.starts) && Repair(kept, other)) {
+            candidates = {kept, std::move(other)};
+            kept = Pick(candidates, limit);
+        }
+        Finish(kept);
+        if (kept.Usable()) {
+            const double fom = FigureOfMerit(m_p.Data(), m_p.Model(k), kept.run.a.data());
+            if (!(fom >= m_bestFom)) m_bestFom = fom;
+        }
+        m_results.push_back(std::move(kept));
+    }
+    return m_results[static_cast<std::size_t>(n)];
+}
+
+CCandidate CCountSearch::Given() {
+    CCandidate c = Run(m_p.a, m_p.peaks);
+    Finish(c);
+    Judge(c);
+    return c;
+}
+
+// The start kept, stopped by its budget while starts were compared, goes on
+// from where it stopped to the step limit.
+void CCountSearch::Finish(CCandidate& c) const {
+    if (!c.Usable() || !c.run.stepLimit || c.run.steps >= m_o.starts.maxSteps || Cancelled(m_o.starts)) return;
+    CStartOptions rest = m_o.starts;
+    rest.starts = 1;
+    rest.maxSteps -= c.run.steps;
+    CStartResult more = RunStarts(m_p.Data(), m_p.Model(c.peaks), c.run.a.data(), rest);
+    if (!(more.measure <= c.run.measure)) return;
+    more.steps += c.run.steps;
+    more.start = c.run.start;
+    if (more.stepLimit) more.stop = Format("the step limit %d reached", m_o.starts.maxSteps);
+    c.run = std::move(more);
+    Judge(c);
+}
+
+CFitProblem FirstOrderOf(const CFitProblem& p) {
+    CFitProblem f = p;
+    f.model = kFirstOrder;
+    f.paraNum = 3;
+    return f;
+}
+
+// The criterion of a count's fit.
+double CriterionOf(const CFitProblem& p, const CCandidate& c) {
+    const CFitData d = p.Data();
+    return InformationCriterion(p.loss, c.run.measure, d.last - d.first + 1, CountFree(p.Model(c.peaks)));
+}
+
+// The result of candidate c of problem p.
+CFitSearchResult ResultOf(const CFitProblem& p, const CCandidate& c) {
     CFitSearchResult r;
-    Take(best, r);
-    r.peaks = peaks;
-    r.starts = std::max(m_o.starts.starts, 1);
-    r.fitted = !best.rejected;
-    if (best.rejected)
-        r.error = "every step of the fit was rejected: the model is not a finite number near the start values";
+    r.status = StatusOf(c);
+    r.model = p.model;
+    r.paraNum = p.paraNum;
+    r.paraMin = p.paraMin;
+    r.paraMax = p.paraMax;
+    r.peaks = c.peaks;
+    if (!c.Usable()) {
+        r.error = !c.error.empty() ? c.error
+                  : c.run.rejected ? "every step of the fit was rejected: the model is not a finite number (or "
+                                     "does not change) near the start values"
+                                   : "the fit gave a measure that is not a finite number";
+        return r;
+    }
+    r.a = c.run.a;
+    r.steps = c.run.steps;
+    r.start = c.run.start;
+    r.measure = c.run.measure;
+    r.stop = c.run.stop;
+    r.faults = c.faults;
+    if (r.status == FitStatus::NotConverged) r.error = c.run.stop;
     return r;
 }
 
-bool CSearch::FitCount(int n, CCarry& carry, CFitSearchResult& r) {
-    // The peaks are placed from the model's defaults, over the background
-    // the count before ended with.
-    std::vector<double> a = m_p.placingA;
-    std::copy(carry.a.begin() + kBackgroundSlot, carry.a.begin() + kBackgroundSlot + kBackgroundParamsMax,
-              a.begin() + kBackgroundSlot);
-    if (!Place(m_p, m_p.y, m_p.sigma, carry.background, a, n, false, m_cancel)) {
-        r.error = Cancelled(m_cancel) ? "cancelled" : "--auto needs a peak model (0, 1 or 3) and at least 5 points";
-        return false;
+// Which of two results of one count to keep: the one that has a result, the
+// fitted one over the degenerate, else the lower criterion.
+bool Better(const CFitProblem& p, const CCandidate& c, const CFitProblem& q, const CCandidate& d) {
+    const auto rank = [](FitStatus s) { return s == FitStatus::Fitted ? 0 : s == FitStatus::Failed ? 2 : 1; };
+    if (rank(StatusOf(c)) != rank(StatusOf(d))) return rank(StatusOf(c)) < rank(StatusOf(d));
+    return StatusOf(c) != FitStatus::Failed && CriterionOf(p, c) < CriterionOf(q, d);
+}
+
+// The fit of count n in the general order, and where every one of its peaks
+// ended with b at its lower limit, in the first order too (from the general
+// order's peaks among its starts): the better by the criterion.
+struct CCountFit {
+    const CFitProblem* problem;
+    const CCandidate* fit;
+};
+class CModelsSearch {
+public:
+    CModelsSearch(const CFitProblem& p, const CSearchOptions& o,
+                  const std::function<void(const CSearchProgress&)>& progress, int counts)
+        : m_general(p, o, progress, counts),
+          m_firstOrder(FirstOrderOf(p)),
+          m_first(m_firstOrder, o, progress, counts),
+          m_o(o) {}
+
+    CCountFit Count(int n) {
+        const CFitProblem& p = m_general.Problem();
+        const CCandidate& general = m_general.Count(n);
+        m_first.seeds.resize(std::max(m_first.seeds.size(), static_cast<std::size_t>(n + 1)));
+        if (general.Usable()) m_first.seeds[static_cast<std::size_t>(n)] = general.run.a;
+        if (!EveryOrderAtItsLimit(p, general) || Cancelled(m_o.starts)) return {&p, &general};
+        for (int k = 1; k < n; ++k)  // the first order's seeds below n
+            if (m_first.seeds[static_cast<std::size_t>(k)].empty() && m_general.Count(k).Usable())
+                m_first.seeds[static_cast<std::size_t>(k)] = m_general.Count(k).run.a;
+        const CCandidate& first = m_first.Count(n);
+        if (Better(m_firstOrder, first, p, general)) return {&m_firstOrder, &first};
+        return {&p, &general};
     }
-    // The fit's background starts from its own start values, or from
-    // where the placement left the curve's own.
-    if (m_p.restartBackground)
-        std::copy(m_p.a.begin() + kBackgroundSlot, m_p.a.begin() + kBackgroundSlot + kBackgroundParamsMax,
-                  a.begin() + kBackgroundSlot);
-    carry.background = m_p.background;
-    r = FitStarts(a, n, true);
-    carry.a = r.a;
-    return r.fitted;
-}
+    CCandidate Given() { return m_general.Given(); }
 
-void CSearch::FitFromFewerPeaks(std::vector<double> prevA, int n, CFitSearchResult& r) {
-    if (!AddInitialPeak(m_p.Data(), m_p.Model(n), prevA.data(), n - 1)) return;
-    const CStartResult s = RunStarts(m_p.Data(), m_p.Model(n), prevA.data(), m_o.starts);
-    if (!s.rejected && s.measure < r.measure) Take(s, r);
-}
+private:
+    CCountSearch m_general;
+    CFitProblem m_firstOrder;
+    CCountSearch m_first;
+    const CSearchOptions& m_o;
+};
 
-CFitSearchResult AnyCount(const CFitProblem& p, const CSearchOptions& o,
-                          const std::function<void(const CSearchProgress&)>& progress,
-                          const std::atomic<bool>* cancel) {
-    CSearch search(p, o, cancel);
-    CCarry carry{p.placingA, p.placingBackground};
-    CFitSearchResult kept;
+// --auto any: count after count until two in a row did not lower the
+// criterion; the fitted count of the lowest one, else the lowest of any.
+struct CAnyCount {
     std::vector<CSearchCount> counts;
-    int best = 0, worse = 0;
-    double lowest = HUGE_VAL, bestFom = NAN;
-    std::string tried;
-    std::vector<double> prevA;  // the last count's parameters
-    for (int n = 1; n <= kFitPeaks && worse < 2 && !Cancelled(cancel); ++n) {
-        if (progress) progress({n, kFitPeaks, bestFom});
-        CFitSearchResult trial;
-        if (!search.FitCount(n, carry, trial)) {
-            tried += Format("%s%d (%s)", tried.empty() ? "" : ", ", n, trial.error.c_str());
+    CCountFit best{nullptr, nullptr};
+};
+CAnyCount AnyCount(CModelsSearch& search, const CSearchOptions& o) {
+    CAnyCount any;
+    CCountFit bestAny{nullptr, nullptr};
+    double lowest = HUGE_VAL, lowestAny = HUGE_VAL;
+    for (int n = 1, worse = 0; n <= kFitPeaks && worse < 2 && !Cancelled(o.starts); ++n) {
+        const CCountFit f = search.Count(n);
+        const FitStatus status = StatusOf(*f.fit);
+        if (status == FitStatus::Failed) {
             ++worse;
-            prevA.clear();
             continue;
         }
-        if (!prevA.empty()) search.FitFromFewerPeaks(prevA, n, trial);
-        carry.a = trial.a;
-        prevA = trial.a;
-        const CFitData d = p.Data();
-        const CFitModel model = p.Model(n);
-        const double ic = InformationCriterion(p.loss, trial.measure, d.last - d.first + 1, CountFree(model));
-        const double fom = ComputeFitQuality(d, model, trial.a.data()).fom;
-        counts.push_back({n, ic, fom});
-        tried += Format("%s%d (BIC %.6g, FOM %.3g %%)", tried.empty() ? "" : ", ", n, ic, fom);
-        worse = ic < lowest ? 0 : worse + 1;
-        if (ic < lowest) {
+        const CFitProblem& p = *f.problem;
+        const double ic = CriterionOf(p, *f.fit);
+        any.counts.push_back({n, ic, FigureOfMerit(p.Data(), p.Model(n), f.fit->run.a.data()), status, p.model});
+        if (ic < lowestAny) {
+            lowestAny = ic;
+            bestAny = f;
+        }
+        if (status == FitStatus::Fitted && ic < lowest) {
             lowest = ic;
-            best = n;
-            kept = trial;
-            bestFom = fom;
+            any.best = f;
+            worse = 0;
+        } else {
+            ++worse;
         }
     }
-    if (Cancelled(cancel)) {
-        CFitSearchResult r;
-        r.error = "cancelled";
-        return r;
-    }
-    if (best == 0) {
-        CFitSearchResult r;
-        r.error = "--auto any: no peak count could be fitted: " + tried;
-        return r;
-    }
-    kept.counts = std::move(counts);
-    kept.note = "--auto any: tried " + tried + Format("; chose %d peaks, the lowest BIC", best);
-    return kept;
+    if (any.best.fit == nullptr) any.best = bestAny;
+    return any;
 }
 
 }  // namespace
 
-CFitModel CFitProblem::Model(int peaks) const {
-    CFitModel m{std::clamp(peaks, 0, kFitPeaks),
+CFitModel CFitProblem::Model(int count) const {
+    CFitModel m{std::clamp(count, 0, kFitPeaks),
                 std::clamp(paraNum, 0, kFitParams),
                 free.data(),
                 paraMin.data(),
@@ -206,24 +397,73 @@ CFitModel CFitProblem::Model(int peaks) const {
     if (IsBuiltInModel(model)) {
         m.background = BackgroundParams(background) > 0 ? background : kNoBackground;
     } else {
-        m.formula = [this](const double* a, int p, double x) {
-            return EvaluateFormula(formula, a + ParamIndex(std::clamp(p, 0, kFitPeaks - 1), 0), x);
+        m.formula = [this](const double* at, int p, double t) {
+            return EvaluateFormula(formula, at + ParamIndex(std::clamp(p, 0, kFitPeaks - 1), 0), t);
         };
     }
     return m;
 }
 
+namespace {
+
+// Why a curve cannot be searched; empty when it can.
+std::string Refusal(const CFitProblem& p, int& negative) {
+    negative = 0;
+    if (p.first > p.last) return "the data region holds no point";
+    bool positive = false;
+    for (int t = p.first; t <= p.last; ++t) {
+        positive = positive || p.y[static_cast<std::size_t>(t)] > 0;
+        if (p.y[static_cast<std::size_t>(t)] < 0) ++negative;
+    }
+    if (!positive) return "no count of the data region is above zero";
+    if (negative > 0 && p.loss == FitLoss::Poisson)
+        return Format(
+            "the Poisson loss needs counts of 0 or more, and %d points of the data region are negative: "
+            "fit them by least squares or least absolute deviations, or with a background term instead "
+            "of a subtracted background",
+            negative);
+    return {};
+}
+
+}  // namespace
+
 CFitSearchResult RunFitSearch(const CFitProblem& p, const CSearchOptions& o,
-                              const std::function<void(const CSearchProgress&)>& progress,
-                              const std::atomic<bool>* cancel) {
-    if (o.anyCount) return AnyCount(p, o, progress, cancel);
-    CSearch search(p, o, cancel);
-    if (o.peaks <= 0) return search.FitStarts(p.a, p.peaks, false);
-    if (progress) progress({o.peaks, o.peaks, NAN});
-    CCarry carry{p.placingA, p.placingBackground};
-    CFitSearchResult r;
-    search.FitCount(o.peaks, carry, r);
-    return r;
+                              const std::function<void(const CSearchProgress&)>& progress) {
+    int negative = 0;
+    const std::string refusal = Refusal(p, negative);
+    if (!refusal.empty()) {
+        CFitSearchResult r;
+        r.status = FitStatus::Refused;
+        r.error = refusal;
+        return r;
+    }
+    const auto finish = [&](CFitSearchResult r) {
+        r.negativeCounts = negative;
+        r.starts = std::max(o.starts.starts, 1);
+        if (Cancelled(o.starts)) {
+            r.status = FitStatus::Failed;
+            r.error = "cancelled";
+        }
+        return r;
+    };
+    const int counts = o.anyCount ? kFitPeaks : o.peaks;
+    CModelsSearch search(p, o, progress, counts);
+    if (!o.anyCount && o.peaks <= 0) return finish(ResultOf(p, search.Given()));
+    if (!o.anyCount) {
+        const CCountFit f = search.Count(o.peaks);
+        return finish(ResultOf(*f.problem, *f.fit));
+    }
+    CAnyCount any = AnyCount(search, o);
+    if (any.best.fit == nullptr) {
+        CFitSearchResult r;
+        r.error = "no peak count could be fitted";
+        r.counts = std::move(any.counts);
+        return finish(r);
+    }
+    CFitSearchResult r = ResultOf(*any.best.problem, *any.best.fit);
+    r.counts = std::move(any.counts);
+    r.capped = r.peaks == kFitPeaks;
+    return finish(r);
 }
 
 double InformationCriterion(FitLoss loss, double measure, int n, int m) {

@@ -1,18 +1,32 @@
 // The search for a glow curve's fit, as every front end runs it (the
-// window's automatic fit, orvex-tool fit, the dose analyses):
+// window's automatic fit, orvex-tool fit, the dose analyses).
 //
-// - given start peaks: the starts from them (FitStarts.h), the best kept;
-// - a count N of peaks placed on the curve (AutoPeaks.h): the starts from
-//   that placement, then, each screened against the best so far, a second
-//   placement over the background term's start values (weighed by counting
-//   statistics) and, under the Poisson loss, one on the curve weighed by
-//   the weights A^-n alone, which hold where counting weights let a broad
-//   peak at its limits take the whole curve;
-// - any count: N = 1, 2, ... as above, each also fitted from the fit of
-//   N - 1 peaks with one more peak where they leave the most (the better
-//   kept), until two counts in a row did not lower the information
-//   criterion (or 10 peaks); the count with the lowest criterion is the
-//   result.
+// - Given start peaks: the starts from them (FitStarts.h), the best kept.
+// - A count N of peaks placed on the curve: every count n = 1 .. N in
+//   turn, each from
+//     its own placement (AutoPeaks.h) over the background term's start
+//     values, then, each screened against the best so far, a second
+//     placement on the curve less those values (weighed by counting
+//     statistics) and, under the Poisson loss, one weighed by the weights
+//     A^-n alone, which hold where counting weights let a broad peak at its
+//     limits take the whole curve;
+//     the fit of n - 1 peaks with one more peak where they leave the most
+//     (AddInitialPeak: a start no worse than that fit);
+//     and, where the best of those is degenerate (FitJudgement.h), the same
+//     fit with its degenerate peaks taken out and placed again.
+//   The fit of n is the best one that is not degenerate among those whose
+//   loss measure is at most 0.1 % above the fit of n - 1 (the best of them
+//   when each is degenerate), so that one peak more never fits worse.
+// - Any count: n = 1, 2, ... as above until two counts in a row did not
+//   lower the information criterion (or 10 peaks); the fitted count (not
+//   degenerate, converged) with the lowest criterion is the result.
+// - First order as a candidate: where every general-order peak of a count
+//   ends with b at its lower limit, the same search runs in the first-order
+//   model (each count also from the general-order fit's peaks), and the
+//   better by the criterion is kept: the fit holds one model.
+//
+// Refused: a data region without a count above zero, and negative counts
+// under the Poisson loss (whose likelihood needs counts of 0 or more).
 //
 // The search works on a problem of its own (a copy of the curve and its
 // fit set-up), so that it can run on a worker while the window goes on.
@@ -23,6 +37,7 @@
 #include <string>
 #include <vector>
 
+#include "fitting/FitJudgement.h"
 #include "fitting/FitLoss.h"
 #include "fitting/FitStarts.h"
 #include "fitting/LmEngine.h"
@@ -47,30 +62,23 @@ struct CFitProblem {
     std::vector<double> paraMin, paraMax;  // kFitParams limits by k
     CFormula formula;
     // The parameters (ParamIndex layout and the background's slots): the
-    // start peaks given, and the background term's start values.
+    // start peaks given, and the background term's start values, from which
+    // placed peaks start too.
     std::vector<double> a;
     int peaks = 0;  // start peaks given in a
-    // Peaks placed on the curve see the background term the curve held
-    // before the fit was set up: its kind here, its values in placingA
-    // (whose peaks are where a placement starts from).  The fit's
-    // background then starts from its values in a (restartBackground), or
-    // goes on from where the placement left it.
-    int placingBackground = kNoBackground;
-    std::vector<double> placingA;
-    bool restartBackground = true;
 
     CFitData Data() const { return {x.data(), y.data(), sigma.data(), first, last, loss}; }
-    // The fit's model with `peaks` peaks, on this problem's arrays.
-    CFitModel Model(int peaks) const;
+    // The fit's model with `count` peaks, on this problem's arrays.
+    CFitModel Model(int count) const;
 };
 
 struct CSearchOptions {
     int peaks = 0;          // peaks to place on the curve; 0: the problem's start peaks
     bool anyCount = false;  // the count by the information criterion
-    CStartOptions starts;
+    CStartOptions starts;   // its cancel also ends the search
 };
 
-// What a search stage is doing, for a progress box: the count being fitted
+// What the search is doing, for a progress box: the count being fitted
 // (of up to `counts`), and the best figure of merit so far (NaN before).
 struct CSearchProgress {
     int peaks = 0, counts = 0;
@@ -80,25 +88,34 @@ struct CSearchProgress {
 struct CSearchCount {
     int peaks;
     double criterion, fom;
+    FitStatus status;
+    int model;  // the count's model (first order where it fitted better)
 };
 
 struct CFitSearchResult {
-    bool fitted = false;
-    std::string error;      // why not, when not fitted
+    FitStatus status = FitStatus::Failed;
+    std::string error;               // refused or failed: why; not converged: where it stopped
+    std::vector<CPeakFault> faults;  // degenerate: what
+    // The model of the result (first order where it fitted better than the
+    // general order), its parameters per peak and limits.
+    int model = 0, paraNum = 0;
+    std::vector<double> paraMin, paraMax;
     std::vector<double> a;  // the fit's parameters
     int peaks = 0;
     int steps = 0, starts = 1, start = 0;
     double measure = 0;  // what the fit lowered, at the result
     std::string stop;
     std::vector<CSearchCount> counts;  // any count: each count tried
-    std::string note;                  // any count: what was tried and chosen
+    bool capped = false;               // any count: 10 peaks, the criterion still falling
+    int negativeCounts = 0;            // points of the region below zero (fitted as they are)
+
+    bool HasResult() const { return status != FitStatus::Refused && status != FitStatus::Failed; }
 };
 
 // The search.  progress (when given) is called from the searching thread
-// at each count; cancel (read between stages) ends it, not fitted.
+// at each count; o.starts.cancel ends it, failed ("cancelled").
 CFitSearchResult RunFitSearch(const CFitProblem& problem, const CSearchOptions& o,
-                              const std::function<void(const CSearchProgress&)>& progress = {},
-                              const std::atomic<bool>* cancel = nullptr);
+                              const std::function<void(const CSearchProgress&)>& progress = {});
 
 // BIC of a fit of n points and m free parameters from what it lowered:
 // the Poisson deviance, or the likelihood of Gaussian (l2, chi-square) or

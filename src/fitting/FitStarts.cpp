@@ -62,7 +62,7 @@ bool Behind(const CStartResult& lead, int steps, double measure) {
 }  // namespace
 
 CStartResult RunStart(const CFitData& base, const CFitModel& given, const double* a0, int maxSteps,
-                      const CStartResult* lead) {
+                      const CStartResult* lead, const std::atomic<bool>* cancel) {
     const FitLoss loss = base.loss;
     CFitModel model = given;
     model.holdAtLimits = true;
@@ -123,7 +123,12 @@ CStartResult RunStart(const CFitData& base, const CFitModel& given, const double
             break;
         }
         if (limit) {
-            result.stop = Format("--max-steps %d reached", maxSteps);
+            result.stop = Format("the step limit %d reached", maxSteps);
+            result.stepLimit = true;
+            break;
+        }
+        if (cancel != nullptr && cancel->load(std::memory_order_relaxed)) {
+            result.stop = "cancelled";
             break;
         }
     }
@@ -175,7 +180,7 @@ CStartResult RunStarts(const CFitData& data, const CFitModel& model, const doubl
         for (int k = next++; k < starts; k = next++) {
             const std::vector<double> a =
                 k == 0 ? std::vector<double>(a0, a0 + kParameters) : PerturbedStart(model, a0, k);
-            results[static_cast<std::size_t>(k)] = RunStart(data, model, a.data(), o.maxSteps, lead);
+            results[static_cast<std::size_t>(k)] = RunStart(data, model, a.data(), o.maxSteps, lead, o.cancel);
             results[static_cast<std::size_t>(k)].start = k;
         }
     });
@@ -205,7 +210,10 @@ CStartResult ScreenedStart(const CFitData& data, const CFitModel& model, const d
     // One trace over both runs, for a later start to be held against.
     for (const auto& [steps, best] : other.trace) trace.emplace_back(steps + done, best);
     other.trace = std::move(trace);
-    if (other.steps >= o.maxSteps) other.stop = Format("--max-steps %d reached", o.maxSteps);
+    if (other.steps >= o.maxSteps) {
+        other.stop = Format("the step limit %d reached", o.maxSteps);
+        other.stepLimit = true;
+    }
     return other;
 }
 

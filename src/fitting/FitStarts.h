@@ -3,6 +3,7 @@
 // starts can run on threads; the best is kept.
 #pragma once
 
+#include <atomic>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,15 +19,18 @@ struct CStartOptions {
     int maxSteps = 20000;  // steps of one start at most
     int starts = 1;        // the given start and starts - 1 perturbed ones
     int threads = 1;       // the starts run on up to this many threads
+    // Read between batches: a run ends there, its result so far kept.
+    const std::atomic<bool>* cancel = nullptr;
 };
 
 struct CStartResult {
     std::vector<double> a;  // the parameters at the best point of this run
     double measure = 0;     // chi-square, the deviance or sum |y - f| there
     int steps = 0;
-    int start = 0;          // which start it was
-    std::string stop;       // why it ended
-    bool rejected = false;  // every step rejected at a trial point that is not finite
+    int start = 0;           // which start it was
+    std::string stop;        // why it ended
+    bool stepLimit = false;  // ended at its step limit, not converged
+    bool rejected = false;   // every step rejected at a trial point that is not finite
     // The best measure after each batch: (steps made, measure), for a later
     // start to be held against.
     std::vector<std::pair<int, double>> trace;
@@ -50,7 +54,7 @@ struct CStartResult {
 inline constexpr double kBehind = 0.02;
 inline constexpr int kRaceFrom = 2 * kBatchSteps;
 CStartResult RunStart(const CFitData& data, const CFitModel& model, const double* a0, int maxSteps,
-                      const CStartResult* lead = nullptr);
+                      const CStartResult* lead = nullptr, const std::atomic<bool>* cancel = nullptr);
 
 // Start k > 0 of a0: every free peak parameter moved at random with the
 // seed k (the same numbers on every machine run of one build): E by 5 %,

@@ -1,6 +1,6 @@
 // A kinetics peak's value and its derivatives by its parameters in closed
-// form, for the tool's fits (the window's engine differentiates numerically,
-// LmEngine.h).  With d = kT/E, B = e^(-1/d), P(d) = d - 2d^2 + 6d^3 - 24d^4
+// form, for the fit search's engine (the Part's engine differentiates
+// numerically, LmEngine.h).  With d = kT/E, B = e^(-1/d), P(d) = d - 2d^2 + 6d^3 - 24d^4
 // + 120d^5, F = T B P and f = a2 s B shape (KineticsTerms.h):
 //
 //   dF/dE          = -(T B / E) (P / d + d P'(d))
@@ -20,6 +20,9 @@ struct CKineticsPeak {
     bool generalOrder = false;
     double energy = 0, s = 0, a2 = 0, b = 0;
     double sOverBeta = 0, rate = 0, exponent = 0;
+    double perKelvin = 0;        // 1 / (E / k): d = T perKelvin
+    double invEnergy = 0;        // 1 / E
+    double invOrderSquared = 0;  // 1 / (b - 1)^2, general order
 };
 
 // a: E, log10 s, a2 (and b for general order); beta in K/s.
@@ -29,9 +32,12 @@ CKineticsPeak KineticsPeakOf(bool generalOrder, const double* a, double beta);
 // shape): the exp and log of a point, kept by a fit between the value at a
 // trial point and the derivatives there once it is accepted.
 struct CKineticsPoint {
-    double u0, boltz, series, F, lnU, shape;
+    double u0, w, boltz, series, F, lnU, shape;  // w = 1 / u0
 };
 CKineticsPoint KineticsPointOf(const CKineticsPeak& c, double T);
+// The same of n abscissae x into out[0], out[stride], ...: the same numbers,
+// their exp and log computed in vector lanes (VectorMath.h).
+void KineticsPointsOf(const CKineticsPeak& c, const float* x, int n, CKineticsPoint* out, int stride);
 
 // The value at T; d receives the derivatives by E, log10 s, a2 (and b).
 // From the point's terms p = KineticsPointOf(c, T), the same numbers.

@@ -88,4 +88,32 @@ int SolveLinearSystem(double* w, int stride, double* b, int n, double* x) {
     return 1;
 }
 
+int SolveCholesky(double* w, int n, const double* b, double* x) {
+    const auto at = [w, n](int r, int c) -> double& { return w[r * n + c]; };
+    for (int j = 0; j < n; ++j) {
+        double d = at(j, j);
+        for (int k = 0; k < j; ++k) d -= at(j, k) * at(j, k);
+        if (!(d > 1e-13)) return 0;
+        const double l = std::sqrt(d);
+        at(j, j) = l;
+        for (int i = j + 1; i < n; ++i) {
+            double v = at(i, j);
+            for (int k = 0; k < j; ++k) v -= at(i, k) * at(j, k);
+            at(i, j) = v / l;
+        }
+    }
+    std::vector<double> y(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        double v = b[i];
+        for (int k = 0; k < i; ++k) v -= at(i, k) * y[static_cast<std::size_t>(k)];
+        y[static_cast<std::size_t>(i)] = v / at(i, i);
+    }
+    for (int i = n - 1; i >= 0; --i) {
+        double v = y[static_cast<std::size_t>(i)];
+        for (int k = i + 1; k < n; ++k) v -= at(k, i) * x[k];
+        x[i] = v / at(i, i);
+    }
+    return 1;
+}
+
 }  // namespace orvex

@@ -17,6 +17,13 @@ namespace orvex {
 // below.  Back substitution, then the column exchanges are undone on x.
 int SolveLinearSystem(double* w, int stride, double* b, int n, double* x);
 
+// W x = b for a symmetric positive definite W (n x n, row by row) by its
+// Cholesky factor, in place of W's lower triangle; for the engine's damped
+// system in units where its diagonal is 1 + lambda.  Returns 0, x not
+// written, where a pivot falls to 1e-13 or below (the matrix, so scaled,
+// is singular to working precision or not positive definite).
+int SolveCholesky(double* w, int n, const double* b, double* x);
+
 // The inverse of the symmetric n x n matrix a (row by row) from its scaled
 // form R = D^-1 a D^-1, D = sqrt(diag a): ones on the diagonal, so that the
 // solver's absolute pivot test does not depend on the units.  R^-1 is

@@ -1,6 +1,7 @@
 #include "fitting/LmEngine.h"
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "fitting/KineticsDerivatives.h"
@@ -8,6 +9,7 @@
 #include "fitting/LinearSystem.h"
 #include "fitting/PeakModels.h"
 #include "fitting/PoissonLoss.h"
+#include "platform/VectorClones.h"
 #include "platform/VectorState.h"
 
 namespace orvex {
@@ -30,6 +32,22 @@ void AddBackground(const CFitModel& m, const double* a, double x, double& total,
     total += BackgroundValue(m.background, a + kBackgroundSlot, x);
     BackgroundDerivatives(m.background, a + kBackgroundSlot, x, dyda + m.PeakParams());
 }
+
+}  // namespace
+
+bool BackgroundAtZero(const CFitData& data, const CFitModel& model, const double* a) {
+    // The exp kind's limits keep it up (FitBackground.h).
+    if (model.background != kLinearBackground) return false;
+    const double* b = a + kBackgroundSlot;
+    double low, high;
+    RegionXRange(data, low, high);
+    const double lowest =
+        std::fmin(BackgroundValue(model.background, b, low), BackgroundValue(model.background, b, high));
+    const double scale = std::fabs(b[0]) + std::fabs(BackgroundValue(model.background, b, high));
+    return lowest <= 1e-12 * scale;
+}
+
+namespace {
 
 // Value of peak p and its derivatives, parameter by parameter, exactly as
 // EvaluateDerivatives describes (each parameter perturbed and put back in a).
@@ -191,19 +209,16 @@ double ValueChiSquare(const CFitData& data, const CFitModel& model, const double
         analytic[p] = AnalyticPeak(model, pa);
         if (analytic[p]) peaks[p] = KineticsPeakOf(model.model == kGeneralOrder, pa, model.beta);
     }
-    keep.resize(static_cast<std::size_t>(std::max(data.last - data.first + 1, 0)) * static_cast<std::size_t>(count));
+    const int n = std::max(data.last - data.first + 1, 0);
+    keep.resize(static_cast<std::size_t>(n) * static_cast<std::size_t>(count));
+    for (int p = 0; p < count; ++p)
+        if (analytic[p]) KineticsPointsOf(peaks[p], data.x + data.first, n, keep.data() + p, count);
     CKineticsPoint* kept = keep.data();
     double chisq = 0;
     for (int t = data.first; t <= data.last; ++t, kept += count) {
         double ymod = 0;
-        for (int p = 0; p < count; ++p) {
-            if (analytic[p]) {
-                kept[p] = KineticsPointOf(peaks[p], data.x[t]);
-                ymod += KineticsValueOf(peaks[p], kept[p]);
-            } else {
-                ymod += model.PeakValue(a, p, data.x[t]);
-            }
-        }
+        for (int p = 0; p < count; ++p)
+            ymod += analytic[p] ? KineticsValueOf(peaks[p], kept[p]) : model.PeakValue(a, p, data.x[t]);
         ymod += BackgroundValue(model.background, a + kBackgroundSlot, data.x[t]);
         chisq += PointTermOf(data, t, ymod).term;
     }
@@ -215,42 +230,64 @@ double ValueChiSquare(const CFitData& data, const CFitModel& model, const double
 // that has died away, a parameter the model never reads); its row and
 // column would make every system singular, whatever the damping, so it is
 // left out and does not move in this step, as does a parameter `held`.
+// With `scaled` the system is solved for the parameters in units of
+// 1/sqrt(alpha_ii) (the same step, its matrix with 1 + lambda on the
+// diagonal) by its Cholesky factor: the test of a pivot then judges how
+// dependent the parameters are, not how large their units are (a
+// background of 1e-11 counts beside an amplitude of 1e5).
 // 1 on success, 0 singular.
-int SolveDampedSystem(CLmState& s, const std::vector<char>& held) {
+int SolveDampedSystem(CLmState& s, const std::vector<char>& held, bool scaled) {
     std::vector<int> active;
     for (int i = 0; i < s.mfit; ++i)
         if (At(s.alpha, i, i) != 0.0 && held[static_cast<std::size_t>(i)] == 0) active.push_back(i);
     const int r = static_cast<int>(active.size());
-    if (r == s.mfit) return SolveLinearSystem(s.work, kLmMatrix, s.vec, s.mfit, s.da);
+    if (r == s.mfit && !scaled) return SolveLinearSystem(s.work, kLmMatrix, s.vec, s.mfit, s.da);
     if (r == 0) return 0;
     // The active rows and columns as an r x r system of their own.
     const auto size = static_cast<std::size_t>(r);
-    std::vector<double> w(size * size), b(size), x(size);
+    std::vector<double> w(size * size), b(size), x(size), unit(size, 1.0);
+    if (scaled)
+        for (int i = 0; i < r; ++i)
+            unit[static_cast<std::size_t>(i)] = 1.0 / std::sqrt(std::fabs(At(s.alpha, active[i], active[i])));
     for (int i = 0; i < r; ++i) {
         for (int m = 0; m < r; ++m)
-            w[static_cast<std::size_t>(i) * size + static_cast<std::size_t>(m)] = At(s.work, active[i], active[m]);
-        b[static_cast<std::size_t>(i)] = s.vec[active[i]];
+            w[static_cast<std::size_t>(i) * size + static_cast<std::size_t>(m)] = At(s.work, active[i], active[m]) *
+                                                                                  unit[static_cast<std::size_t>(i)] *
+                                                                                  unit[static_cast<std::size_t>(m)];
+        b[static_cast<std::size_t>(i)] = s.vec[active[i]] * unit[static_cast<std::size_t>(i)];
     }
-    if (SolveLinearSystem(w.data(), r, b.data(), r, x.data()) == 0) return 0;
+    if ((scaled ? SolveCholesky(w.data(), r, b.data(), x.data())
+                : SolveLinearSystem(w.data(), r, b.data(), r, x.data())) == 0)
+        return 0;
     for (int i = 0; i < s.mfit; ++i) s.da[i] = 0.0;
-    for (int i = 0; i < r; ++i) s.da[active[i]] = x[static_cast<std::size_t>(i)];
+    for (int i = 0; i < r; ++i) s.da[active[i]] = x[static_cast<std::size_t>(i)] * unit[static_cast<std::size_t>(i)];
     return 1;
 }
 
 // The free parameters (in free order) that sit out this step: those at a
 // limit whose gradient (beta, the direction that lowers chi-square) points
-// out of their range, where the model asks for it.
-std::vector<char> HeldAtLimits(const CFitModel& model, const CLmState& s) {
+// out of their range, where the model asks for it; the background's a held
+// where the background touches zero counts the same.
+std::vector<char> HeldAtLimits(const CFitData& data, const CFitModel& model, const CLmState& s) {
     std::vector<char> held(static_cast<std::size_t>(std::max(s.mfit, 0)), 0);
     if (!model.holdAtLimits) return held;
     for (int j = 0, i = 0; j < model.Count() && i < s.mfit; ++j) {
         if (model.free[model.FreeAt(j)] == 0) continue;
         const double v = Param(s.a, model, j);
-        held[static_cast<std::size_t>(i)] =
-            (v <= model.Min(j) && s.beta[i] < 0) || (v >= model.Max(j) && s.beta[i] > 0);
+        const bool low = v <= model.Min(j) || (j == model.PeakParams() && BackgroundAtZero(data, model, s.a));
+        held[static_cast<std::size_t>(i)] = (low && s.beta[i] < 0) || (v >= model.Max(j) && s.beta[i] > 0);
         ++i;
     }
     return held;
+}
+
+// A free background's a raised where the step took the background below
+// zero somewhere in the region.
+void KeepBackgroundUp(const CFitData& data, const CFitModel& model, double* a) {
+    if (model.background != kLinearBackground || model.free[kBackgroundSlot] == 0) return;
+    double low, high;
+    RegionXRange(data, low, high);
+    KeepBackgroundNonNegative(model.background, a + kBackgroundSlot, low, high);
 }
 
 void Curvature(const CFitData& data, const CFitModel& model, CLmState& s, double* g, const CKineticsPoint* known);
@@ -294,6 +331,18 @@ double ModelValue(const CFitModel& model, const double* a, double x) {
     return f + BackgroundValue(model.background, a + kBackgroundSlot, x);
 }
 
+double LossMeasure(const CFitData& data, const CFitModel& model, const double* a) {
+    double sum = 0;
+    for (int t = data.first; t <= data.last; ++t) {
+        const double f = ModelValue(model, a, data.x[t]);
+        if (data.loss == FitLoss::L1)
+            sum += std::fabs(data.y[t] - f);
+        else
+            sum += PointTermOf(data, t, f).term;
+    }
+    return sum;
+}
+
 double CFitModel::PeakValue(const double* a, int p, double x) const {
     if (IsBuiltInModel(model)) return PeakModelValue(model, a + ParamIndex(p, 0), beta, x);
     return formula ? formula(a, p, x) : 0.0;
@@ -307,6 +356,45 @@ void EvaluateDerivatives(const CFitModel& model, double* a, double x, double& to
 }
 
 namespace {
+
+// The terms of a block of kPointBlock points (their free derivatives side
+// by side, `width` apart, their weights and residuals) added to the lower
+// triangle of alpha and to g, each entry's in the order of the points.
+// Built for the wider vector units too; element by element, without
+// contraction into fused multiply-adds, so every build gives the same sums.
+constexpr int kPointBlock = 8;
+ORVEX_VECTOR_CLONES void AddPointBlock(const double* dfree, std::size_t width, const double* w, const double* dy,
+                                       int mfit, double* alpha, double* g) {
+    const double *d0 = dfree, *d1 = d0 + width, *d2 = d1 + width, *d3 = d2 + width;
+    const double *d4 = d3 + width, *d5 = d4 + width, *d6 = d5 + width, *d7 = d6 + width;
+    for (int i = 0; i < mfit; ++i) {
+        const double w0 = d0[i] * w[0], w1 = d1[i] * w[1], w2 = d2[i] * w[2], w3 = d3[i] * w[3];
+        const double w4 = d4[i] * w[4], w5 = d5[i] * w[5], w6 = d6[i] * w[6], w7 = d7[i] * w[7];
+        double* __restrict row = alpha + static_cast<std::ptrdiff_t>(i) * kLmMatrix;
+        for (int m = 0; m <= i; ++m) {
+            double v = row[m];
+            v += w0 * d0[m];
+            v += w1 * d1[m];
+            v += w2 * d2[m];
+            v += w3 * d3[m];
+            v += w4 * d4[m];
+            v += w5 * d5[m];
+            v += w6 * d6[m];
+            v += w7 * d7[m];
+            row[m] = v;
+        }
+        double gi = g[i];
+        gi += dy[0] * w0;
+        gi += dy[1] * w1;
+        gi += dy[2] * w2;
+        gi += dy[3] * w3;
+        gi += dy[4] * w4;
+        gi += dy[5] * w5;
+        gi += dy[6] * w6;
+        gi += dy[7] * w7;
+        g[i] = gi;
+    }
+}
 
 // ComputeCurvature, with the closed-form peaks' points given in known
 // (ValueChiSquare's at the same parameters) or computed (nullptr).
@@ -336,7 +424,6 @@ void Curvature(const CFitData& data, const CFitModel& model, CLmState& s, double
     // still added one point after another, in the order of the points.  A
     // last block of fewer points is filled up with points of weight and
     // derivatives 0, whose terms (+0) leave every sum as it is.
-    constexpr int kPointBlock = 4;
     const std::size_t width = static_cast<std::size_t>(mfit > 0 ? mfit : 1);
     std::vector<double> dfree(kPointBlock * width);
     for (int t0 = data.first; t0 <= data.last; t0 += kPointBlock) {
@@ -356,23 +443,7 @@ void Curvature(const CFitData& data, const CFitModel& model, CLmState& s, double
             for (int i = 0; i < mfit; ++i) d[i] = dyda[static_cast<std::size_t>(freeIndex[i])];
         }
         std::fill(dfree.begin() + static_cast<std::ptrdiff_t>(points * width), dfree.end(), 0.0);
-        const double *d0 = dfree.data(), *d1 = d0 + width, *d2 = d1 + width, *d3 = d2 + width;
-        for (int i = 0; i < mfit; ++i) {
-            const double w0 = d0[i] * w[0], w1 = d1[i] * w[1], w2 = d2[i] * w[2], w3 = d3[i] * w[3];
-            double* __restrict row = &At(s.alpha, i, 0);
-            for (int m = 0; m <= i; ++m) {
-                double v = row[m];
-                v += w0 * d0[m];
-                v += w1 * d1[m];
-                v += w2 * d2[m];
-                v += w3 * d3[m];
-                row[m] = v;
-            }
-            g[i] += dy[0] * w0;
-            g[i] += dy[1] * w1;
-            g[i] += dy[2] * w2;
-            g[i] += dy[3] * w3;
-        }
+        AddPointBlock(dfree.data(), width, w, dy, mfit, s.alpha, g);
     }
     for (int i = 1; i < mfit; ++i)
         for (int m = 0; m < i; ++m) At(s.alpha, m, i) = At(s.alpha, i, m);
@@ -400,7 +471,7 @@ bool LmStep(const CFitData& data, const CFitModel& model, CLmState& s) {
         At(s.work, i, i) = At(s.alpha, i, i) * (1.0 + s.alamda);
         s.vec[i] = s.beta[i];
     }
-    const int solved = SolveDampedSystem(s, HeldAtLimits(model, s));
+    const int solved = SolveDampedSystem(s, HeldAtLimits(data, model, s), model.holdAtLimits);
     for (int i = 0; i < s.mfit; ++i)
         for (int m = 0; m < s.mfit; ++m) {
             At(s.alphaSave, i, m) = At(s.alpha, i, m);
@@ -409,9 +480,11 @@ bool LmStep(const CFitData& data, const CFitModel& model, CLmState& s) {
     if (solved == 0) {
         // No step from a singular system (rather than the last trial's
         // gradient as a step): more damping, and the next call tries again
-        // from the same point.
+        // from the same point.  There is no trial point (NaN), so a fit
+        // whose every step found its system singular is one whose every
+        // step was rejected.
         s.alamda *= 10.0;
-        s.trial = s.chisq;
+        s.trial = std::numeric_limits<double>::quiet_NaN();
         return true;
     }
     for (int j = 0, i = 0; j < n; ++j) {
@@ -424,6 +497,7 @@ bool LmStep(const CFitData& data, const CFitModel& model, CLmState& s) {
         else if (model.Min(j) > t)
             entry = model.Min(j);
     }
+    KeepBackgroundUp(data, model, s.a);
     if (model.analyticDerivatives) return JudgeByValue(data, model, s);
     ComputeCurvature(data, model, s, s.da);
     s.trial = s.chisq;

@@ -86,7 +86,7 @@ struct CLmState {
     double& ochisq;
     double& alamda;    // below -0.5: the next step starts a fit
     int& mfit;         // free parameters, recounted from the flags at every step
-    double trial = 0;  // chi-square at the last step's trial point, kept or not
+    double trial = 0;  // chi-square at the last step's trial point, kept or not (NaN: none, its system singular)
 };
 
 // The engine's matrices and vectors owned in one place, for a fit on a
@@ -112,6 +112,14 @@ double ModelValue(const CFitModel& model, const double* a, double x);
 // peak by peak; the background's analytic.  Each parameter is multiplied by 1.0000001 in a and put back
 // by dividing by the same factor, so it may move by its last bit.
 void EvaluateDerivatives(const CFitModel& model, double* a, double x, double& total, double* dyda);
+
+// What the data's loss lowers, at a: chi-square (l2), sum |y - f| (l1) or
+// the Poisson deviance.
+double LossMeasure(const CFitData& data, const CFitModel& model, const double* a);
+
+// Whether the background touches zero somewhere in the data region (where
+// a step may not take it lower: the engine raises its a there).
+bool BackgroundAtZero(const CFitData& data, const CFitModel& model, const double* a);
 
 // alpha, the gradient g (mfit entries) and chi2 at the parameters a.
 void ComputeCurvature(const CFitData& data, const CFitModel& model, CLmState& s, double* g);

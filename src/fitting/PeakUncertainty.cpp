@@ -6,6 +6,8 @@
 #include <limits>
 #include <vector>
 
+#include "fitting/PeakProperties.h"
+
 namespace orvex {
 
 namespace {
@@ -51,21 +53,9 @@ double RegionSum(const CFitData& data, const CFitModel& model, const double* a, 
     return sum;
 }
 
-// The maximum of peak p in [lo, hi] by golden-section search.
+// The maximum of peak p in [lo, hi].
 double RefinedMaximum(const CFitModel& model, const double* a, int p, double lo, double hi) {
-    const double r = 0.5 * (std::sqrt(5.0) - 1);
-    double c = hi - r * (hi - lo), d = lo + r * (hi - lo);
-    double fc = model.PeakValue(a, p, c), fd = model.PeakValue(a, p, d);
-    for (int i = 0; i < 200 && hi - lo > 1e-12 * std::fabs(hi); ++i) {
-        if (fc > fd) {
-            hi = d, d = c, fd = fc;
-            c = hi - r * (hi - lo), fc = model.PeakValue(a, p, c);
-        } else {
-            lo = c, c = d, fc = fd;
-            d = lo + r * (hi - lo), fd = model.PeakValue(a, p, d);
-        }
-    }
-    return 0.5 * (lo + hi);
+    return MaximumIn([&](double x) { return model.PeakValue(a, p, x); }, lo, hi);
 }
 
 }  // namespace

@@ -135,9 +135,9 @@ std::string FitQualityReport(const COrvexDoc& d, const CFitQuality& q, int steps
             const int j = kBackgroundSlot + i;
             text += Format("\t%c=%g", "abc"[i], d.m_a[j]);
             if (model.free[j] == 0) continue;
-            text += BackgroundAtLimit(model, d.m_a, i) ? std::string(" (at limit)")
-                    : std::isfinite(q.uncertainty[j])  ? Format(" ±%g", q.uncertainty[j])
-                                                       : std::string(" ±无法确定");
+            text += BackgroundAtLimit(d.FitData(), model, d.m_a, i) ? std::string(" (at limit)")
+                    : std::isfinite(q.uncertainty[j])               ? Format(" ±%g", q.uncertainty[j])
+                                                                    : std::string(" ±无法确定");
         }
         text += "\r\n";
     }

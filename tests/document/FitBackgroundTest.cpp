@@ -53,15 +53,21 @@ TEST_F(FitBackground, SwitchingItSetsLimitsLocksAndStartValues) {
     EXPECT_EQ(d.m_paraMin[kBackgroundLimit + 1], 0.0);  // b >= 0: a background that rises
     EXPECT_EQ(d.m_paraMin[kBackgroundLimit + 2], 5.0);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(d.m_ia[kBackgroundSlot + i], 1);
-    EXPECT_NEAR(d.m_a[kBackgroundSlot], d.m_y[0], 1e-3);  // the lowest count
-    EXPECT_EQ(d.m_a[kBackgroundSlot + 2], 299 / 4.0);
-    // At the end it reaches the mean of the last 15 counts.
-    double end = 0;
-    for (int i = 285; i < 300; ++i) end += d.m_y[i];
-    EXPECT_NEAR(BackgroundValue(kExpBackground, d.m_a + kBackgroundSlot, 599), end / 15, 1e-3 * end / 15);
+    EXPECT_EQ(d.m_paraMin[kBackgroundLimit], 0.0);  // a >= 0: no fewer than zero counts
+    // The start passes under the peak, along the curve where it is the
+    // background alone: at the ends within a few per cent of the truth,
+    // under the peak well below the curve.
+    const auto start = [this](double x) { return BackgroundValue(d.m_fitBackground, d.m_a + kBackgroundSlot, x); };
+    EXPECT_NEAR(start(300), BackgroundValue(kExpBackground, kTruth, 300), 0.15 * kTruth[0]);
+    EXPECT_NEAR(start(599), BackgroundValue(kExpBackground, kTruth, 599),
+                0.01 * BackgroundValue(kExpBackground, kTruth, 599));
+    EXPECT_LT(start(420), 0.1 * d.m_y[120]);
+    // A linear one follows the lower edge too: it rises with the curve's
+    // ends, below the peak.
     d.SetFitBackground(kLinearBackground);
     EXPECT_EQ(d.FitModel().Count(), 4 + 2);
-    EXPECT_EQ(d.m_a[kBackgroundSlot + 1], 0.0);
+    EXPECT_GT(d.m_a[kBackgroundSlot + 1], 0.0);
+    EXPECT_LT(start(420), 0.5 * d.m_y[120]);
     d.SetFitBackground(7);  // no kind
     EXPECT_EQ(d.m_fitBackground, kNoBackground);
     // The formula model has none.

@@ -86,7 +86,13 @@ TEST(FitModelSetup, TheBackgroundBesideTheModel) {
     d.OnFitFunction();
     EXPECT_EQ(d.m_fitBackground, kExpBackground);
     EXPECT_EQ(d.m_fitpeaknum, 2);  // the same model: the peaks stay
-    EXPECT_EQ(d.m_a[kBackgroundSlot], 10.0);
+    // Its start values are the curve's (FitBackgroundTest): a background
+    // of zero counts or more, within the curve's range.
+    for (int i : {0, 49}) {
+        const double b = BackgroundValue(kExpBackground, d.m_a + kBackgroundSlot, d.m_x[i]);
+        EXPECT_GE(b, 0.0) << i;
+        EXPECT_LT(b, 2 * d.m_y[49]) << i;
+    }
     ui.dialogAnswers.push_back([](DialogForm& form) {
         EXPECT_EQ(*form.fields[1].intValue, kExpBackground);  // shown as chosen
         return !ValidateForm(form, {{1064, "", 1}, {1065, "", kLinearBackground}}).has_value();

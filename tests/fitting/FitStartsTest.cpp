@@ -54,11 +54,14 @@ struct CCurve {
     CFitModel Model() const { return {2, 4, free, paraMin, paraMax, kGeneralOrder, kBeta, nullptr, kExpBackground}; }
 };
 
-// A start far from the peaks (E and log s high, b at its limit) that needs
-// about 3,400 steps of the l2 fit: past the screen of 2,000 steps.
+// A start far from the peaks (the first peak's E high and log s low, the
+// second's the other way round, both too low) that needs about 3,200 steps
+// of the l2 fit (more under l1 and Poisson): past the screen of 2,000 steps.
+// Such starts are rare: of 400 random starts over the limits, this was the
+// one the engine took longest on.
 std::vector<double> SlowStart(const CCurve& c) {
     std::vector<double> a(c.truth, c.truth + kFitPeaks * kParamStride);
-    const double first[4] = {1.4, 14.5, 1.2e5, 1.01}, second[4] = {1.54, 10.8, 2e5, 1.99};
+    const double first[4] = {2.065, 10.09, 3.897e4, 1.672}, second[4] = {1.291, 13.94, 1.052e4, 1.349};
     for (int k = 0; k < 4; ++k) {
         a[ParamIndex(0, k)] = first[k];
         a[ParamIndex(1, k)] = second[k];
@@ -114,11 +117,11 @@ TEST(ScreenedStart, ScreensThenGoesOnOnlyWhenBetter) {
          "behind the first start"},
         {"falls behind later: ends after that batch", &pulling, 20000, past1000, past1000, "behind the first start"},
         {"keeps up, no better after the screen: stops there", &close, 20000, kScreenSteps, kScreenSteps,
-         "--max-steps 2000 reached"},
+         "the step limit 2000 reached"},
         {"better after the screen: goes on to convergence", &always, 20000, kScreenSteps + 1, 20000, ""},
         {"a long first fit screens for four times its steps", &closeLong, 20000, alone.steps, alone.steps, ""},
-        {"the step limit below the screen is the screen", &always, 1000, 1000, 1000, "--max-steps 1000 reached"},
-        {"going on stays within the step limit", &always, 2200, 2200, 2200, "--max-steps 2200 reached"},
+        {"the step limit below the screen is the screen", &always, 1000, 1000, 1000, "the step limit 1000 reached"},
+        {"going on stays within the step limit", &always, 2200, 2200, 2200, "the step limit 2200 reached"},
     };
     for (const CCase& k : cases) {
         SCOPED_TRACE(k.name);
@@ -139,7 +142,7 @@ TEST(ScreenedStart, ScreensThenGoesOnOnlyWhenBetter) {
     }
 }
 
-// --max-steps N is N steps at most, also where N ends inside a batch.
+// A step limit of N is N steps at most, also where N ends inside a batch.
 TEST(RunStart, StopsAtTheStepLimit) {
     const CCurve c;
     const std::vector<double> a = SlowStart(c);
@@ -153,7 +156,8 @@ TEST(RunStart, StopsAtTheStepLimit) {
         data.loss = loss;
         const CStartResult r = RunStart(data, c.Model(), a.data(), limit);
         EXPECT_EQ(r.steps, limit);
-        EXPECT_EQ(r.stop, "--max-steps " + std::to_string(limit) + " reached");
+        EXPECT_EQ(r.stop, "the step limit " + std::to_string(limit) + " reached");
+        EXPECT_TRUE(r.stepLimit);
         EXPECT_TRUE(std::isfinite(r.measure));
     }
 }

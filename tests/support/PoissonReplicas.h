@@ -128,7 +128,7 @@ inline CCoverage MeasureCoverage(const CCoverageCase& c, int replicas, int threa
     for (std::size_t p = 0; p < c.peaks.size(); ++p)
         for (const int k : checked) cov.parameters.push_back({"peak " + std::to_string(p) + " " + names[k]});
     for (const CCurveFit& f : fits) {
-        if (!f.error.empty() || f.peaks != static_cast<int>(c.peaks.size())) {
+        if (f.status != FitStatus::Fitted || f.peaks != static_cast<int>(c.peaks.size())) {
             ++cov.failed;
             continue;
         }

@@ -120,7 +120,8 @@ TEST_F(Tool, FitFilesThatCannotBeFittedGiveStatus1) {
          "inf-limit.txt:1: \"-inf\" is not a finite number"},
         {{"fit", "--model", "3", "--init", dir.File("big-lock.txt"), dir.File("c.csv")},
          "big-lock.txt:2: a lock is 0 or 1"},
-        {{"fit", "--model", "2", "--auto", "1", dir.File("c.csv")}, "--auto needs a peak model"},
+        {{"fit", "--model", "2", "--auto", "1", dir.File("c.csv")},
+         "no peaks can be placed: the model needs to be 0, 1 or 3"},
         {{"fit", "--heating-rate", "1", "--auto", "1", "--region", "10", "400", dir.File("c.csv")},
          "--region: the curve has 250 points"},
         // A text curve has no heating rate: the kinetics models refuse it.

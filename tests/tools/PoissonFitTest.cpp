@@ -79,10 +79,11 @@ TEST_F(Tool, EachLossSaysWhereItsUncertaintiesComeFrom) {
 
 // Five general-order peaks, two of them small, on a rising background,
 // 600 points at 0.5 K with counting noise: on these two noise seeds the
-// peaks placed by counting weights (the first placement and the one over
-// the background) start the Poisson fit in a poor optimum (FOM 1.29 and
-// 1.15 times that of the true curve); the placement by the weights alone
-// reaches the noise.
+// peaks placed by counting weights alone once started the Poisson fit in a
+// poor optimum (FOM 1.29 and 1.15 times that of the true curve); the search
+// reaches the noise.  On seed 1 the small peaks cannot be told apart from
+// the others (the fit from the true peaks ends with two closer than the
+// separation rule allows): that fit is degenerate, and said to be.
 TEST_F(Tool, PoissonSearchReachesTheNoiseWhereCountingWeightsPlaceBadly) {
     // E, log10 s, a2 and b of each peak.
     const double peaks[5][4] = {{1.0102, 14.2088, 84771.8, 1.0605},
@@ -106,10 +107,11 @@ TEST_F(Tool, PoissonSearchReachesTheNoiseWhereCountingWeightsPlaceBadly) {
         }
         test::WriteAll(dir.File("c.csv"), text);
         const ToolRun r = Exec({"fit", "--auto", "5", "--loss", "poisson", "--background", "exp", "--heating-rate", "5",
-                                "--json", dir.File("c.csv")});
+                                "--allow-degenerate", "--json", dir.File("c.csv")});
         ASSERT_EQ(r.status, 0) << r.err;
-        const double fom = nlohmann::json::parse(r.out)["files"][0]["FOM"].get<double>();
-        EXPECT_LT(fom, 1.05 * 100 * deviation / sum);
+        const nlohmann::json f = nlohmann::json::parse(r.out)["files"][0];
+        EXPECT_EQ(f["status"], seed == 1 ? "degenerate" : "fitted");
+        EXPECT_LT(f["FOM"].get<double>(), 1.05 * 100 * deviation / sum);
     }
 }
 

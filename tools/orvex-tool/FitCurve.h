@@ -13,6 +13,7 @@
 #include "document/DocLimits.h"
 #include "document/FitFiles.h"
 #include "document/ResultsTable.h"
+#include "fitting/FitJudgement.h"
 #include "fitting/FitQuality.h"
 
 namespace orvex {
@@ -23,8 +24,13 @@ class CBatchUi;
 // What one curve's fit gave.
 struct CCurveFit {
     std::string path;
-    std::string error;  // empty when fitted
-    std::string note;   // said on standard error beside the results
+    // How the fit ended (FitJudgement.h); error says why where it is not
+    // fitted.  A degenerate or not-converged fit still has its results.
+    FitStatus status = FitStatus::Failed;
+    std::string error;
+    std::string note;                   // said on standard error beside the results
+    std::vector<std::string> warnings;  // said there too, and in the JSON
+    std::vector<CPeakFault> faults;     // degenerate: what
     int model = 0, peaks = 0, params = 0, points = 0, first = 0, last = 0;
     double heatingRate = 0;
     double a[kMaxPeaks * kMaxParams] = {};
@@ -38,6 +44,7 @@ struct CCurveFit {
     double deviance = 0;  // the Poisson deviance (--loss poisson)
     double pos[kMaxPeaks] = {}, height[kMaxPeaks] = {}, area[kMaxPeaks] = {};
     double posU[kMaxPeaks] = {}, areaU[kMaxPeaks] = {};  // their uncertainties (PeakUncertainty.h)
+    bool tmOutside[kMaxPeaks] = {};                      // the maximum lies beyond the data region
     int steps = 0;
     int starts = 1, start = 0;  // starts run, and the one kept
     double measure = 0;         // what the fit lowered, at the result
@@ -46,9 +53,17 @@ struct CCurveFit {
     struct CCountTried {
         int peaks;
         double criterion, fom;
+        FitStatus status;
+        int model;
     };
+    bool capped = false;  // --auto any stopped at 10 peaks with the criterion still falling
     std::vector<CCountTried> counts;
     bool peaksFound = false;  // anyCountWithoutPeaks took effect
+    bool HasResults() const { return status != FitStatus::Refused && status != FitStatus::Failed; }
+    // A result to report and write: fitted, or degenerate where allowed.
+    bool Accepted(bool allowDegenerate) const {
+        return status == FitStatus::Fitted || (allowDegenerate && status == FitStatus::Degenerate);
+    }
     double seconds = 0;
     CFitResultRow row;
     std::string dataText;
@@ -62,8 +77,8 @@ bool ReadFitCurve(COrvexDoc& doc, CBatchUi& ui, const std::string& path, const C
                   std::string& note);
 
 // Reads the curve at path, sets its fit up from the options (and the start
-// peaks of init, if any) and fits it until it has converged; a curve that
-// cannot be read or fitted says why in fit.error.
+// peaks of init, if any) and runs the fit search; fit.status says how it
+// ended, fit.error why where it is not fitted.
 // `given`: the curve of an instrument file's record, already read.
 // `onRead` sees the document once the curve is read, before its fit.
 void FitOne(const std::string& path, const CFitOptions& o, const CInitPeaks* init, CCurveFit& fit,

@@ -151,6 +151,8 @@ bool ParseFitOptions(const std::vector<std::string>& args, CFitOptions& o, std::
             return true;
         } else if (a == "--json") {
             o.json = true;
+        } else if (a == "--allow-degenerate") {
+            o.allowDegenerate = true;
         } else if (a == "-j") {
             if (!value(v) || !ToInt(v, o.jobs) || o.jobs < 1) return bad("a positive number of jobs");
         } else if (a.size() > 1 && a[0] == '-') {

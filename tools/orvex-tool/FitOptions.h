@@ -27,7 +27,8 @@ struct CFitOptions {
     FitLoss loss = FitLoss::L2;
     int background = -1;  // --background: a BackgroundKind; -1: the curve's own (none for text)
     int maxSteps = 20000;
-    int starts = 1;  // --starts K: the automatic (or given) start and K - 1 perturbed ones
+    bool allowDegenerate = false;  // --allow-degenerate: a degenerate fit is a result (exit 0)
+    int starts = 1;                // --starts K: the automatic (or given) start and K - 1 perturbed ones
     std::string paramsOut, dataDir;
     std::string tableOut;  // --table: the results table
     bool json = false;

@@ -56,14 +56,15 @@ const char* BackgroundName(int kind) {
 
 void PrintText(const CCurveFit& f, std::FILE* out) {
     std::fprintf(out, "== %s\n", f.path.c_str());
+    if (f.status != FitStatus::Fitted) std::fprintf(out, "status %s: %s\n", StatusName(f.status), f.error.c_str());
     std::fprintf(out, "model %d (%s), %d peaks, points %d..%d of %d, heating rate %g K/s\n", f.model,
                  FitModelNames()[static_cast<std::size_t>(std::clamp(f.model, 0, 4))].c_str(), f.peaks, f.first, f.last,
                  f.points, f.heatingRate);
     const std::vector<int> order = PeakOrder(f);
     for (std::size_t i = 0; i < order.size(); ++i) {
         const int p = order[i];
-        std::fprintf(out, "peak %zu: Tm %.6g +- %.2g K  Im %.6g  area %.6g +- %.2g", i, f.pos[p], f.posU[p],
-                     f.height[p], f.area[p], f.areaU[p]);
+        std::fprintf(out, "peak %zu: Tm %.6g +- %.2g K%s  Im %.6g  area %.6g +- %.2g", i, f.pos[p], f.posU[p],
+                     f.tmOutside[p] ? " (outside the region)" : "", f.height[p], f.area[p], f.areaU[p]);
         const CResultsPeak k = PeakResults(f, p);
         // "+- u", or "(at limit)" for a parameter held at one of its limits.
         auto pm = [&f, p](int j, double u) {
@@ -117,11 +118,10 @@ nlohmann::json Json(const CCurveFit& f) {
     j["file"] = f.path;   // written with U+FFFD for bytes that are not UTF-8 ...
     if (!IsUtf8(f.path))  // ... and then also byte for byte
         for (const char c : f.path) j["fileBytes"].push_back(static_cast<unsigned char>(c));
-    j["status"] = f.error.empty() ? "fitted" : "failed";
-    if (!f.error.empty()) {
-        j["error"] = f.error;
-        return j;
-    }
+    j["status"] = StatusName(f.status);
+    j["error"] = f.error.empty() ? nlohmann::json() : nlohmann::json(f.error);
+    j["warnings"] = f.warnings;
+    if (!f.HasResults()) return j;
     j["model"] = f.model;
     j["heatingRate"] = JsonNumber(f.heatingRate);
     j["region"] = {f.first, f.last};
@@ -134,6 +134,7 @@ nlohmann::json Json(const CCurveFit& f) {
         peak["area"] = JsonNumber(f.area[p]);
         peak["uTm"] = JsonNumber(f.posU[p]);
         peak["uArea"] = JsonNumber(f.areaU[p]);
+        peak["TmOutside"] = f.tmOutside[p];
         const CResultsPeak k = PeakResults(f, p);
         if (k.kinetics) {
             peak["E"] = JsonNumber(k.e);
@@ -174,8 +175,13 @@ nlohmann::json Json(const CCurveFit& f) {
     if (!f.counts.empty()) {
         nlohmann::json& any = j["autoAny"];
         any["chosen"] = f.peaks;
+        any["capped"] = f.capped;
         for (const auto& c : f.counts)
-            any["tried"].push_back({{"peaks", c.peaks}, {"BIC", JsonNumber(c.criterion)}, {"FOM", JsonNumber(c.fom)}});
+            any["tried"].push_back({{"peaks", c.peaks},
+                                    {"model", c.model},
+                                    {"BIC", JsonNumber(c.criterion)},
+                                    {"FOM", JsonNumber(c.fom)},
+                                    {"status", StatusName(c.status)}});
     }
     j["seconds"] = f.seconds;
     j["stop"] = f.stop;

@@ -166,16 +166,14 @@ bool SetBackground(COrvexDoc& doc, const CFitOptions& o, const CInitPeaks* init,
 }
 
 // The fit state before the fit: heating rate, model, weights, limits, start
-// peaks, locks, region and background; the search's problem from it.  The
-// peaks the search places see the background the curve held before.
+// peaks, locks, region and background; the search's problem from it.
 bool SetUpFit(COrvexDoc& doc, const CFitOptions& o, const CInitPeaks* init, CCurveFit& fit, CFitProblem& problem) {
     const bool ownPeaks = o.model < 0 && !init && o.autoPeaks == 0 && !o.autoAny && doc.m_fitpeaknum > 0;
     if (!ChooseHeatingRate(doc, o, ownPeaks, fit) || !SetModel(doc, o, ownPeaks, fit.error)) return false;
     SetWeightsAndLimits(doc, o, init);
-    if (!SetStartPeaks(doc, o, init, fit.error) || !SetRegion(doc, o, fit.error)) return false;
-    const int placingBackground = doc.FitModel().background;
-    const std::vector<double> placingA(doc.m_a, doc.m_a + kMaxPeaks * kMaxParams);
-    if (!SetBackground(doc, o, init, fit.error)) return false;
+    if (!SetStartPeaks(doc, o, init, fit.error) || !SetRegion(doc, o, fit.error) ||
+        !SetBackground(doc, o, init, fit.error))
+        return false;
     fit.error = doc.FitRefusal();
     if (!fit.error.empty()) return false;
     const CFitData d = doc.FitData();
@@ -185,15 +183,25 @@ bool SetUpFit(COrvexDoc& doc, const CFitOptions& o, const CInitPeaks* init, CCur
             return false;
         }
     problem = doc.FitProblem(o.loss);
-    problem.placingBackground = placingBackground;
-    problem.placingA = placingA;
-    problem.restartBackground = o.background >= 0;
     return true;
 }
 
 // Threads for the starts of one curve: the cores shared by the -j curves
 // fitted at a time.
 int StartThreads(const CFitOptions& o) { return std::max(CoreCount() / std::max(o.jobs, 1), 1); }
+
+// What makes a fit degenerate, in words.
+std::string FaultText(const CPeakFault& f, const double* tm) {
+    switch (f.kind) {
+    case PeakFault::NoHeight:
+        return Format("the peak at %.1f K has no height (Im %.3g, below 1e-6 of the largest count)", tm[f.peak],
+                      f.value);
+    case PeakFault::AtLimits: return Format("the peak at %.1f K sits at a limit in every free parameter", tm[f.peak]);
+    case PeakFault::TooClose: break;
+    }
+    return Format("the peaks at %.1f K and %.1f K are closer than half the narrower one's FWHM (%.3g K)", tm[f.peak],
+                  tm[f.other], f.value);
+}
 
 // The search the options ask for, its result in the document.
 bool Search(COrvexDoc& doc, const CFitOptions& o, const CFitProblem& problem, CCurveFit& fit) {
@@ -202,18 +210,35 @@ bool Search(COrvexDoc& doc, const CFitOptions& o, const CFitProblem& problem, CC
     search.anyCount = o.autoAny;
     search.starts = {o.maxSteps, std::max(o.starts, 1), StartThreads(o)};
     const CFitSearchResult r = RunFitSearch(problem, search);
-    if (!r.fitted) {
-        fit.error = r.error;
-        return false;
-    }
+    fit.status = r.status;
+    fit.error = r.error;
+    if (!r.HasResult()) return false;
     doc.TakeFitSearch(r);
     fit.steps = r.steps;
     fit.stop = r.stop;
     fit.start = r.start;
     fit.starts = r.starts;
     fit.measure = r.measure;
-    for (const CSearchCount& c : r.counts) fit.counts.push_back({c.peaks, c.criterion, c.fom});
-    if (!r.note.empty()) fit.note += std::string(fit.note.empty() ? "" : "; ") + r.note;
+    fit.capped = r.capped;
+    fit.faults = r.faults;
+    std::string tried;
+    for (const CSearchCount& c : r.counts) {
+        fit.counts.push_back({c.peaks, c.criterion, c.fom, c.status, c.model});
+        tried += Format("%s%d%s (BIC %.6g, FOM %.3g %%%s)", tried.empty() ? "" : ", ", c.peaks,
+                        c.model == kFirstOrder && problem.model != kFirstOrder ? " first order" : "", c.criterion,
+                        c.fom, c.status == FitStatus::Fitted ? "" : (std::string(", ") + StatusName(c.status)).c_str());
+    }
+    if (o.autoAny)
+        fit.note += std::string(fit.note.empty() ? "" : "; ") + "--auto any: tried " + tried +
+                    Format("; chose %d peaks, the lowest BIC", r.peaks);
+    if (r.capped) fit.warnings.push_back("--auto any stopped at 10 peaks with the criterion still falling");
+    if (r.model != problem.model)
+        fit.warnings.push_back(
+            "every general-order peak ended at b's lower limit: fitted in the first-order model, "
+            "which the criterion prefers");
+    if (r.negativeCounts > 0)
+        fit.warnings.push_back(
+            Format("%d points of the data region hold negative counts (fitted as they are)", r.negativeCounts));
     return true;
 }
 
@@ -265,11 +290,16 @@ void FitOne(const std::string& path, const CFitOptions& o, const CInitPeaks* ini
         fit.peaksFound = true;
     }
     CFitProblem problem;
-    if (!SetUpFit(*doc, use, init, fit, problem) || !Search(*doc, use, problem, fit)) return;
+    if (!SetUpFit(*doc, use, init, fit, problem)) {
+        fit.status = FitStatus::Refused;
+        return;
+    }
+    if (!Search(*doc, use, problem, fit)) return;
     // As the fit ends in the window: the quality with the weights the user
     // set, the peak results into the curve's slots.
     const CFitOutcome end = doc->FinishFitResults();
     if (!end.finite) {
+        fit.status = FitStatus::Failed;
         fit.error = "the fit gave a chi-square or parameters that are not finite numbers";
         return;
     }
@@ -294,6 +324,12 @@ void FitOne(const std::string& path, const CFitOptions& o, const CInitPeaks* ini
     std::copy(doc->m_peakArea, doc->m_peakArea + kMaxPeaks, fit.area);
     std::copy(std::begin(end.posU), std::end(end.posU), fit.posU);
     std::copy(std::begin(end.areaU), std::end(end.areaU), fit.areaU);
+    std::copy(std::begin(end.tmOutside), std::end(end.tmOutside), fit.tmOutside);
+    for (int p = 0; p < model.peaks; ++p)
+        if (end.tmOutside[p])
+            fit.warnings.push_back(
+                Format("the maximum of the peak at %.1f K lies outside the data region", fit.pos[p]));
+    for (const CPeakFault& f : fit.faults) fit.error += (fit.error.empty() ? "" : "; ") + FaultText(f, fit.pos);
     fit.row = StoredFitResults(*doc)[static_cast<std::size_t>(doc->m_2DPrevCurve)];
     fit.row.name = path;
     if (!o.dataDir.empty()) {

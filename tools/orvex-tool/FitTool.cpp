@@ -19,6 +19,34 @@
 
 namespace orvex {
 
+namespace {
+
+// Each fit's notes, warnings and status on err, its results as text or JSON
+// on out; 1 where a fit is not a result (not fitted, or degenerate without
+// --allow-degenerate), else 0.
+int ReportFits(const std::vector<CCurveFit>& fits, const CFitOptions& o, std::FILE* out, std::FILE* err) {
+    int status = 0;
+    nlohmann::json all;
+    all["files"] = nlohmann::json::array();
+    for (const CCurveFit& f : fits) {
+        if (!f.note.empty()) std::fprintf(err, "orvex-tool fit: %s: %s\n", f.path.c_str(), f.note.c_str());
+        for (const std::string& w : f.warnings)
+            std::fprintf(err, "orvex-tool fit: %s: warning: %s\n", f.path.c_str(), w.c_str());
+        if (f.status != FitStatus::Fitted)
+            std::fprintf(err, "orvex-tool fit: %s: %s%s%s\n", f.path.c_str(),
+                         f.HasResults() ? StatusName(f.status) : "", f.HasResults() ? ": " : "", f.error.c_str());
+        if (!f.Accepted(o.allowDegenerate)) status = 1;
+        if (!o.json && f.HasResults()) PrintText(f, out);
+        if (o.json) all["files"].push_back(Json(f));
+    }
+    // A file name (or a message quoting one) that is not UTF-8 is written
+    // with replacement characters, never an abort after the fits.
+    if (o.json) std::fprintf(out, "%s\n", all.dump(2, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
+    return status;
+}
+
+}  // namespace
+
 int ToolFit(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
     CFitOptions o;
     std::string error;
@@ -44,27 +72,13 @@ int ToolFit(const std::vector<std::string>& args, std::FILE* out, std::FILE* err
     const int jobs = std::max(std::min<int>(o.jobs, static_cast<int>(fits.size())), 1);
     RunOnThreads(jobs, [&work](int) { work(); });
 
-    nlohmann::json all;
-    all["files"] = nlohmann::json::array();
-    for (const CCurveFit& f : fits) {
-        if (!f.note.empty()) std::fprintf(err, "orvex-tool fit: %s: %s\n", f.path.c_str(), f.note.c_str());
-        if (!f.error.empty()) {
-            std::fprintf(err, "orvex-tool fit: %s: %s\n", f.path.c_str(), f.error.c_str());
-            status = 1;
-        } else if (!o.json) {
-            PrintText(f, out);
-        }
-        if (o.json) all["files"].push_back(Json(f));
-    }
-    // A file name (or a message quoting one) that is not UTF-8 is written
-    // with replacement characters, never an abort after the fits.
-    if (o.json) std::fprintf(out, "%s\n", all.dump(2, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
+    status = std::max(status, ReportFits(fits, o, out, err));
 
     if (!o.paramsOut.empty()) {
         std::vector<CFitResultRow> rows;
         int peaks = 0, params = 0;
         for (const CCurveFit& f : fits)
-            if (f.error.empty()) {
+            if (f.Accepted(o.allowDegenerate)) {
                 rows.push_back(f.row);
                 peaks = std::max(peaks, f.peaks);
                 params = std::max(params, f.params);
@@ -78,7 +92,7 @@ int ToolFit(const std::vector<std::string>& args, std::FILE* out, std::FILE* err
     if (!o.tableOut.empty()) {
         std::vector<CResultsCurve> table;
         for (std::size_t i = 0; i < fits.size(); ++i)
-            if (fits[i].error.empty()) table.push_back(ResultsCurve(fits[i], static_cast<int>(i)));
+            if (fits[i].Accepted(o.allowDegenerate)) table.push_back(ResultsCurve(fits[i], static_cast<int>(i)));
         if (table.empty()) {
             std::fprintf(err, "orvex-tool fit: %s: not written: no curve was fitted\n", o.tableOut.c_str());
         } else if (!WriteUtf8File(o.tableOut, ResultsTableCsv(table), err)) {
@@ -90,7 +104,7 @@ int ToolFit(const std::vector<std::string>& args, std::FILE* out, std::FILE* err
         // a name met again gets _2, _3, ... so that no file overwrites another.
         std::set<std::string> taken;
         for (const CCurveFit& f : fits) {
-            if (!f.error.empty()) continue;
+            if (!f.Accepted(o.allowDegenerate)) continue;
             const std::string name = FileNamePart(f.path);
             const std::string base = name.substr(0, name.rfind('.'));
             std::string unique = base;

@@ -214,8 +214,9 @@ void ReadInput(const CFitJob& job, const CAnalysisArgs& o, const CInitPeaks* ini
     FitOne(job.path, fitOptions, init, fit, job.curve, take);
     if (fit.peaksFound) in.note += (in.note.empty() ? "" : "; ") + std::string("peaks found on the curve (--auto any)");
     if (!fit.note.empty()) in.note = fit.note + (in.note.empty() ? "" : "; " + in.note);
-    if (!fit.error.empty()) {
-        in.error = read ? "fit: " + fit.error : fit.error;
+    if (!fit.Accepted(o.fit.allowDegenerate)) {
+        const std::string why = fit.HasResults() ? std::string(StatusName(fit.status)) + ": " + fit.error : fit.error;
+        in.error = read ? "fit: " + why : why;
         return;
     }
     for (int p = 0; p < fit.peaks; ++p) c.peaks.push_back({fit.pos[p], fit.posU[p], fit.area[p], fit.areaU[p]});
