@@ -297,7 +297,7 @@ void Refine(const CFitData& data, const CFitModel& model, const CFitModel& place
 
 }  // namespace
 
-bool AddInitialPeak(const CFitData& data, const CFitModel& model, double* a, int peaks, int rank) {
+bool AddInitialPeak(const CFitData& data, const CFitModel& model, double* a, int peaks, int rank, bool lower) {
     const int n = data.last - data.first + 1;
     if (!HasInitialPeaks(model.model) || n < 5 || peaks < 0 || peaks >= kFitPeaks || rank < 0) return false;
     const int smoothing = std::max(1, n / 50);
@@ -313,6 +313,7 @@ bool AddInitialPeak(const CFitData& data, const CFitModel& model, double* a, int
     };
     const double without = deviation(peaks);
     PlacePeak(model, rises[static_cast<std::size_t>(rank < static_cast<int>(rises.size()) ? rank : 0)], a, peaks);
+    if (!lower) return true;
     double& height = a[ParamIndex(peaks, model.model == kGaussian ? 1 : 2)];
     double withPeak = deviation(peaks + 1);
     for (int i = 0; i < 12 && withPeak > without; ++i) {
@@ -363,6 +364,46 @@ int AutoInitialPeaks(const CFitData& all, const CFitModel& model, double* a, int
     if (Cancelled(cancel) || best == nullptr) return 0;
     std::copy(best->b.begin(), best->b.end(), a);
     return count;
+}
+
+bool SplitWidestPeak(const CFitData& data, const CFitModel& model, double* a, int peaks) {
+    if (!HasInitialPeaks(model.model) || data.last - data.first + 1 < 5 || peaks < 1 || peaks >= kFitPeaks)
+        return false;
+    const std::vector<CPlacedShape> shapes = PlacedShapes(data, model, a, peaks);
+    double highest = 0;
+    for (int p = 0; p < peaks; ++p)
+        highest = std::max(highest, model.PeakValue(a, p, shapes[static_cast<std::size_t>(p)].tm));
+    int widest = -1;
+    for (int p = 0; p < peaks; ++p) {
+        const CPlacedShape& s = shapes[static_cast<std::size_t>(p)];
+        if (!std::isfinite(s.fwhm) || !(model.PeakValue(a, p, s.tm) >= 0.1 * highest)) continue;
+        if (widest < 0 || s.fwhm > shapes[static_cast<std::size_t>(widest)].fwhm) widest = p;
+    }
+    if (widest < 0) return false;
+    const CPlacedShape s = shapes[static_cast<std::size_t>(widest)];
+    const double quarter = 0.25 * s.fwhm;
+    // The side where the fit leaves more of the curve gets the second peak.
+    CFitModel placed = model;
+    placed.peaks = peaks;
+    double low = 0, high = 0;
+    for (int t = data.first; t <= data.last; ++t) {
+        const double r = data.y[t] - ModelValue(placed, a, data.x[t]);
+        if (r > 0 && data.x[t] > s.tm - s.fwhm && data.x[t] < s.tm) low += r;
+        if (r > 0 && data.x[t] > s.tm && data.x[t] < s.tm + s.fwhm) high += r;
+    }
+    const double side = high >= low ? 1.0 : -1.0;
+    std::vector<double> original(a + ParamIndex(widest, 0), a + ParamIndex(widest, 0) + kParamStride);
+    const auto half = [&](double tm, double share) {
+        CInitialPeak h;
+        h.tm = tm;
+        h.im = share * PeakModelValue(model.model, original.data(), model.beta, tm);
+        h.halfWidth = quarter;
+        h.energy = 0.976 * kBoltzmann * tm * tm / quarter;
+        return h;
+    };
+    PlacePeak(model, half(s.tm - side * 0.5 * quarter, 0.8), a, widest);
+    PlacePeak(model, half(s.tm + side * 1.5 * quarter, 0.5), a, peaks);
+    return true;
 }
 
 }  // namespace orvex

@@ -64,11 +64,21 @@ int AutoInitialPeaks(const CFitData& data, const CFitModel& model, double* a, in
 // from the fit of those.  The rise is the highest not too close to those
 // peaks by the separation rule (PeakProperties.h) and at least a quarter of
 // the highest, else the highest; with `rank` r > 0 the r-th after it of
-// those (false where there is none).  Its height is lowered (by quarters,
-// up to twelve times, then to 0) until the data's loss measure
-// (LossMeasure) is no larger than without it, so that the start is no worse
-// than the fit it grows from.  False (a unchanged) where no peak can be
-// placed.
-bool AddInitialPeak(const CFitData& data, const CFitModel& model, double* a, int peaks, int rank = 0);
+// those (false where there is none).  With `lower` its height is lowered
+// (by quarters, up to twelve times, then to 0) until the data's loss
+// measure (LossMeasure) is no larger than without it, so that the start is
+// no worse than the fit it grows from; else it has the rise's height.
+// False (a unchanged) where no peak can be placed.
+bool AddInitialPeak(const CFitData& data, const CFitModel& model, double* a, int peaks, int rank = 0,
+                    bool lower = true);
+
+// The widest of the first `peaks` peaks of a (of those at least a tenth as
+// high as the highest) split in two, each a quarter of its full width at
+// half maximum from its maximum, half as wide, 0.6 of its height there: the
+// first in its slot, the second as peak number `peaks`.  The start of a fit
+// of one peak more where a broad peak covers two (a shoulder the fit of
+// fewer peaks has given to the peak beside it or to the background).  False
+// (a unchanged) where no peak can be split.
+bool SplitWidestPeak(const CFitData& data, const CFitModel& model, double* a, int peaks);
 
 }  // namespace orvex

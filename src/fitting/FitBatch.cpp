@@ -54,11 +54,18 @@ void Extrapolate(const CFitData& data, const CFitModel& model, CLmState& s, CFit
     }
 }
 
-// The check's second piece: chi2 at the extrapolated point decides.
+// The check's second piece: chi2 at the extrapolated point decides; one
+// that is not a number does not pass.  An extrapolation undone leaves the
+// curvature, gradient and chi2 of the point it went back to (those of the
+// extrapolated point would steer the next steps, and a curvature that is
+// not a number would stop every one of them).
 void JudgeExtrapolation(const CFitData& data, const CFitModel& model, CLmState& s, CFitBatch& b, double* scratch) {
     ComputeCurvature(data, model, s, scratch);
-    if (s.chisq > s.ochisq) b.ok = false;
-    if (!b.ok) ForEachParameter(model, [&](int i, int) { s.a[i] = b.prev[i]; });
+    if (!(s.chisq <= s.ochisq)) b.ok = false;
+    if (b.ok) return;
+    ForEachParameter(model, [&](int i, int) { s.a[i] = b.prev[i]; });
+    ComputeCurvature(data, model, s, s.beta);
+    s.ochisq = s.chisq;
 }
 
 }  // namespace

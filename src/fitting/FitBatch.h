@@ -7,7 +7,9 @@
 // current point chi2 is evaluated; every parameter with |trend| >= 100 moves
 // on by 20 times its net movement since the last check (value += 20 (value -
 // anchor)); the new point is kept only when every parameter stays inside its
-// limits and chi2 did not grow, otherwise every parameter goes back.
+// limits and chi2 did not grow (and is a number), otherwise every parameter
+// goes back, and the curvature, gradient and chi2 are those of the point it
+// went back to.
 //
 // The batch can be cut into pieces (a step, a report, or one chi2
 // evaluation of the check) and resumed: the state it carries is complete, so a batch run in

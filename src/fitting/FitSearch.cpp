@@ -84,7 +84,8 @@ private:
     CCandidate Run(const std::vector<double>& a, int peaks, const CStartResult* lead = nullptr) const;
     CCandidate Own(int n) const;
     std::vector<double> PlacedBare(int peaks, const std::vector<double>& sigma) const;
-    bool Chain(const CCandidate& prev, int n, CCandidate& out) const;
+    void Chain(const CCandidate& prev, int n, const CCandidate* lead, std::vector<CCandidate>& into) const;
+    bool NoWorse(const CCandidate& prev, int n, CCandidate& out) const;
     bool Repair(const CCandidate& c, CCandidate& out) const;
     void Judge(CCandidate& c) const;
     void Finish(CCandidate& c) const;
@@ -152,7 +153,21 @@ CCandidate CCountSearch::Own(int n) const {
     return best;
 }
 
-bool CCountSearch::Chain(const CCandidate& prev, int n, CCandidate& out) const {
+// From the fit of n - 1 peaks (prev) with one more: the new peak at the
+// height of its rise, and the widest peak split in two, each raced against
+// `lead` where one is given; the candidates into `into`.
+void CCountSearch::Chain(const CCandidate& prev, int n, const CCandidate* lead, std::vector<CCandidate>& into) const {
+    if (!prev.Usable()) return;
+    const CStartResult* race = lead != nullptr ? &lead->run : nullptr;
+    std::vector<double> full = prev.run.a, split = prev.run.a;
+    if (AddInitialPeak(m_p.Data(), m_p.Model(n), full.data(), n - 1, 0, false)) into.push_back(Run(full, n, race));
+    if (!Cancelled(m_o.starts) && SplitWidestPeak(m_p.Data(), m_p.Model(n - 1), split.data(), n - 1))
+        into.push_back(Run(split, n, race));
+}
+
+// The new peak lowered until the start is no worse than the fit of n - 1
+// (prev): no fit of n from it ends above that fit.
+bool CCountSearch::NoWorse(const CCandidate& prev, int n, CCandidate& out) const {
     if (!prev.Usable()) return false;
     std::vector<double> a = prev.run.a;
     if (!AddInitialPeak(m_p.Data(), m_p.Model(n), a.data(), n - 1)) return false;
@@ -215,15 +230,25 @@ const CCandidate& CCountSearch::Count(int n) {
     while (static_cast<int>(m_results.size()) <= n) {
         const int k = static_cast<int>(m_results.size());
         if (m_progress) m_progress({k, m_counts, m_bestFom});
+        const CCandidate* prev = k >= 2 ? &m_results[static_cast<std::size_t>(k - 1)] : nullptr;
+        const double limit = prev != nullptr && prev->Usable() ? prev->run.measure * (1 + kAtMostAbove) : HUGE_VAL;
+        const auto within = [limit](const CCandidate& c) { return c.Usable() && c.run.measure <= limit; };
         std::vector<CCandidate> candidates;
         candidates.push_back(Own(k));
-        const CCandidate* prev = k >= 2 ? &m_results[static_cast<std::size_t>(k - 1)] : nullptr;
-        CCandidate other;
-        if (prev != nullptr && !Cancelled(m_o.starts) && Chain(*prev, k, other)) candidates.push_back(std::move(other));
+        Judge(candidates.front());
+        // The starts from the fit below race the placed fit where it is sound.
+        const CCandidate own = candidates.front();
+        const bool lead = within(own) && own.faults.empty();
+        if (prev != nullptr && !Cancelled(m_o.starts)) Chain(*prev, k, lead ? &own : nullptr, candidates);
         if (static_cast<int>(seeds.size()) > k && !seeds[static_cast<std::size_t>(k)].empty() && !Cancelled(m_o.starts))
             candidates.push_back(Run(seeds[static_cast<std::size_t>(k)], k));
-        for (CCandidate& c : candidates) Judge(c);
-        const double limit = prev != nullptr && prev->Usable() ? prev->run.measure * (1 + kAtMostAbove) : HUGE_VAL;
+        for (std::size_t i = 1; i < candidates.size(); ++i) Judge(candidates[i]);
+        CCandidate other;
+        if (prev != nullptr && std::none_of(candidates.begin(), candidates.end(), within) && !Cancelled(m_o.starts) &&
+            NoWorse(*prev, k, other)) {
+            Judge(other);
+            candidates.push_back(std::move(other));
+        }
         CCandidate kept = Pick(candidates, limit);
         if (!kept.faults.empty() && !Cancelled(m_o.starts) && Repair(kept, other)) {
             candidates = {kept, std::move(other)};

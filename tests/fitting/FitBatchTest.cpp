@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "fitting/FitBatch.h"
@@ -43,7 +44,8 @@ struct CGaussianProblem {
 
     // The check at j = 200 with the centre's trend `centreTrend` from the
     // anchor `anchor` and the width's `widthTrend` from its own.
-    void CheckAt200(CFitBatch& b, double anchor, int centreTrend = 150, int widthTrend = -120) {
+    void CheckAt200(CFitBatch& b, double anchor, int centreTrend = 150, int widthTrend = -120,
+                    const CFitModel* model = nullptr) {
         b.running = true;
         b.j = 200;
         b.next = BatchPiece::Extrapolate;
@@ -53,8 +55,9 @@ struct CGaussianProblem {
         b.anchor[3] = 20.02;
         CLmState s = State();
         lm.alamda = 0.01;
-        RunBatch(Data(), Model(), s, b, scratch, nullptr, [](BatchPiece) { return false; });  // extrapolate
-        RunBatch(Data(), Model(), s, b, scratch, nullptr, [](BatchPiece) { return false; });  // judge
+        const CFitModel m = model != nullptr ? *model : Model();
+        RunBatch(Data(), m, s, b, scratch, nullptr, [](BatchPiece) { return false; });  // extrapolate
+        RunBatch(Data(), m, s, b, scratch, nullptr, [](BatchPiece) { return false; });  // judge
     }
 };
 
@@ -88,17 +91,34 @@ TEST(FitBatch, ExtrapolationStartsAtATrendOfExactly100) {
     }
 }
 
+// Undone, it leaves the curvature and chi-square of the point it went back
+// to: also after an extrapolated point whose chi-square was not a number
+// (which passed a "did not grow" test and stopped every step after it).
 TEST(FitBatch, ExtrapolationThatRaisesChiSquareOrLeavesTheLimitsIsUndone) {
-    for (bool limit : {false, true}) {
-        SCOPED_TRACE(limit);
+    for (const char* what : {"raises chi-square", "leaves the limits", "is not a number"}) {
+        SCOPED_TRACE(what);
+        const std::string w = what;
         CGaussianProblem f;
-        if (limit) f.paraMin[3] = 19.7;  // the width jumps to 19.6, below its limit
+        if (w == "leaves the limits") f.paraMin[3] = 19.7;  // the width jumps to 19.6, below its limit
+        CFitModel model = f.Model();
+        if (w == "is not a number")  // a model that is a number only up to a centre of 395
+            model.formula = [](const double* a, int, double x) {
+                return a[2] > 395 ? std::nan("") : PeakModelValue(kGaussian, a, 1, x);
+            };
+        if (w == "is not a number") model.model = kUserFormula;
         CFitBatch b;
-        f.CheckAt200(b, limit ? 389.5 : 390.5);  // 390.5: the centre jumps to 380
+        f.CheckAt200(b, w == "raises chi-square" ? 390.5 : 389.5, 150, -120, &model);  // 390.5: the centre jumps to 380
         EXPECT_EQ(f.a[2], 390.0);
         EXPECT_EQ(f.a[3], 20.0);  // the other parameter goes back too
         EXPECT_EQ(b.trend[2], 0);
         EXPECT_FALSE(b.ok);
+        CLmScratch here;
+        CLmState at = here.State(f.a);
+        double g[100];
+        ComputeCurvature(f.Data(), model, at, g);
+        EXPECT_EQ(f.lm.chisq, here.chisq);
+        EXPECT_EQ(f.lm.ochisq, here.chisq);
+        EXPECT_EQ(f.lm.matrices[0], here.matrices[0]);
     }
 }
 

@@ -56,7 +56,7 @@ struct CCurve {
 
 // A start far from the peaks (the first peak's E high and log s low, the
 // second's the other way round, both too low) that needs about 3,200 steps
-// of the l2 fit (more under l1 and Poisson): past the screen of 2,000 steps.
+// of the l2 fit (about 500 under l1): past the screen of 2,000 steps.
 // Such starts are rare: of 400 random starts over the limits, this was the
 // one the engine took longest on.
 std::vector<double> SlowStart(const CCurve& c) {
@@ -147,8 +147,8 @@ TEST(RunStart, StopsAtTheStepLimit) {
     const CCurve c;
     const std::vector<double> a = SlowStart(c);
     // Limits below the steps this start needs under each loss.
-    const std::pair<FitLoss, int> cases[] = {{FitLoss::L2, 1},      {FitLoss::L2, 137},  {FitLoss::L2, 1000},
-                                             {FitLoss::L1, 137},    {FitLoss::L1, 1000}, {FitLoss::Poisson, 1},
+    const std::pair<FitLoss, int> cases[] = {{FitLoss::L2, 1},      {FitLoss::L2, 137}, {FitLoss::L2, 1000},
+                                             {FitLoss::L1, 137},    {FitLoss::L1, 400}, {FitLoss::Poisson, 1},
                                              {FitLoss::Poisson, 20}};
     for (const auto& [loss, limit] : cases) {
         SCOPED_TRACE(testing::Message() << "loss " << static_cast<int>(loss) << ", limit " << limit);

@@ -230,7 +230,7 @@ TEST_F(Tool, FitWithABackgroundTerm) {
 }
 
 // --starts K: the best of K starts, the same whatever -j (and so whatever
-// the threads each curve's starts get), never worse than the first start;
+// the threads each curve's starts get), no worse than one start;
 // --auto any: the peak count by BIC, with what was tried.
 TEST_F(Tool, StartsAndTheAutomaticPeakCount) {
     // Two general-order peaks with Poisson noise, about 5000 counts.
@@ -260,7 +260,10 @@ TEST_F(Tool, StartsAndTheAutomaticPeakCount) {
     }
     EXPECT_EQ(serial["files"][0]["peaks"], serial["files"][1]["peaks"]);
     EXPECT_EQ(serial["files"][0]["starts"], 5);
-    EXPECT_LE(serial["files"][0]["reducedChiSquare"].get<double>(), one["files"][0]["reducedChiSquare"].get<double>());
+    // Each count's starts include its first, so more starts end no worse
+    // (to rounding: the counts below may end a last digit apart).
+    EXPECT_LE(serial["files"][0]["reducedChiSquare"].get<double>(),
+              one["files"][0]["reducedChiSquare"].get<double>() * (1 + 1e-6));
     const nlohmann::json any = fit({"--auto", "any", curve});
     const nlohmann::json& f = any["files"][0];
     EXPECT_EQ(f["autoAny"]["chosen"], 2);
