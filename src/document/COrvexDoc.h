@@ -28,9 +28,8 @@
 
 namespace orvex {
 
-// A point's sigma under the weights: A^-n of A = X (weightVar 0) or Y (1),
-// an A below 1 taken as 1, in single precision; sqrt(Y) (a Y below 1 as 1)
-// of counting statistics (kPoissonWeights).
+// A point's sigma under the weights: A^-n of A = X (weightVar 0) or Y (any
+// other), an A below 1 taken as 1, in single precision.
 double WeightSigma(float x, float y, int weightVar, float weightExp);
 
 // How an instrument file's record was measured, as the record's spare
@@ -308,21 +307,24 @@ public:
     // X), the engine's start marker and the count of free parameters.
     // Returns sum y^2 / sigma^2 over the data region, the denominator of R.
     double PrepareFit();
-    // Point i's sigma A^-n as PrepareFit computes it (in single precision).
+    // Point i's sigma as PrepareFit computes it: A^-n (in single
+    // precision), and under the Poisson loss that of counting statistics,
+    // which serves only the norm of R.
     double FitSigma(int i) const;
     // Point i's sigma of counting statistics, sqrt(y) (a count below 1 as 1).
     double CountingSigma(int i) const;
-    // Point i's sigma A^-n of the weights alone: FitSigma, and under the
-    // Poisson loss the weights it keeps for when it is switched off (A the
-    // counts, as the weight dialog shows them).
+    // Point i's sigma A^-n of the weights alone, whatever the loss.
     double PlacingSigma(int i) const;
     // Peak positions, heights and areas, and the results into the current
     // curve's slots; outside[p] (where given) says which maxima lie beyond
     // the region.
     void StoreFitResults(bool* outside = nullptr);
     // The working copy's fit as the fit search takes it (FitSearch.h): its
-    // points, region, weights, model, limits, locks, parameters and peaks.
-    CFitProblem FitProblem(FitLoss loss) const;
+    // points, region, loss, weights, model, limits, locks, parameters and
+    // peaks.
+    CFitProblem FitProblem() const;
+    // The working copy's loss (m_fitLoss).
+    FitLoss CurveLoss() const;
     // A search's result into the working copy: its parameters and peak
     // count, and its model and limits (a general-order search may end in
     // the first order).  A search without a result changes nothing.
@@ -385,6 +387,7 @@ public:
     int m_2DWeightVar[kMaxCurves] = {};
     float m_2DWeightExp[kMaxCurves] = {};
     int m_2DFitBackground[kMaxCurves] = {};  // the background term's kind (FitBackground.h)
+    int m_2DFitLoss[kMaxCurves] = {};        // what the curve's fit lowers (FitLoss as an int)
     int m_2DFitFunc[kMaxCurves] = {};
     float m_2DPeakPos[kMaxCurves][kMaxPeaks] = {};
     float m_2DPeakHeight[kMaxCurves][kMaxPeaks] = {};
@@ -424,6 +427,10 @@ public:
     int m_weightVar = 0;
     int m_fitFunc = 0;
     float m_weightExp = 0;
+    // What the fit lowers (FitLoss as an int: 0 least squares with the
+    // weights, 1 least absolute deviations, 2 the Poisson deviance); kept
+    // with the curve in the record's spare bytes.
+    int m_fitLoss = 0;
     // The fit's background term (FitBackground.h): its kind here, its
     // parameters at m_a[kBackgroundSlot..], locks at m_ia[kBackgroundSlot..],
     // limits at m_paraMin/m_paraMax[kBackgroundLimit..]; its curve.

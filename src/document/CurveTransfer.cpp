@@ -50,6 +50,7 @@ void COrvexDoc::CopyToWorkingCopy(int index) {
     m_fitCurPara = 0;
     m_fitR = m_2DFitR[index];
     m_weightVar = m_2DWeightVar[index];
+    m_fitLoss = m_2DFitLoss[index];
     m_fitFunc = m_2DFitFunc[index];
     m_weightExp = m_2DWeightExp[index];
     m_fitBackground = m_2DFitBackground[index];
@@ -91,6 +92,7 @@ void COrvexDoc::StoreFitSettings(int s) {
     m_2DFitPeakNum[s] = m_fitpeaknum;
     m_2DFitR[s] = static_cast<float>(m_fitR);
     m_2DWeightVar[s] = m_weightVar;
+    m_2DFitLoss[s] = m_fitLoss;
     m_2DFitFunc[s] = m_fitFunc;
     m_2DWeightExp[s] = m_weightExp;
     m_2DFitBackground[s] = m_fitBackground;

@@ -37,8 +37,13 @@ void COrvexDoc::ShowDataSummary() {
         AppendFormat(s, "X：%d-%d，Y：%d-%d\r\n", m_2DViewXMin, m_2DViewXMax, m_2DViewYMin, m_2DViewYMax);
         if (m_fitpeaknum != 0) {
             AppendFormat(s, "拟合方程选择：%d,参数%d个，峰%d个，\r\n", m_fitFunc, m_fitparanum, m_fitpeaknum);
-            if (m_weightVar == kPoissonWeights)
+            if (CurveLoss() == FitLoss::Poisson)
                 s += "采用泊松最大似然拟合，方差为模型值\r\n";
+            else if (CurveLoss() == FitLoss::L1)
+                AppendFormat(s,
+                             m_weightVar != 0 ? "采用最小绝对偏差拟合；Y作为权重因子的变量，指数为%g\r\n"
+                                              : "采用最小绝对偏差拟合；X作为权重因子的变量，指数为%g\r\n",
+                             m_weightExp);
             else
                 AppendFormat(s,
                              m_weightVar != 0 ? "采用Y作为权重因子的变量，指数为%g\r\n"

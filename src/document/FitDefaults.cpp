@@ -38,6 +38,7 @@ void COrvexDoc::InitFitParameters() {
     m_fitR = 0;
     m_weightVar = 1;
     m_weightExp = 0;
+    m_fitLoss = 0;
     for (int& flag : m_ia) flag = 1;
 }
 

@@ -20,15 +20,15 @@ const std::vector<std::string>& FitModelNames();
 // term's kind (FitBackground.h: none, exp, linear).
 DialogForm FitFunctionForm(int& choice, int& background);
 
-// The fit's weighting (the document's m_weightVar): W = A^n of A = X (0) or
-// Y (1), or the Poisson maximum likelihood (2), whose variances are the
-// model's values (PoissonLoss.h).
-inline constexpr int kPoissonWeights = 2;
-
+// The fit's weighting and loss: W = A^n of A = X (0) or Y (1) (the
+// document's m_weightVar and m_weightExp), and what the fit lowers (its
+// m_fitLoss: least squares with those weights, least absolute deviations,
+// or the Poisson maximum likelihood, whose variances are the model's values,
+// PoissonLoss.h).
 struct CWeight {
     int m_weightVar;    // 0: A is X, 1: A is Y
     float m_weightExp;  // n, -3..3
-    int m_poisson;      // "泊松最大似然": non-zero for the Poisson loss
+    int m_loss;         // FitLoss as an int: 0 least squares, 1 least absolute deviations, 2 Poisson
 };
 DialogForm WeightForm(CWeight& w);
 

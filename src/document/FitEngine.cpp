@@ -17,7 +17,7 @@ static_assert(kLmSize == kLmMatrix, "the document's matrices are the engine's");
 CFitData COrvexDoc::FitData() const {
     // Only the curve's own points; the region itself is not changed.
     const CRange r = Region2D();
-    return {m_x, m_y, m_weight, r.first, r.last, m_weightVar == kPoissonWeights ? FitLoss::Poisson : FitLoss::L2};
+    return {m_x, m_y, m_weight, r.first, r.last, CurveLoss()};
 }
 
 CFitModel COrvexDoc::FitModel() const {
@@ -68,22 +68,23 @@ bool COrvexDoc::NeedsHeatRate() const { return UsesHeatingRate(m_fitFunc) && !(m
 // sigma = A^-n, with A below 1 taken as 1: a count of 0 in a glow curve's
 // tails (or a negative one after a background was subtracted) would give a
 // sigma of 0 (an infinite chi-square), an infinite one or not a number.
-// The Poisson loss takes its variances from the model as it fits; this
-// sigma = sqrt(max(y, 1)) serves only the norm of R.
 double WeightSigma(float x, float y, int weightVar, float weightExp) {
-    if (weightVar == kPoissonWeights) return orvex::CountingSigma(y);
     const double raw = weightVar != 0 ? y : x;
     const double a = raw < 1 ? 1.0 : raw;
     return static_cast<float>(std::pow(a, -static_cast<double>(weightExp)));
 }
 
-double COrvexDoc::CountingSigma(int i) const { return WeightSigma(m_x[i], m_y[i], kPoissonWeights, m_weightExp); }
-
-double COrvexDoc::FitSigma(int i) const { return WeightSigma(m_x[i], m_y[i], m_weightVar, m_weightExp); }
-
-double COrvexDoc::PlacingSigma(int i) const {
-    return WeightSigma(m_x[i], m_y[i], m_weightVar == kPoissonWeights ? 1 : m_weightVar, m_weightExp);
+FitLoss COrvexDoc::CurveLoss() const {
+    return m_fitLoss == 1 ? FitLoss::L1 : m_fitLoss == 2 ? FitLoss::Poisson : FitLoss::L2;
 }
+
+double COrvexDoc::CountingSigma(int i) const { return orvex::CountingSigma(m_y[i]); }
+
+// The Poisson loss takes its variances from the model as it fits; its sigma
+// = sqrt(max(y, 1)) serves only the norm of R.
+double COrvexDoc::FitSigma(int i) const { return CurveLoss() == FitLoss::Poisson ? CountingSigma(i) : PlacingSigma(i); }
+
+double COrvexDoc::PlacingSigma(int i) const { return WeightSigma(m_x[i], m_y[i], m_weightVar, m_weightExp); }
 
 double COrvexDoc::PrepareFit() {
     for (int i = 0; i < kMaxPoints; ++i) m_weight[i] = FitSigma(i);

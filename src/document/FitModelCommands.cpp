@@ -92,7 +92,8 @@ DialogForm WeightForm(CWeight& w) {
     return {130,
             "拟合权重因子",
             {LabelField("拟合权重:  W=Aⁿ"), RadioField(1064, "A:", {"X", "Y"}, w.m_weightVar),
-             FloatFieldIn(1024, "n:", w.m_weightExp, -3, 3), CheckField(1025, "泊松最大似然", w.m_poisson)}};
+             FloatFieldIn(1024, "n:", w.m_weightExp, -3, 3),
+             RadioField(1025, "拟合方式:", {"最小二乘（按权重）", "最小绝对偏差", "泊松最大似然"}, w.m_loss)}};
 }
 
 void COrvexDoc::OnFitFunction() {  // 32885
@@ -113,14 +114,14 @@ void COrvexDoc::OnFitFunction() {  // 32885
 }
 
 void COrvexDoc::OnFitWeight() {  // 32887
-    // The Poisson loss keeps A and n for when it is switched off again
-    // (A shows as Y, the counts).
-    CWeight w{m_weightVar != 0 ? 1 : 0, m_weightExp, m_weightVar == kPoissonWeights ? 1 : 0};
+    // The Poisson loss keeps A and n for when it is switched off again.
+    CWeight w{m_weightVar != 0 ? 1 : 0, m_weightExp, static_cast<int>(CurveLoss())};
     DialogForm form = WeightForm(w);
     if (!m_ui.RunDialog(form)) return;
     TakeUndoSnapshot(32887, CurveScope());
-    m_weightVar = w.m_poisson != 0 ? kPoissonWeights : w.m_weightVar;
+    m_weightVar = w.m_weightVar;
     m_weightExp = w.m_weightExp;
+    m_fitLoss = std::clamp(w.m_loss, 0, 2);
 }
 
 }  // namespace orvex

@@ -12,7 +12,7 @@
 
 namespace orvex {
 
-CFitProblem COrvexDoc::FitProblem(FitLoss loss) const {
+CFitProblem COrvexDoc::FitProblem() const {
     CFitProblem p;
     const int n = Points();
     const CRange region = Region2D();
@@ -26,7 +26,7 @@ CFitProblem COrvexDoc::FitProblem(FitLoss loss) const {
         p.sigma[static_cast<std::size_t>(i)] = FitSigma(i);
         p.plainSigma[static_cast<std::size_t>(i)] = PlacingSigma(i);
     }
-    p.loss = loss;
+    p.loss = CurveLoss();
     p.model = m_fitFunc;
     p.paraNum = std::clamp(m_fitparanum, 0, kMaxParams);
     p.beta = m_heatRate;

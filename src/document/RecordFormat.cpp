@@ -10,6 +10,7 @@
 #include "document/HeaderLayout.h"
 #include "document/RecordSpare.h"
 #include "fitting/FitBackground.h"
+#include "fitting/FitLoss.h"
 #include "fitting/PeakModels.h"
 #include "platform/Format.h"
 
@@ -36,7 +37,12 @@ struct FitBlock {
     spare::CBackgroundField background;  // the fit's background term, there too
     spare::CMeasurementField measurement;
     spare::CDoseEntryField doseEntry;
+    std::int32_t loss = 0;  // FitLoss as an int, there too
 };
+
+// The weight flag an earlier version of the program wrote for the Poisson
+// loss (now the loss's own field, the flag keeping its two values).
+constexpr std::int32_t kLegacyPoissonFlag = 2;
 
 // Matrix rows are kMaxCols wide in memory and cols wide in the record; a
 // full-width matrix is one contiguous block and moves in one transfer.
@@ -99,6 +105,7 @@ void WriteCurve(CArchive& ar, const std::uint8_t* header, const float* x, const 
     spare::WriteBackground(trailer, fb.background);
     spare::WriteMeasurement(trailer, fb.measurement);
     spare::WriteDoseEntry(trailer, fb.doseEntry);
+    spare::WriteLoss(trailer, fb.loss);
     ar.WriteBytes(trailer, sizeof trailer);
 }
 
@@ -130,6 +137,11 @@ void ReadFitBlock(CArchive& ar, FitBlock& fb) {
     fb.background = spare::ReadBackground(trailer);
     fb.measurement = spare::ReadMeasurement(trailer);
     fb.doseEntry = spare::ReadDoseEntry(trailer);
+    fb.loss = spare::ReadLoss(trailer);
+    if (fb.loss == 0 && fb.weightVar == kLegacyPoissonFlag) {
+        fb.loss = static_cast<std::int32_t>(FitLoss::Poisson);
+        fb.weightVar = 1;  // the counts, as that version's weight dialog showed them
+    }
 }
 
 }  // namespace
@@ -170,6 +182,7 @@ void COrvexDoc::WriteRecord(CArchive& ar) {
     fb.weightVar = m_weightVar;
     fb.weightExp = m_weightExp;
     fb.func = m_fitFunc;
+    fb.loss = m_fitLoss;
     for (int p = 0; p < kMaxPeaks; ++p) {
         fb.pos[p] = static_cast<float>(m_peakPos[p]);
         fb.height[p] = static_cast<float>(m_peakHeight[p]);
@@ -195,6 +208,7 @@ void COrvexDoc::WriteStoredCurve(CArchive& ar, int slot) {
     fb.weightVar = m_2DWeightVar[slot];
     fb.weightExp = m_2DWeightExp[slot];
     fb.func = m_2DFitFunc[slot];
+    fb.loss = m_2DFitLoss[slot];
     for (int p = 0; p < kMaxPeaks; ++p) {
         fb.pos[p] = m_2DPeakPos[slot][p];
         fb.height[p] = m_2DPeakHeight[slot][p];
@@ -344,6 +358,7 @@ int COrvexDoc::Read2DRecord(CArchive& ar, std::int64_t F, const std::uint8_t* he
     m_2DWeightVar[s] = fb.weightVar;
     m_2DWeightExp[s] = fb.weightExp;
     m_2DFitFunc[s] = fb.func;
+    m_2DFitLoss[s] = fb.loss;
     for (int p = 0; p < kMaxPeaks; ++p) {
         m_2DPeakPos[s][p] = fb.pos[p];
         m_2DPeakHeight[s][p] = fb.height[p];

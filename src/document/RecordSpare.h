@@ -36,7 +36,11 @@ inline constexpr CField kMeasurement = {28, 16, {'M', 'E', 'A', 'S'},
 inline constexpr CField kDoseEntry = {44, 12, {'D', 'O', 'S', 'E'},
     "dose the user gave the curve for the dose response: unit (int8: 1 Gy, 2 s of irradiation, 0 none), natural "
     "(int8: 1 of unknown dose), two zero bytes, dose (float32)"};
-inline constexpr CField kFields[] = {kHeatRate, kFitBackground, kMeasurement, kDoseEntry};
+inline constexpr CField kFitLoss = {56, 8, {'L', 'O', 'S', 'S'},
+    "what the curve's fit lowers (int32: 1 least absolute deviations, 2 the Poisson deviance); without the mark, "
+    "least squares with the weights of the fit block, or the Poisson deviance where an earlier version of the "
+    "program wrote 2 as the weight flag"};
+inline constexpr CField kFields[] = {kHeatRate, kFitBackground, kMeasurement, kDoseEntry, kFitLoss};
 // clang-format on
 
 constexpr bool NoOverlaps() {
@@ -165,6 +169,17 @@ inline void WriteDoseEntry(std::uint8_t* trailer, const CDoseEntryField& e) {
     v[1] = e.natural ? 1 : 0;
     v[2] = v[3] = 0;
     hdr::SetF32(v, 4, e.dose);
+}
+
+// The fit's loss (FitLoss.h as an int: 0 l2, 1 l1, 2 Poisson); 0 where the
+// mark is not there or the value is none of them.
+inline int ReadLoss(const std::uint8_t* trailer) {
+    const std::uint8_t* v = FieldValue(trailer, kFitLoss);
+    const std::int32_t loss = v == nullptr ? 0 : hdr::I32(v, 0);
+    return loss == 1 || loss == 2 ? loss : 0;
+}
+inline void WriteLoss(std::uint8_t* trailer, int loss) {
+    if (loss == 1 || loss == 2) hdr::SetI32(MarkField(trailer, kFitLoss), 0, loss);
 }
 
 // The range a curve's own heating rate may take; others are not kept.

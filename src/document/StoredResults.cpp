@@ -25,6 +25,7 @@ struct CCurveSource {
     int points, start, end;
     int weightVar;
     float weightExp;
+    int loss;
     int peaks, params, func, background;
     double beta;
     double a[kMaxPeaks * kMaxParams];
@@ -41,6 +42,7 @@ CCurveSource SourceOf(const COrvexDoc& d, int j) {
     c.end = working ? d.m_2DEndPoint : d.m_2DEndPoints[j];
     c.weightVar = working ? d.m_weightVar : d.m_2DWeightVar[j];
     c.weightExp = working ? d.m_weightExp : d.m_2DWeightExp[j];
+    c.loss = working ? d.m_fitLoss : d.m_2DFitLoss[j];
     c.peaks = std::clamp(working ? d.m_fitpeaknum : d.m_2DFitPeakNum[j], 0, kMaxPeaks);
     c.params = std::clamp(working ? d.m_fitparanum : d.m_2DFitParaNum[j], 0, kMaxParams);
     c.func = working ? d.m_fitFunc : d.m_2DFitFunc[j];
@@ -61,7 +63,7 @@ CResultsCurve ResultsOf(const COrvexDoc& d, int j) {
     std::vector<double> sigma(static_cast<std::size_t>(std::max(c.points, 1)));
     for (int i = 0; i < c.points; ++i)
         sigma[static_cast<std::size_t>(i)] = WeightSigma(c.x[i], c.y[i], c.weightVar, c.weightExp);
-    const FitLoss loss = c.weightVar == kPoissonWeights ? FitLoss::Poisson : FitLoss::L2;
+    const FitLoss loss = c.loss == 1 ? FitLoss::L1 : c.loss == 2 ? FitLoss::Poisson : FitLoss::L2;
     const CRange region = Inside(c.start, c.end, c.points);
     const CFitData data{c.x, c.y, sigma.data(), region.first, region.last, loss};
     const CFitModel model = d.FitModelFor(c.peaks, c.params, c.func, c.background, c.beta);

@@ -278,6 +278,7 @@ void COrvexDoc::VisitWorkingCurve(IO& io) {
     Field(io, m_weightVar);
     Field(io, m_fitFunc);
     Field(io, m_weightExp);
+    Field(io, m_fitLoss);
     Field(io, m_fitBackground);
     Field(io, m_peakPos);
     Field(io, m_peakHeight);
@@ -314,6 +315,7 @@ void COrvexDoc::VisitSlot(int j, IO& io) {
     Field(io, m_2DFitR[j]);
     Field(io, m_2DWeightVar[j]);
     Field(io, m_2DWeightExp[j]);
+    Field(io, m_2DFitLoss[j]);
     Field(io, m_2DFitBackground[j]);
     Field(io, m_2DFitFunc[j]);
     Field(io, m_2DPeakPos[j]);

@@ -10,6 +10,7 @@
 
 #include "fitting/FitBatch.h"
 #include "fitting/FitLoss.h"
+#include "fitting/FitRun.h"
 #include "fitting/LmEngine.h"
 
 namespace orvex {
@@ -23,36 +24,9 @@ struct CStartOptions {
     const std::atomic<bool>* cancel = nullptr;
 };
 
-struct CStartResult {
-    std::vector<double> a;  // the parameters at the best point of this run
-    double measure = 0;     // chi-square, the deviance or sum |y - f| there
-    int steps = 0;
-    int start = 0;           // which start it was
-    std::string stop;        // why it ended
-    bool stepLimit = false;  // ended at its step limit, not converged
-    bool rejected = false;   // every step rejected at a trial point that is not finite
-    // The best measure after each batch: (steps made, measure), for a later
-    // start to be held against.
-    std::vector<std::pair<int, double>> trace;
-};
-
-// From the parameters a0 (kFitPeaks * kParamStride entries) until converged:
-// the measure fell by less than 1e-10 of itself over a batch (l2 and
-// poisson; a lambda past 1e12, where no step is taken any more, is started
-// again first), or by less than 1 % of one mean absolute residual in each
-// of three batches in a row (l1, whose weights sigma_t^2 = max(|r_t|, 5 % of
-// the mean |r|) follow the residuals after every batch, so that chi-square
-// is about sum |r_t|).  Parameters at a limit sit out a step whose gradient
-// points out of their range; kinetics peaks are differentiated in closed
-// form.  At most maxSteps steps.  Against a lead (an earlier start's
-// result), the run also ends after a batch, from its kRaceFrom-th step on,
-// whose best measure is more than kBehind above the lead's best after as
-// many steps (its final best once past its steps): such a start ends worse
-// than the lead.  Its first two batches are not judged: a start far from
-// the curve can spend its first batch stuck at a high damping before a
-// restart moves it.
-inline constexpr double kBehind = 0.02;
-inline constexpr int kRaceFrom = 2 * kBatchSteps;
+// From the parameters a0 (kFitPeaks * kParamStride entries) until its run
+// ends (FitRun.h), on a state of its own; against a lead (an earlier
+// start's result) it also ends once behind it.  At most maxSteps steps.
 CStartResult RunStart(const CFitData& data, const CFitModel& model, const double* a0, int maxSteps,
                       const CStartResult* lead = nullptr, const std::atomic<bool>* cancel = nullptr);
 

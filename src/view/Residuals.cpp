@@ -12,7 +12,7 @@ namespace orvex {
 std::vector<double> FitResiduals(const COrvexDoc& d) {
     std::vector<double> r(static_cast<std::size_t>(d.Points()), std::numeric_limits<double>::quiet_NaN());
     const CRange region = d.Region2D();
-    const bool poisson = d.m_weightVar == kPoissonWeights;
+    const bool poisson = d.CurveLoss() == FitLoss::Poisson;
     for (int i = region.first; i <= region.last; ++i) {
         const double f = d.m_fitY[i];
         const double sigma =
@@ -30,7 +30,7 @@ double ResidualScale(const std::vector<double>& r) {
 }
 
 std::string ResidualTitle(const COrvexDoc& d) {
-    if (d.m_weightVar == kPoissonWeights) return "残差 (y − f)/√f（泊松）";
+    if (d.CurveLoss() == FitLoss::Poisson) return "残差 (y − f)/√f（泊松）";
     if (d.m_weightExp == 0) return "残差 y − f（σ = 1）";
     return "残差 (y − f)/σ（σ = A^−n）";
 }

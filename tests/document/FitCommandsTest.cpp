@@ -2,13 +2,16 @@
 // files byte for byte.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "DocTestUtil.h"
 #include "FakeUi.h"
 #include "TempDir.h"
 #include "document/COrvexDoc.h"
 #include "document/FitDialogs.h"
+#include "document/HeaderLayout.h"
 #include "fitting/FitBackground.h"
 #include "document/FitFiles.h"
 #include "platform/TextEncoding.h"
@@ -25,13 +28,14 @@ std::string FileText(const std::string& path) {
 }
 
 // Picks a radio choice or edits the exponent as the dialog would.
-std::function<bool(DialogForm&)> Answer(int choice, const char* exponent = nullptr, int check = 0) {
+// The weight dialog's loss (radio 1025) is `loss`; the model dialog's
+// background (1065) stays as it is.
+std::function<bool(DialogForm&)> Answer(int choice, const char* exponent = nullptr, int loss = 0) {
     return [=](DialogForm& form) {
         std::vector<FieldEntry> entries;
         for (const DialogField& f : form.fields) {
-            if (f.kind == FieldKind::Radio && f.id != 1065) entries.push_back({f.id, "", choice});
+            if (f.kind == FieldKind::Radio && f.id != 1065) entries.push_back({f.id, "", f.id == 1025 ? loss : choice});
             if (f.kind == FieldKind::Float) entries.push_back({f.id, exponent, 0});
-            if (f.kind == FieldKind::Check) entries.push_back({f.id, "", check});
         }
         return !ValidateForm(form, entries).has_value();
     };
@@ -144,16 +148,24 @@ TEST(FitWeight, WritesBackOnOkWithinItsRange) {
     }
 }
 
-// "泊松最大似然" beside the exponent: the fit's data become Poisson, the
-// summary says so, the exponent is kept, and clearing it again brings the
-// A chosen back.
-TEST(FitWeight, ThePoissonChoice) {
+// The loss beside A and n: least absolute deviations and the Poisson
+// maximum likelihood change what the fit lowers (the weight flag keeps its
+// two values, A and n theirs), the summary says so, and least squares again
+// brings the weights A^-n back.
+TEST(FitWeight, TheThreeLosses) {
     CFakeUi ui;
     COrvexDoc d(ui);
     d.m_fitpeaknum = 1;
     ui.dialogAnswers.push_back(Answer(0, "1.5", 1));
     d.OnFitWeight();
-    EXPECT_EQ(d.m_weightVar, kPoissonWeights);
+    EXPECT_EQ(d.m_weightVar, 0);
+    EXPECT_EQ(d.m_fitLoss, 1);
+    EXPECT_EQ(d.FitData().loss, FitLoss::L1);
+    d.ShowDataSummary();
+    EXPECT_NE(ui.summary.find("采用最小绝对偏差拟合"), std::string::npos);
+    ui.dialogAnswers.push_back(Answer(1, "1.5", 2));
+    d.OnFitWeight();
+    EXPECT_EQ(d.m_weightVar, 1);
     EXPECT_EQ(d.m_weightExp, 1.5f);
     EXPECT_EQ(d.FitData().loss, FitLoss::Poisson);
     d.m_y[3] = 16;
@@ -163,15 +175,54 @@ TEST(FitWeight, ThePoissonChoice) {
     EXPECT_NE(ui.summary.find("采用泊松最大似然拟合，方差为模型值"), std::string::npos);
     ui.dialogAnswers.push_back([](DialogForm& form) {
         for (const DialogField& f : form.fields) {
-            if (f.kind == FieldKind::Check) {
-                EXPECT_EQ(*f.intValue, 1);  // shown as chosen
+            if (f.id == 1025) {
+                EXPECT_EQ(*f.intValue, 2);  // shown as chosen
             }
         }
         return !ValidateForm(form, {{1064, "", 0}, {1025, "", 0}}).has_value();
     });
     d.OnFitWeight();
+    EXPECT_EQ(d.m_fitLoss, 0);
     EXPECT_EQ(d.m_weightVar, 0);
     EXPECT_EQ(d.FitData().loss, FitLoss::L2);
+}
+
+// The loss stays with the curve in the record's spare bytes (a record
+// without the mark is least squares, as before); a record whose weight flag
+// is 2, as the version before wrote the Poisson loss, reads as the Poisson
+// loss with the counts as A.
+TEST(FitWeight, TheRecordKeepsTheLoss) {
+    CFakeUi ui;
+    for (const int loss : {0, 1, 2}) {
+        SCOPED_TRACE(loss);
+        COrvexDoc d(ui);
+        d.m_points = 5;
+        d.m_2DEndPoint = 4;
+        d.m_2DFiles = 1;
+        d.m_fitLoss = loss;
+        d.m_weightVar = 0;
+        const test::Bytes written = test::WriteRecordBytes(d);
+        const std::size_t trailer = written.size() - 512;
+        EXPECT_EQ(std::string(written.begin() + static_cast<long>(trailer) + 56,
+                              written.begin() + static_cast<long>(trailer) + 60),
+                  loss == 0 ? std::string(4, '\0') : "LOSS");
+        auto fresh = std::make_unique<COrvexDoc>(ui);
+        ASSERT_EQ(test::ReadRecordBytes(*fresh, written), 2);
+        fresh->LoadCurve(0);
+        EXPECT_EQ(fresh->m_fitLoss, loss);
+        EXPECT_EQ(fresh->m_weightVar, 0);
+    }
+    COrvexDoc d(ui);
+    d.m_points = 5;
+    d.m_2DEndPoint = 4;
+    d.m_2DFiles = 1;
+    test::Bytes old = test::WriteRecordBytes(d);
+    hdr::SetI32(old.data(), old.size() - 1044, 2);  // the weight flag, before the fit block's peaks
+    auto fresh = std::make_unique<COrvexDoc>(ui);
+    ASSERT_EQ(test::ReadRecordBytes(*fresh, old), 2);
+    fresh->LoadCurve(0);
+    EXPECT_EQ(fresh->m_fitLoss, 2);
+    EXPECT_EQ(fresh->m_weightVar, 1);
 }
 
 class FitFiles : public ::testing::Test {

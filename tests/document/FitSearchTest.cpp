@@ -35,7 +35,7 @@ struct CSearched {
 std::unique_ptr<CSearched> SearchedCurve(const CMeasuredLike& c, FitLoss loss) {
     auto s = std::make_unique<CSearched>();
     test::SetUpSearch(*s->doc, c, loss, BackgroundOf(c));
-    s->problem = s->doc->FitProblem(loss);
+    s->problem = s->doc->FitProblem();
     return s;
 }
 
@@ -179,7 +179,7 @@ TEST(FitSearch, StatusesOfWhatIsNotAFit) {
         CSearchOptions o;
         o.peaks = k.peaks;
         o.starts.maxSteps = k.maxSteps;
-        const CFitSearchResult r = RunFitSearch(d->FitProblem(k.loss), o);
+        const CFitSearchResult r = RunFitSearch(d->FitProblem(), o);
         EXPECT_EQ(StatusName(r.status), std::string(StatusName(k.status)));
         EXPECT_NE(r.error.find(k.error), std::string::npos) << r.error;
         if (k.status == FitStatus::Degenerate) {
@@ -193,7 +193,7 @@ TEST(FitSearch, StatusesOfWhatIsNotAFit) {
     for (int i = 0; i < 5; ++i) d->m_y[i] = -2;
     CSearchOptions o;
     o.peaks = 3;
-    const CFitSearchResult r = RunFitSearch(d->FitProblem(FitLoss::L2), o);
+    const CFitSearchResult r = RunFitSearch(d->FitProblem(), o);
     EXPECT_EQ(r.status, FitStatus::Fitted) << r.error;
     EXPECT_EQ(r.negativeCounts, 5);
 }
@@ -221,7 +221,8 @@ bool ReadReference(const std::string& name, COrvexDoc& d, FitLoss loss, int back
     d.m_fitpeaknum = 0;
     d.SetupFitModel();
     std::fill(d.m_ia, d.m_ia + kMaxPeaks * kMaxParams, 1);
-    d.m_weightVar = loss == FitLoss::Poisson ? kPoissonWeights : 1;
+    d.m_weightVar = 1;
+    d.m_fitLoss = static_cast<int>(loss);
     d.m_fitBackground = kNoBackground;
     d.SetFitBackground(background);
     return true;
@@ -238,7 +239,7 @@ TEST(FitSearch, AFirstOrderCurveIsOneFirstOrderPeak) {
         test::CFakeUi ui;
         auto d = std::make_unique<COrvexDoc>(ui);
         if (!ReadReference("x001", *d, loss, kExpBackground)) GTEST_SKIP() << "no reference curves";
-        const CFitSearchResult r = Search(d->FitProblem(loss), 0, true);
+        const CFitSearchResult r = Search(d->FitProblem(), 0, true);
         ASSERT_EQ(r.status, FitStatus::Fitted) << r.error;
         EXPECT_EQ(r.peaks, 1);
         EXPECT_EQ(r.model, kFirstOrder);
@@ -262,7 +263,7 @@ TEST(FitSearch, TheBackgroundStaysAboveZeroAndTheListedPeaksFit) {
             test::CFakeUi ui;
             auto d = std::make_unique<COrvexDoc>(ui);
             if (!ReadReference(name, *d, FitLoss::L2, background)) GTEST_SKIP() << "no reference curves";
-            const CFitSearchResult r = Search(d->FitProblem(FitLoss::L2), peaks);
+            const CFitSearchResult r = Search(d->FitProblem(), peaks);
             ASSERT_TRUE(r.HasResult()) << r.error;
             if (background == kExpBackground) {
                 EXPECT_EQ(r.status, FitStatus::Fitted) << r.error;

@@ -179,7 +179,7 @@ TEST_F(StoredResults, FittedCurvesOnlyTheCurrentOneAsItsWorkingCopyHoldsIt) {
     EXPECT_DOUBLE_EQ(curves[1].fom, ComputeFitQuality(d.FitData(), d.FitModel(), a).fom);
     // A curve weighed by counting statistics is judged by the Poisson loss,
     // its uncertainties from the Fisher information, not scaled.
-    d.m_2DWeightVar[0] = kPoissonWeights;
+    d.m_2DFitLoss[0] = 2;
     const CResultsCurve poisson = StoredResultsTable(d)[0];
     EXPECT_EQ(poisson.loss, "poisson");
     EXPECT_NE(poisson.peaks[0].ue, curves[0].peaks[0].ue);

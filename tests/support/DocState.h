@@ -235,6 +235,8 @@ private:
         Add("m_weightVar", d.m_weightVar);
         Add("m_fitFunc", d.m_fitFunc);
         Add("m_weightExp", d.m_weightExp);
+        Add("m_fitLoss", d.m_fitLoss);
+        Add("m_fitBackground", d.m_fitBackground);
         Add("m_peakPos", d.m_peakPos);
         Add("m_peakHeight", d.m_peakHeight);
         Add("m_peakArea", d.m_peakArea);
@@ -272,6 +274,7 @@ private:
         Add("m_2DFitR", d.m_2DFitR[j]);
         Add("m_2DWeightVar", d.m_2DWeightVar[j]);
         Add("m_2DWeightExp", d.m_2DWeightExp[j]);
+        Add("m_2DFitLoss", d.m_2DFitLoss[j]);
         Add("m_2DFitFunc", d.m_2DFitFunc[j]);
         Add("m_2DPeakPos", d.m_2DPeakPos[j]);
         Add("m_2DPeakHeight", d.m_2DPeakHeight[j]);

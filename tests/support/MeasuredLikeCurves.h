@@ -120,7 +120,8 @@ inline void SetUpSearch(COrvexDoc& d, const CMeasuredLike& c, FitLoss loss, int 
     d.m_fitpeaknum = 0;
     d.SetupFitModel();
     std::fill(d.m_ia, d.m_ia + kMaxPeaks * kMaxParams, 1);
-    d.m_weightVar = loss == FitLoss::Poisson ? kPoissonWeights : 1;
+    d.m_weightVar = 1;
+    d.m_fitLoss = static_cast<int>(loss);
     d.m_weightExp = 0;
     d.m_fitBackground = kNoBackground;
     d.SetFitBackground(background);

@@ -309,7 +309,7 @@ TEST(FitControl, APoissonFitInTheWindow) {
     CViewFixture f;
     FirstOrderCurve(f, 200, 2);
     COrvexDoc& d = *f.doc;
-    d.m_weightVar = kPoissonWeights;
+    d.m_fitLoss = 2;
     ASSERT_TRUE(f.view.StartFit());
     CFitWalk walk;
     int calls = 0;

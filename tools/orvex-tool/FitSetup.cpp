@@ -81,7 +81,7 @@ bool SetModel(COrvexDoc& doc, const CFitOptions& o, bool ownPeaks, std::string& 
 // the limits: the model's, then the --init file's, then the command line's.
 void SetWeightsAndLimits(COrvexDoc& doc, const CFitOptions& o, const CInitPeaks* init) {
     if (o.weightVar >= 0) doc.m_weightVar = o.weightVar;
-    if (o.loss == FitLoss::Poisson) doc.m_weightVar = kPoissonWeights;
+    doc.m_fitLoss = static_cast<int>(o.loss);
     if (o.exponentGiven) doc.m_weightExp = static_cast<float>(o.exponent);
     if (init != nullptr) {
         for (std::size_t k = 0; k < init->min.size(); ++k) doc.m_paraMin[k] = init->min[k];
@@ -182,7 +182,7 @@ bool SetUpFit(COrvexDoc& doc, const CFitOptions& o, const CInitPeaks* init, CCur
             fit.error = Format("point %d of the curve is not a finite number (%g, %g)", t + 1, d.x[t], d.y[t]);
             return false;
         }
-    problem = doc.FitProblem(o.loss);
+    problem = doc.FitProblem();
     return true;
 }
 
