@@ -117,9 +117,10 @@ void CFitRun::AfterBatch(const CFitData& data, const CFitModel& model, const CLm
     m_result.rejected = EveryStepRejected(batch);
 }
 
-bool CFitRun::Continue(const CFitData& given, const CFitModel& model, CLmState& s, CFitBatch& batch,
-                       const std::function<bool(BatchPiece)>& moreTime, const std::function<void(int)>& report) {
-    if (m_ended) return true;
+CFitRun::Progress CFitRun::Continue(const CFitData& given, const CFitModel& model, CLmState& s, CFitBatch& batch,
+                                    const std::function<bool(BatchPiece)>& moreTime,
+                                    const std::function<void(int)>& report) {
+    if (m_ended) return Progress::Ended;
     const CFitModel engine = EngineModel(model);
     if (!m_begun) {
         Begin(given, engine, s.a);
@@ -133,20 +134,29 @@ bool CFitRun::Continue(const CFitData& given, const CFitModel& model, CLmState& 
     // or restart.  The step limit cuts a batch short.
     const double settled = m_loss == FitLoss::L1 ? kSettledL1 : kStuckLambda;
     const auto running = [&] { return s.alamda <= settled && batch.steps < m_maxSteps; };
-    for (;;) {
-        if (!m_inBatch) {
-            BeforeBatch(data, s);
-            m_inBatch = true;
-        }
-        RunBatch(data, engine, s, batch, m_scratch, report,
-                 [&](BatchPiece next) { return running() && (!moreTime || moreTime(next)); });
-        if (batch.running && running()) return false;  // out of time: the batch goes on at the next call
-        m_inBatch = false;
-        ++m_batches;
-        AfterBatch(data, engine, s, batch);
-        if (m_ended) return true;
-        if (moreTime && !moreTime(BatchPiece::Step)) return false;
+    if (!m_inBatch) {
+        BeforeBatch(data, s);
+        m_inBatch = true;
     }
+    RunBatch(data, engine, s, batch, m_scratch, report,
+             [&](BatchPiece next) { return running() && (!moreTime || moreTime(next)); });
+    if (batch.running && running()) return Progress::Paused;  // out of time: the batch goes on at the next call
+    m_inBatch = false;
+    ++m_batches;
+    AfterBatch(data, engine, s, batch);
+    return m_ended ? Progress::Ended : Progress::BatchEnded;
+}
+
+void CFitRun::Finish(const CFitData& data, const CFitModel& model, CLmState& s, CFitBatch& batch) {
+    while (Continue(data, model, s, batch) != Progress::Ended) {
+    }
+}
+
+void CFitRun::TakeBest(const CFitData& data, const CFitModel& model, CLmState& s) {
+    if (!m_begun || m_loss != FitLoss::L1) return;
+    const CFitModel engine = EngineModel(model);
+    if (m_result.measure < AbsoluteResiduals(data, engine, s.a, m_residuals))
+        std::copy(m_result.a.begin(), m_result.a.end(), s.a);
 }
 
 }  // namespace orvex

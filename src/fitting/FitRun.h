@@ -65,11 +65,21 @@ public:
     // Runs pieces of the run on the engine state s (its parameters s.a) and
     // batch, while moreTime(next piece) allows (between pieces), each
     // report(j) after the steps a batch reports; the data's sigma is
-    // replaced by the run's own under l1.  Returns true once the run has
-    // ended (Result() then holds its outcome); false to go on later.  The
-    // data and model may be given anew each time (the same curve and fit).
-    bool Continue(const CFitData& data, const CFitModel& model, CLmState& s, CFitBatch& batch,
-                  const std::function<bool(BatchPiece)>& moreTime = {}, const std::function<void(int)>& report = {});
+    // replaced by the run's own under l1.  Returns when moreTime said stop
+    // (Paused: the next call goes on), after a batch has ended (BatchEnded),
+    // or once the run has ended (Ended: Result() then holds its outcome).
+    // The data and model may be given anew each time (the same curve and
+    // fit).
+    enum class Progress { Paused, BatchEnded, Ended };
+    Progress Continue(const CFitData& data, const CFitModel& model, CLmState& s, CFitBatch& batch,
+                      const std::function<bool(BatchPiece)>& moreTime = {},
+                      const std::function<void(int)>& report = {});
+    // Continue until the run has ended.
+    void Finish(const CFitData& data, const CFitModel& model, CLmState& s, CFitBatch& batch);
+    // Under l1 the best point of the run may lie behind the last: its
+    // parameters into s.a where they fit better (a run stopped before its
+    // end, or ended).
+    void TakeBest(const CFitData& data, const CFitModel& model, CLmState& s);
 
     bool Ended() const { return m_ended; }
     // Batches ended so far (whole, or early where the damping ran past).

@@ -26,7 +26,7 @@ CStartResult RunStart(const CFitData& data, const CFitModel& model, const double
     CLmState s = lm.State(a.data());
     CFitBatch batch;
     CFitRun run(maxSteps, lead, cancel);
-    run.Continue(data, model, s, batch);
+    run.Finish(data, model, s, batch);
     return run.Result();
 }
 

@@ -274,20 +274,32 @@ std::vector<char> HeldAtLimits(const CFitData& data, const CFitModel& model, con
     for (int j = 0, i = 0; j < model.Count() && i < s.mfit; ++j) {
         if (model.free[model.FreeAt(j)] == 0) continue;
         const double v = Param(s.a, model, j);
-        const bool low = v <= model.Min(j) || (j == model.PeakParams() && BackgroundAtZero(data, model, s.a));
+        const bool low = v <= model.Min(j) || (j == model.PeakParams() && model.free[kBackgroundSlot + 1] == 0 &&
+                                               BackgroundAtZero(data, model, s.a));
         held[static_cast<std::size_t>(i)] = (low && s.beta[i] < 0) || (v >= model.Max(j) && s.beta[i] > 0);
         ++i;
     }
     return held;
 }
 
-// A free background's a raised where the step took the background below
-// zero somewhere in the region.
+// A linear background held up over the region where the step took an end of
+// it below zero: with a and b free, that end alone goes to zero (limits on
+// the values at the ends, so that the other end still moves and the term
+// can slide along zero); with a alone free, a rises.
 void KeepBackgroundUp(const CFitData& data, const CFitModel& model, double* a) {
     if (model.background != kLinearBackground || model.free[kBackgroundSlot] == 0) return;
     double low, high;
     RegionXRange(data, low, high);
-    KeepBackgroundNonNegative(model.background, a + kBackgroundSlot, low, high);
+    double* b = a + kBackgroundSlot;
+    const double atLow = b[0] + b[1] * low, atHigh = b[0] + b[1] * high;
+    if (!(atLow < 0) && !(atHigh < 0)) return;
+    if (model.free[kBackgroundSlot + 1] != 0 && high > low) {
+        const double u = std::max(atLow, 0.0), v = std::max(atHigh, 0.0);
+        b[1] = (v - u) / (high - low);
+        b[0] = u - b[1] * low;
+        return;
+    }
+    KeepBackgroundNonNegative(model.background, b, low, high);
 }
 
 void Curvature(const CFitData& data, const CFitModel& model, CLmState& s, double* g, const CKineticsPoint* known);

@@ -13,6 +13,8 @@
 #include "analysis/AnalysisCommands.h"
 #include "fitting/FitBatch.h"
 #include "fitting/FitConvergence.h"
+#include "fitting/FitJudgement.h"
+#include "fitting/FitRun.h"
 #include "fitting/FitQuality.h"
 #include "platform/Surface.h"
 #include "view/Figure.h"
@@ -21,6 +23,7 @@
 namespace orvex {
 
 class COrvexDoc;
+struct CFitOutcome;
 
 // Plot geometry of a view window of w x h pixels.
 struct CPlotGeometry {
@@ -68,6 +71,15 @@ inline constexpr int kReturn = 13, kPageUp = 33, kPageDown = 34, kLeft = 37, kUp
 inline constexpr int kC = 67, kR = 82, kV = 86, kX = 88, kY = 89, kZ = 90, kAdd = 107, kSubtract = 109;
 }  // namespace vk
 
+// The steps a fit of the current curve takes at most: orvex-tool's own
+// default, so that the window's fit ends by the same rule.
+inline constexpr int kWindowFitSteps = 20000;
+
+// The status line of a finished fit (FitJudgement.h) and why, in the log's
+// words: its status as given, or degenerate where a peak is; and the peaks
+// whose maximum lies beyond the region.
+std::string FitEndReport(const COrvexDoc& doc, const CFitOutcome& end, FitStatus status, const std::string& why);
+
 // The final report's quality lines, of the quality at the result: FOM,
 // reduced chi-square and steps, then the standard uncertainty of every free
 // parameter, peak by peak.
@@ -114,18 +126,24 @@ public:
     void OnApplyContourLimits();           // button 1147 (contourbar::kApply)
     void OnFullContourRange();             // button 1148 (contourbar::kFullRange)
 
-    // The fit of the current curve.  StartFit refuses (with a message) a
-    // curve that cannot be fitted.  A batch runs in pieces: each call goes
-    // on until the batch ends (true) or moreTime(next piece) says stop
-    // (false).
+    // The fit of the current curve, by the run rule of the fit search
+    // (FitRun.h: parameters held at their limits, the same convergence and
+    // step limit as orvex-tool).  StartFit refuses (with a message) a curve
+    // that cannot be fitted.  A batch runs in pieces: each call goes on
+    // until a batch ends (true) or moreTime(next piece) says stop (false).
     bool StartFit();   // 32875
     void OnFitMany();  // 32881
     void RunFitBatch();
     bool RunFitBatchSlice(const std::function<bool(BatchPiece)>& moreTime);
+    // Ends the fit with its results and its status in the log (stopped
+    // before it converged: not-converged).
     void FinishFit();  // 32891
-    // After a whole batch of the current curve's fit: ends the fit (with the
-    // final report) when it has converged, and says so; true then.
+    // After a batch of the current curve's fit: ends the fit (with the
+    // final report) when its run has ended, and says why; true then.
     bool EndFitIfConverged();
+    // A curve switched to (the arrow keys) while a fit runs: the fit stops
+    // there, and the log says so with the state it reached.
+    void StopFitForCurveSwitch();
 
     // The fit dialog bar: its texts from the fit state (every full redraw),
     // and the handlers of its controls.  Each does nothing while 3D data or
@@ -161,7 +179,7 @@ public:
     int m_bFitMany = 0, m_bFitCurrent = 0;
     double m_fitNorm = 0;
     CFitBatch m_fitBatch;
-    CFitConvergence m_fitConvergence;
+    CFitRun m_fitRun{kWindowFitSteps};
     // The 3D pipeline's settings, kept from one run of it to the next.
     bool m_bFirstRedraw = true;
     CAnalysisOutcome m_analysis;

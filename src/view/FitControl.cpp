@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "document/COrvexDoc.h"
+#include "fitting/FitJudgement.h"
 #include "fitting/FitQuality.h"
 #include "platform/Format.h"
 #include "view/COrvexView.h"
@@ -23,7 +24,7 @@ bool COrvexView::StartFit() {  // 32875
     if (m_bFitMany == 0) d.TakeUndoSnapshot(32875, d.CurveScope());
     m_fitNorm = d.PrepareFit();
     m_fitBatch = CFitBatch{};
-    m_fitConvergence = CFitConvergence{};
+    m_fitRun = CFitRun(kWindowFitSteps);
     m_bFitCurrent = 1;
     return true;
 }
@@ -55,23 +56,32 @@ void COrvexView::ReportFitProgress() {
 
 bool COrvexView::RunFitBatchSlice(const std::function<bool(BatchPiece)>& moreTime) {
     CLmState s = m_doc.LmState();
-    return RunBatch(
-        m_doc.FitData(), m_doc.FitModel(), s, m_fitBatch, m_fitScratch, [this](int) { ReportFitProgress(); }, moreTime);
+    return m_fitRun.Continue(m_doc.FitData(), m_doc.FitModel(), s, m_fitBatch, moreTime,
+                             [this](int) { ReportFitProgress(); }) != CFitRun::Progress::Paused;
 }
 
 void COrvexView::RunFitBatch() { RunFitBatchSlice(nullptr); }
 
 bool COrvexView::EndFitIfConverged() {
-    if (m_fitConvergence.AfterBatch(m_doc.m_chisq)) {
-        m_doc.m_strInfo += Format("拟合已收敛：一批 %d 步使卡方下降不到其 %g，拟合自动结束。\r\n", kBatchSteps,
-                                  m_fitConvergence.tolerance);
-        FinishFit();
-        return true;
-    }
-    // A damping that no longer moves anything: the next batch starts the
-    // engine again, as orvex-tool does.
-    if (m_doc.m_alamda > kStuckLambda) m_doc.m_alamda = -1;
-    return false;
+    if (!m_fitRun.Ended()) return false;
+    const CStartResult& r = m_fitRun.Result();
+    const FitLoss loss = m_doc.CurveLoss();
+    // A measure that is not a number has not converged: FinishFit says what it is.
+    if (std::isfinite(m_doc.m_chisq))
+        m_doc.m_strInfo +=
+            r.stepLimit ? Format("拟合达到步数上限 %d，未收敛，拟合停止。\r\n", kWindowFitSteps)
+            : loss == FitLoss::L1
+                ? std::string("拟合已收敛：绝对偏差之和连续三批下降不到一个平均残差的 1%，拟合自动结束。\r\n")
+                : Format("拟合已收敛：一批使%s下降不到其 1e-10，拟合自动结束。\r\n",
+                         loss == FitLoss::Poisson ? "泊松偏差" : "卡方");
+    FinishFit();
+    return true;
+}
+
+void COrvexView::StopFitForCurveSwitch() {
+    if (m_bFitCurrent == 0 && m_bFitMany == 0) return;
+    m_doc.m_strInfo += Format("切换曲线：拟合在第 %d 步停止（R=%g）。\r\n", m_fitBatch.steps, m_doc.m_fitR);
+    FinishFit();
 }
 
 void COrvexView::FinishFit() {  // 32891
@@ -79,15 +89,22 @@ void COrvexView::FinishFit() {  // 32891
     m_bFitMany = 0;
     m_bFitCurrent = 0;
     m_fitBatch.running = false;
-    RedrawLive();
     // A curve that cannot be fitted (a walk's visit that was left out) has
     // no results to store.
-    if (!d.FitRefusal().empty()) return;
+    if (!d.FitRefusal().empty()) {
+        RedrawLive();
+        return;
+    }
+    // Under least absolute deviations the best point may lie behind the last.
+    CLmState s = d.LmState();
+    m_fitRun.TakeBest(d.FitData(), d.FitModel(), s);
+    RedrawLive();
     // A fit that ended with a chi-square or parameters that are not finite
     // numbers gave no result: the log says so and nothing is stored (Undo
     // brings the start back).
     const auto failed = [&d](const char* why) {
         d.m_strInfo += why;
+        d.m_strInfo += Format("拟合状态：%s\r\n", StatusName(FitStatus::Failed));
         d.RefreshInfoPane(0);
     };
     const char* notFinite = "拟合失败：卡方或拟合参数不是有限的数，结果未保存。\r\n";
@@ -105,7 +122,40 @@ void COrvexView::FinishFit() {  // 32891
         d.m_strInfo += "\r\n";
     }
     d.m_strInfo += FitQualityReport(d, end.quality, m_fitBatch.steps);
+    // How it ended: converged (sound or degenerate), at the step limit, or
+    // stopped before it converged.
+    const CStartResult& r = m_fitRun.Result();
+    const FitStatus status = !m_fitRun.Ended() || r.stepLimit ? FitStatus::NotConverged : FitStatus::Fitted;
+    d.m_strInfo += FitEndReport(d, end, status, m_fitRun.Ended() ? "" : "拟合在收敛前被停止");
     d.RefreshInfoPane(0);
+}
+
+std::string FitEndReport(const COrvexDoc& d, const CFitOutcome& end, FitStatus status, const std::string& why) {
+    const CFitData data = d.FitData();
+    const CFitModel model = d.FitModel();
+    const std::vector<CPeakShape> shapes = PeakShapes(data, model, d.m_a);
+    const std::vector<CPeakFault> faults = DegenerateFaults(data, model, d.m_a, shapes);
+    if (status == FitStatus::Fitted && !faults.empty()) status = FitStatus::Degenerate;
+    std::string reason = why;
+    if (status == FitStatus::NotConverged && reason.empty()) reason = Format("达到步数上限 %d", kWindowFitSteps);
+    for (const CPeakFault& f : faults) {
+        if (!reason.empty()) reason += "；";
+        const double tm = shapes[static_cast<std::size_t>(f.peak)].tm;
+        switch (f.kind) {
+        case PeakFault::NoHeight: reason += Format("%.1f K 处的峰没有高度", tm); break;
+        case PeakFault::AtLimits: reason += Format("%.1f K 处的峰每个自由参数都在限值上", tm); break;
+        case PeakFault::TooClose:
+            reason += Format("%.1f K 与 %.1f K 处的两峰相距不到较窄一峰半高宽的一半（%.3g K）", tm,
+                             shapes[static_cast<std::size_t>(f.other)].tm, f.value);
+            break;
+        }
+    }
+    std::string text = Format("拟合状态：%s", StatusName(status));
+    if (!reason.empty()) text += "（" + reason + "）";
+    text += "\r\n";
+    for (int p = 0; p < model.peaks; ++p)
+        if (end.tmOutside[p]) text += Format("第 %d 峰的最大值在数据区之外：%.1f K。\r\n", p, d.m_peakPos[p]);
+    return text;
 }
 
 std::string FitQualityReport(const COrvexDoc& d, const CFitQuality& q, int steps) {

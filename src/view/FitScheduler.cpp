@@ -48,6 +48,9 @@ bool VisitNextCurve(COrvexDoc& doc, COrvexView& view, CFitWalk& w) {
     doc.LoadCurveForFit(w.m_fitWalkCurve);
     doc.UpdateTitle();
     ++w.m_fitWalkVisits;
+    // The log says which curve each visit's report belongs to.
+    doc.m_strInfo +=
+        Format("\r\n拟合第 %d 条曲线：%s\r\n", w.m_fitWalkCurve, doc.m_2DFileName[doc.CurrentSlot()].c_str());
     const std::string refusal = doc.FitRefusal();
     if (refusal.empty()) return view.StartFit();
     // The walk goes on; the log says which curve was left out.
@@ -75,7 +78,8 @@ int RunFitScheduler(COrvexDoc& doc, COrvexView& view, CFitWalk& w, CIdleBudget& 
         }
         budget.BeginCall(view.m_fitBatch.next);
         if (!view.RunFitBatchSlice(std::ref(budget))) return 1;
-        if (++w.m_idleFitCalls >= 2) {
+        // Two batches a visit, fewer where its run ended before.
+        if (++w.m_idleFitCalls >= 2 || view.m_fitRun.Ended()) {
             view.FinishFit();
             view.m_bFitMany = 1;
             w.m_idleFitCalls = 0;

@@ -1,6 +1,7 @@
 // The idle scheduler of the fit: one batch per idle call for the current
-// curve, or the many-curves walk (two batches per visited curve, forwards
-// to the last curve, back to the first and forwards again, 2N + 1 visits).
+// curve, or the many-curves walk (two batches per visited curve, fewer where
+// its run ended before, forwards to the last curve, back to the first and
+// forwards again, 2N + 1 visits).
 // A batch is run in pieces across idle calls, each call within its time
 // budget; the scheduler's counts advance when a batch ends, so the walk
 // is the one that whole batches per call would give.

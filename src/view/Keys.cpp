@@ -180,6 +180,7 @@ void COrvexView::KeyNextCurve(int key) {  // Up and Down: the next row of the sp
     }
     const int last = d.m_2DFiles - 1;
     if ((up && d.m_2DPrevCurve >= last) || (!up && d.m_2DPrevCurve <= 0)) return;
+    StopFitForCurveSwitch();
     d.StoreCurve();
     d.m_2DPrevCurve = up ? std::min(d.m_2DPrevCurve + m_curveStep, last) : std::max(d.m_2DPrevCurve - m_curveStep, 0);
     m_curveStep += 1;

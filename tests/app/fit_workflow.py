@@ -170,50 +170,39 @@ before_fit = rows()
 shot("fit-start.png")
 
 # ---- The fit of the current curve ----------------------------------------
+# It runs in idle time, the window answering, and ends by itself once it
+# has converged (the rule of orvex-tool), with the peak lines, the quality
+# line and its status in the log.
 about = command("关于 HALVORIN...")
 press(command("拟合当前曲线"))
-wait_for("the first report", lambda: "R=" in log().split("自动设置初始峰")[-1])
-subprocess.run(["xdotool", "mousemove", "600", "450", "click", "1"], check=True)
 latencies = []
-r_values = set()
-shot("fit-running.png")
-end = time.time() + 4
-while time.time() < end:
+end = time.time() + 120
+while time.time() < end and "拟合状态：" not in log().split("自动设置初始峰")[-1]:
     t0 = time.time()
-    text_now = log()
+    log()
     latencies.append(time.time() - t0)
-    r_values.update(re.findall(r"R=([0-9.e+-]+)", text_now.split("自动设置初始峰")[-1]))
     time.sleep(0.05)
-check(len(r_values) >= 2, "R moves in the log while the fit runs (%d values)" % len(r_values))
+final = log().split("自动设置初始峰")[-1]
+check("拟合状态：" in final, "the fit of the current curve ends by itself")
 check(max(latencies) < 1.0, "the window answers while the fit runs (slowest answer %.0f ms of %d)"
       % (1000 * max(latencies), len(latencies)))
+check("拟合已收敛" in final and "拟合状态：fitted" in final and "第 3 峰位" in final,
+      "it converged, and the log says so, fitted, with the peak lines")
+fom = float(re.findall(r"FOM=([0-9.e+-]+)%", final)[-1])
+ok("the fit ends with the quality line (FOM %g %%)" % fom)
+check(fom < 10, "the four-peak fit of the quartz curve is good (FOM %g %% below 10 %%)" % fom)
+subprocess.run(["xdotool", "mousemove", "600", "450", "click", "1"], check=True)
 t0 = time.time()
 key("alt+h")
 wait_for("the help menu open", lambda: about.getState().contains(__import__("pyatspi").STATE_SHOWING))
 key("Escape")
-ok("a menu opens during the fit (%.0f ms)" % (1000 * (time.time() - t0)))
-shot("fit-running-later.png")
-diff = subprocess.run(["compare", "-metric", "AE", os.path.join(out_dir, "fit-start.png"),
-                       os.path.join(out_dir, "fit-running-later.png"), "null:"],
-                      capture_output=True, text=True).stderr.strip()
-check(float(diff.split()[0]) > 50, "the fitted peaks move on the plot (%s pixels changed)" % diff)
-
-
-def settled():
-    r = re.findall(r"R=([0-9.e+-]+)", log().split("自动设置初始峰")[-1])
-    return len(r) >= 3 and r[-1] == r[-2] == r[-3]
-
-
-wait_for("R to settle", settled, timeout=120)
-ok("the fit settles (R the same in three reports)")
-press(command("停止拟合"))
-wait_for("the final report", lambda: "FOM=" in log() and "第 3 峰位" in log())
-final = log().split("自动设置初始峰")[-1]
-fom = float(re.findall(r"FOM=([0-9.e+-]+)%", final)[-1])
-ok("停止拟合 ends the fit with the peak lines and the quality line (FOM %g %%)" % fom)
-check(fom < 10, "the four-peak fit of the quartz curve is good (FOM %g %% below 10 %%)" % fom)
+ok("a menu opens after the fit (%.0f ms)" % (1000 * (time.time() - t0)))
 time.sleep(0.5)
 shot("fit-result.png")
+diff = subprocess.run(["compare", "-metric", "AE", os.path.join(out_dir, "fit-start.png"),
+                       os.path.join(out_dir, "fit-result.png"), "null:"],
+                      capture_output=True, text=True).stderr.strip()
+check(float(diff.split()[0]) > 50, "the fitted peaks moved on the plot (%s pixels changed)" % diff)
 
 # ---- The fit's files -------------------------------------------------------
 params = os.path.join(work_dir, "quartz_fitpara.csv")
@@ -304,25 +293,22 @@ ok("Ctrl+Z and Ctrl+Y undo and redo the fit")
 
 # ---- All three curves ------------------------------------------------------
 fits_before = log().count("FOM=")
-titles = set()
 press(command("拟合多条曲线"))
 
 
-def window_title():
-    # From the X server: the accessibility bus keeps the name it first saw.
-    return subprocess.run(["xdotool", "search", "--name", "释光数据分析软件", "getwindowname"],
-                          capture_output=True, text=True).stdout
-
-
 def walked():
-    titles.update(re.findall(r"二维(\d)/3", window_title()))
     return log().count("FOM=") >= fits_before + 7 and not enabled(command("停止拟合"))
+
+
+def visits():
+    return [int(c) for c in re.findall(r"拟合第 (\d) 条曲线：", log())]
 
 
 # Forth and back over the three curves: seven visits, each with its fit,
 # and the walk ends by itself.
 wait_for("a fit of each curve", walked, timeout=120)
-check(len(titles) >= 2, "the title follows the walk over the curves (seen %s)" % sorted(titles))
+check(len(visits()) == 7 and len(set(visits())) == 3,
+      "the log names each visit's curve: seven visits over the three curves (%s)" % visits())
 ok("拟合多条曲线 fits the curves one after another (%d fits) and ends" % (log().count("FOM=") - fits_before))
 params_all = os.path.join(work_dir, "all_fitpara.csv")
 press_menu_later("输出拟合参数")

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The fit workflow in the real program, in a virtual X server with an
 # accessibility bus: fit_workflow.py drives the window and checks it, the
-# screenshots (fit-start.png, fit-running.png, fit-result.png) stay in the
+# screenshots (fit-start.png, fit-result.png and those of the automatic fit) stay in the
 # artefact folder.
 #   fit_workflow.sh ORVEX ORVEX-SAMPLES ARTEFACT-DIR
 set -euo pipefail
@@ -28,5 +28,5 @@ HOME="$work" XDG_CONFIG_HOME="$work/config" xvfb-run -n 130 -a -s "-screen 0 192
 ' _ "$here" "$out" "$work" "$orvex" "$work/samples/glow-lif-fitted.orx" "$work/samples/glow-caso4.orx" \
   "$work/samples/glow-quartz.orx" 2>&1 | grep -v "dbus-daemon\|SpiRegistry daemon"
 status=${PIPESTATUS[0]}
-echo "screenshots: $out/fit-start.png $out/fit-running.png $out/fit-result.png"
+echo "screenshots: $out/fit-*.png"
 exit $status

@@ -14,6 +14,7 @@
 #include "document/FitDialogs.h"
 #include "document/HeaderLayout.h"
 #include "fitting/PeakModels.h"
+#include "platform/Format.h"
 #include "view/FitScheduler.h"
 
 namespace orvex {
@@ -56,6 +57,10 @@ int Count(const std::string& text, const std::string& what) {
     return n;
 }
 
+// Batches run a piece at a time (one piece an idle call) give what whole
+// batches give: the same parameters, chi-square, damping, reports and steps.
+// A batch ends early where its damping runs past the point where steps move
+// anything (the run rule of orvex-tool).
 TEST(FitControl, BatchesInPiecesGiveTheResultsOfWholeBatches) {
     CViewFixture whole, pieces;
     FirstOrderCurve(whole, 200, 2);
@@ -67,12 +72,13 @@ TEST(FitControl, BatchesInPiecesGiveTheResultsOfWholeBatches) {
     int calls = 0;
     for (int batches = 0; batches < 2; ++calls)
         if (pieces.view.RunFitBatchSlice([](BatchPiece) { return false; })) ++batches;
-    EXPECT_EQ(calls, 2 * (230 + 1 + 2 * 2));  // every step, the report and each check's two evaluations
+    EXPECT_GT(calls, pieces.view.m_fitBatch.steps);  // every step a piece, and the reports and checks
     EXPECT_EQ(Params(*pieces.doc), Params(*whole.doc));
     EXPECT_EQ(std::memcmp(&pieces.doc->m_chisq, &whole.doc->m_chisq, sizeof(double)), 0);
     EXPECT_EQ(pieces.doc->m_alamda, whole.doc->m_alamda);
     EXPECT_EQ(pieces.doc->m_strInfo, whole.doc->m_strInfo);
-    EXPECT_EQ(pieces.view.m_fitBatch.steps, 460);
+    EXPECT_EQ(pieces.view.m_fitBatch.steps, whole.view.m_fitBatch.steps);
+    EXPECT_LE(whole.view.m_fitBatch.steps, 2 * kBatchSteps);
     // And the fit went somewhere: near the true energies.
     EXPECT_NEAR(whole.doc->m_a[0], 1.0, 1e-3);
     EXPECT_NEAR(whole.doc->m_a[ParamIndex(1, 0)], 1.2, 1e-3);
@@ -93,9 +99,13 @@ TEST(FitControl, ReportsComeEvery2000OverThePeakParameterProductSteps) {
         ASSERT_TRUE(f.view.StartFit());
         const int redraws = f.window.liveDrawings;
         f.view.RunFitBatch();
-        EXPECT_EQ(Count(f.doc->m_strInfo, "\r\nR="), c.reports);
-        EXPECT_EQ(Count(f.doc->m_strInfo, "Parameter 0: "), c.reports * c.peaks);
-        EXPECT_EQ(f.window.liveDrawings - redraws, c.reports);
+        // After step 0 and every interval; a batch that ends early has the
+        // reports of its steps.
+        const int steps = f.view.m_fitBatch.steps;
+        const int reports = std::min(c.reports, (steps - 1) / ReportInterval(c.peaks * c.params) + 1);
+        EXPECT_EQ(Count(f.doc->m_strInfo, "\r\nR="), reports);
+        EXPECT_EQ(Count(f.doc->m_strInfo, "Parameter 0: "), reports * c.peaks);
+        EXPECT_EQ(f.window.liveDrawings - redraws, reports);
     }
 }
 
@@ -242,7 +252,9 @@ TEST(FitControl, FinishFitStoresAndReportsTheResults) {
     EXPECT_NE(log.find("\t峰高:  "), std::string::npos);
     EXPECT_NE(log.find("第 1 峰位:  "), std::string::npos);
     EXPECT_NE(log.find("FOM="), std::string::npos);
-    EXPECT_NE(log.find("步数=230\r\n"), std::string::npos);
+    EXPECT_NE(log.find(Format("步数=%d\r\n", f.view.m_fitBatch.steps)), std::string::npos);
+    // Stopped after a batch, before its run ended: not converged.
+    EXPECT_NE(log.find("拟合状态：not-converged（拟合在收敛前被停止）"), std::string::npos);
     EXPECT_NE(log.find("第 1 峰不确定度:\tParameter 0: ±"), std::string::npos);
     // The peak lines come before the quality lines.
     EXPECT_LT(log.find("第 1 峰位"), log.find("FOM="));
@@ -275,8 +287,9 @@ TEST(FitControl, AFitEndingWithNumbersThatAreNotFiniteIsAFailure) {
 }
 
 // The fit of the current curve, run by the idle scheduler, ends by itself
-// with the final report once a whole batch no longer lowers chi-square, and
-// the log says why; the same rule holds when chi-square is not a number.
+// with the final report once a batch no longer lowers chi-square (the rule
+// of orvex-tool), and the log says why and that it is fitted; one whose
+// chi-square is not a number ends too, a failure.
 TEST(FitControl, TheCurrentFitEndsByItselfWhenConverged) {
     for (const bool broken : {false, true}) {
         SCOPED_TRACE(broken ? "chi-square NaN" : "a good curve");
@@ -291,10 +304,10 @@ TEST(FitControl, TheCurrentFitEndsByItselfWhenConverged) {
         }
         ASSERT_LT(calls, 200);
         EXPECT_EQ(f.view.m_bFitCurrent, 0);
-        EXPECT_EQ(f.view.m_fitBatch.steps % kBatchSteps, 0);
-        EXPECT_GE(f.view.m_fitBatch.steps, broken ? kBatchSteps : 2 * kBatchSteps);
-        EXPECT_EQ(Count(d.m_strInfo, "拟合已收敛：一批 230 步使卡方下降不到其 1e-10，拟合自动结束。"), 1);
+        EXPECT_GE(f.view.m_fitRun.Batches(), broken ? 1 : 2);  // the first has nothing to compare with
+        EXPECT_EQ(Count(d.m_strInfo, "拟合已收敛：一批使卡方下降不到其 1e-10，拟合自动结束。"), broken ? 0 : 1);
         EXPECT_EQ(Count(d.m_strInfo, "FOM="), broken ? 0 : 1);
+        EXPECT_EQ(Count(d.m_strInfo, broken ? "拟合状态：failed" : "拟合状态：fitted\r\n"), 1);
         if (!broken) {
             EXPECT_GT(d.m_fitR, 1 - 1e-9);
             EXPECT_LT(d.m_strInfo.find("拟合已收敛"), d.m_strInfo.find("第 0 峰位"));
