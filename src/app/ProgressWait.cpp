@@ -7,8 +7,6 @@
 #include <exception>
 #include <thread>
 
-#include "platform/Ui.h"
-
 namespace orvex {
 
 namespace {
@@ -42,10 +40,35 @@ private:
     QWidget* m_allowed;
 };
 
+// The link of a worker to the box's thread: texts posted to the box, pieces
+// run there while the worker waits (what they throw is thrown again in the
+// worker).
+ProgressLink LinkTo(QProgressDialog& box) {
+    ProgressLink link;
+    link.say = [&box](const std::string& note) {
+        QMetaObject::invokeMethod(
+            &box, [&box, text = QString::fromStdString(note)] { box.setLabelText(text); }, Qt::QueuedConnection);
+    };
+    link.onMain = [&box](const std::function<void()>& piece) {
+        std::exception_ptr failure;
+        QMetaObject::invokeMethod(
+            &box,
+            [&piece, &failure] {
+                try {
+                    piece();
+                } catch (...) {
+                    failure = std::current_exception();
+                }
+            },
+            Qt::BlockingQueuedConnection);
+        if (failure) std::rethrow_exception(failure);
+    };
+    return link;
+}
+
 }  // namespace
 
-bool RunWithProgressDialog(QWidget* parent, const QString& text,
-                           const std::function<void(const std::atomic<bool>& cancel)>& work) {
+bool RunWithProgressDialog(QWidget* parent, const QString& text, const ProgressWork& work) {
     std::atomic<bool> cancel{false};
     QProgressDialog box(text, QString::fromUtf8("取消"), 0, 0, parent);
     box.setWindowTitle(QString::fromUtf8(kAppName));
@@ -62,9 +85,10 @@ bool RunWithProgressDialog(QWidget* parent, const QString& text,
     });
     QEventLoop loop;
     std::exception_ptr failure;  // what the work threw, thrown again here
+    const ProgressLink link = LinkTo(box);
     std::thread worker([&] {
         try {
-            work(cancel);
+            work(cancel, link);
         } catch (...) {
             failure = std::current_exception();
         }

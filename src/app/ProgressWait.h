@@ -4,15 +4,15 @@
 #pragma once
 
 #include <QString>
-#include <atomic>
-#include <functional>
+
+#include "platform/Ui.h"
 
 class QWidget;
 
 namespace orvex {
 
-// False when the user cancelled; work has returned either way.
-bool RunWithProgressDialog(QWidget* parent, const QString& text,
-                           const std::function<void(const std::atomic<bool>& cancel)>& work);
+// False when the user cancelled; work has returned either way.  The link's
+// texts replace the box's; its pieces run on this thread between events.
+bool RunWithProgressDialog(QWidget* parent, const QString& text, const ProgressWork& work);
 
 }  // namespace orvex

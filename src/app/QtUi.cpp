@@ -143,7 +143,7 @@ void CQtUi::SetTitle(const std::string& title) {
     if (m_frame != nullptr) m_frame->setWindowTitle(CaptionFor(title));
 }
 
-bool CQtUi::RunWithProgress(const std::string& text, const std::function<void(const std::atomic<bool>& cancel)>& work) {
+bool CQtUi::RunWithProgress(const std::string& text, const ProgressWork& work) {
     return RunWithProgressDialog(m_frame, Q(text), work);
 }
 

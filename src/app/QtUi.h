@@ -35,8 +35,7 @@ public:
     void AddToRecentFiles(const std::string& path) override;
     void ShowFileInfoPane(bool visible) override;
     void LayoutInfoPane() override;
-    bool RunWithProgress(const std::string& text,
-                         const std::function<void(const std::atomic<bool>& cancel)>& work) override;
+    bool RunWithProgress(const std::string& text, const ProgressWork& work) override;
 
 private:
     CMainFrame* m_frame = nullptr;

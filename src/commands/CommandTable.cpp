@@ -50,7 +50,8 @@ bool RegionTo2DRule(Ctx c) { return Process3DRule(c) && Region3DNonEmpty(c); }
 bool Background3DRule(Ctx c) { return c.doc.m_b3D != 0 && c.doc.m_b3DBackground != 0; }
 bool PeaksIn2D(Ctx c) { return c.doc.m_b3D == 0 && c.doc.m_fitpeaknum != 0; }
 bool FitCurrentRule(Ctx c) { return c.doc.m_points >= 1 && PeaksIn2D(c); }
-bool FitManyRule(Ctx c) { return c.doc.m_points >= 2 && PeaksIn2D(c); }
+bool FitManyRule(Ctx c) { return c.doc.m_b3D == 0 && c.doc.m_points >= 2 && FitIdle(c); }
+bool AutoFitRule(Ctx c) { return c.doc.m_b3D == 0 && c.doc.m_points >= 5 && FitIdle(c); }
 bool FitRunning(Ctx c) { return c.view != nullptr && c.view->m_bFitCurrent != 0; }
 bool RunParametersRule(Ctx c) { return c.doc.m_bShowHeatCurve == 0 && c.doc.m_bXIsTemp == 0; }
 
@@ -113,6 +114,9 @@ void FitCurrent(CCommandContext& c) {
 }
 void FitMany(CCommandContext& c) {
     if (c.view) c.view->OnFitMany();
+}
+void AutoFit(CCommandContext& c) {
+    if (c.view) c.view->OnAutoFit();
 }
 void StopFit(CCommandContext& c) {
     if (c.view) c.view->FinishFit();
@@ -222,6 +226,8 @@ const std::vector<CCommandInfo> kCommands = {
     {32866, "删除拟合峰", "删除当前峰\n删除当前峰", "", DeleteFitPeak, PeaksIn2D, nullptr},
     {32875, "拟合当前曲线", "拟合当前曲线\n拟合当前曲线", "", FitCurrent, FitCurrentRule, nullptr},
     {32881, "拟合多条曲线", "拟合多条曲线\n拟合多条曲线", "", FitMany, FitManyRule, nullptr},
+    {32929, "自动拟合...", "自动选峰数、放峰并拟合当前曲线（与 orvex-tool fit --auto 相同的搜索）\n自动拟合", "", AutoFit,
+     AutoFitRule, nullptr},
     {32891, "停止拟合", "停止拟合\n停止拟合", "", StopFit, FitRunning, nullptr},
     // 3D calculations
     {32849, "自动扣除本底", "自动扣除本底\n自动扣除本底", "", Run<OnAutoBackground3D>, Process3DRule, nullptr},
@@ -324,7 +330,7 @@ const std::vector<CMenuEntry>& MenuBar() {
         Popup("升温曲线(&T)", {Cmd(32808), Cmd(32879), Cmd(32912), Cmd(32898)}),
         Popup("二维计算(&2)",
               {Cmd(32822), Cmd(32820), Cmd(32819), Cmd(32856), Cmd(32855), Cmd(32821), Cmd(32885), Cmd(32887),
-               Cmd(32904), Cmd(32865), Cmd(32920), Cmd(32866), Cmd(32875), Cmd(32881), Cmd(32891)}),
+               Cmd(32904), Cmd(32865), Cmd(32920), Cmd(32866), Cmd(32875), Cmd(32929), Cmd(32881), Cmd(32891)}),
         Popup("三维计算(&3)",
               {Cmd(32849), Cmd(32844), Cmd(32908), Cmd(32901), Cmd(32902), Cmd(32903), Cmd(32843), Cmd(32853),
                Cmd(32854), Cmd(32842), Cmd(32909), Cmd(32861), Cmd(32837), Cmd(32838), Cmd(32889)}),

@@ -37,8 +37,15 @@ double WeightSigma(float x, float y, int weightVar, float weightExp);
 spare::CMeasurementField MeasurementOf(const CInstrumentRecord& r);
 
 struct CPendingRows;  // a snapshot's spectrum rows still to be copied (UndoState.cpp)
+struct CAutoFit;      // the automatic fit's settings (FitDialogs.h)
 
 // What the end of a fit gives beside what it stores (FinishFitResults).
+// Why the automatic fit cannot run on problem p (empty when it can): a
+// model it cannot place peaks of, no heating rate, fewer than 5 points, a
+// point that is not a finite number, no count above zero, or a negative
+// count under the Poisson loss.
+std::string AutoFitRefusal(const CFitProblem& p);
+
 struct CFitOutcome {
     bool finite = false;  // chi-square and every parameter are finite numbers
     CFitQuality quality;
@@ -335,6 +342,15 @@ public:
     // and their uncertainties.  Nothing is stored when chi-square or a
     // parameter is not a finite number (finite false).
     CFitOutcome FinishFitResults();
+    // The automatic fit of the working copy with settings d: its problem,
+    // every parameter free, under d's loss and background term (placed
+    // afresh where it is not the curve's own), the document unchanged; the
+    // same problem on stored curve `slot` (its points, region and heating
+    // rate, the background placed on it); and a result into the working
+    // copy with those settings.
+    CFitProblem AutoFitProblem(const CAutoFit& d) const;
+    CFitProblem AutoFitProblemOf(const CFitProblem& like, int slot) const;
+    void TakeAutoFit(const CAutoFit& d, const CFitSearchResult& r);
     // The many-curves fit's visit: the working copy is stored, then curve
     // `index` becomes current with its points, region and heating rate and
     // the fit state of the curve before it (model, weights, locks); the
@@ -610,6 +626,9 @@ private:
     bool m_bSpectrumUndoPending = false;
     // The instrument files SlotsToOpen read for the Open under way, by path.
     std::vector<std::pair<std::string, CInstrumentFile>> m_openFiles;
+    // The automatic fit's sigma of p's points under its loss, and (where
+    // asked) its background term's start values and limits from its curve.
+    void WeighAutoFit(CFitProblem& p, bool placeBackground) const;
     // Model, weights, counts and heating rate of the curve into slot s.
     void StoreFitSettings(int s);
     // The points, region and heating rate of stored curve `index` into the

@@ -1,6 +1,6 @@
-// The dialogs of the fit model (Cfunction), of the point weights (CWeight)
-// and of the automatic peaks (CAutoPeaks), as descriptors bound to their
-// values.
+// The dialogs of the fit model (Cfunction), of the point weights (CWeight),
+// of the automatic peaks (CAutoPeaks), of the automatic fit (CAutoFit) and
+// of the many-curves fit (CFitMany), as descriptors bound to their values.
 #pragma once
 
 #include <string>
@@ -36,5 +36,24 @@ struct CAutoPeaks {
     int m_peakCount;  // 1..10
 };
 DialogForm AutoPeaksForm(CAutoPeaks& d);
+
+// The automatic fit (32929): the search over the current curve's model,
+// heating rate and data region, with these settings.
+struct CAutoFit {
+    int m_countChoice = 0;  // 0: the count by the information criterion, 1: m_peaks
+    int m_peaks = 3;        // 1..10
+    int m_background = 0;   // FitBackground.h: none, exp, linear
+    int m_loss = 0;         // as CWeight::m_loss
+    int m_starts = 1;       // 1..64
+};
+DialogForm AutoFitForm(CAutoFit& d);
+
+// "拟合多条曲线": the walk to and fro with the current peaks (0), or the
+// automatic fit of curves m_first..m_last (1).
+struct CFitMany {
+    int m_mode = 0;
+    int m_first = 0, m_last = 0;
+};
+DialogForm FitManyForm(CFitMany& d, int curves);
 
 }  // namespace orvex

@@ -97,6 +97,7 @@ private:
     int m_counts;
     std::deque<CCandidate> m_results = std::deque<CCandidate>(1);  // by count; [0] unused
     double m_bestFom = NAN;
+    mutable int m_attempt = 0;  // fits started for the count under way
 };
 
 void CCountSearch::Judge(CCandidate& c) const {
@@ -111,6 +112,7 @@ CCandidate CCountSearch::Run(const std::vector<double>& a, int peaks, const CSta
     CCandidate c;
     c.peaks = peaks;
     c.placed = true;
+    if (m_progress) m_progress({peaks, m_counts, ++m_attempt, std::max(m_o.starts.starts, 1), m_p.model, m_bestFom});
     // While starts are compared each has a budget of its own; the one kept
     // goes on to the step limit (Finish).
     CStartOptions explore = m_o.starts;
@@ -229,7 +231,7 @@ const CCandidate& CCountSearch::Pick(std::vector<CCandidate>& candidates, double
 const CCandidate& CCountSearch::Count(int n) {
     while (static_cast<int>(m_results.size()) <= n) {
         const int k = static_cast<int>(m_results.size());
-        if (m_progress) m_progress({k, m_counts, m_bestFom});
+        m_attempt = 0;
         const CCandidate* prev = k >= 2 ? &m_results[static_cast<std::size_t>(k - 1)] : nullptr;
         const double limit = prev != nullptr && prev->Usable() ? prev->run.measure * (1 + kAtMostAbove) : HUGE_VAL;
         const auto within = [limit](const CCandidate& c) { return c.Usable() && c.run.measure <= limit; };

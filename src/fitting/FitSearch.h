@@ -78,10 +78,14 @@ struct CSearchOptions {
     CStartOptions starts;   // its cancel also ends the search
 };
 
-// What the search is doing, for a progress box: the count being fitted
-// (of up to `counts`), and the best figure of merit so far (NaN before).
+// What the search is doing, for a progress box: the count being fitted (of
+// up to `counts`) in `model`, the fit from the `attempt`-th start of that
+// count (each of `starts` random starts), and the best figure of merit so
+// far (NaN before).
 struct CSearchProgress {
     int peaks = 0, counts = 0;
+    int attempt = 0, starts = 1;
+    int model = 0;
     double bestFom = 0;
 };
 
@@ -113,7 +117,7 @@ struct CFitSearchResult {
 };
 
 // The search.  progress (when given) is called from the searching thread
-// at each count; o.starts.cancel ends it, failed ("cancelled").
+// at each fit it starts; o.starts.cancel ends it, failed ("cancelled").
 CFitSearchResult RunFitSearch(const CFitProblem& problem, const CSearchOptions& o,
                               const std::function<void(const CSearchProgress&)>& progress = {});
 

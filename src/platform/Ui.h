@@ -33,6 +33,21 @@ struct FileDialogOptions {
     bool overwritePrompt = false;  // save dialogs
 };
 
+// What a long computation may ask of the thread that waits for it: a new
+// text for the progress box, and a short piece of work on the document run
+// there (the worker waits for it), so that the worker never touches the
+// document itself.
+struct ProgressLink {
+    std::function<void(const std::string& text)> say;
+    std::function<void(const std::function<void()>& piece)> onMain;
+
+    // Both run at once on the caller's thread (no window, or tests).
+    static ProgressLink Direct() {
+        return {[](const std::string&) {}, [](const std::function<void()>& piece) { piece(); }};
+    }
+};
+using ProgressWork = std::function<void(const std::atomic<bool>& cancel, const ProgressLink& link)>;
+
 class Ui {
 public:
     virtual ~Ui() = default;
@@ -71,13 +86,13 @@ public:
     // Runs a long computation while the user waits, with text and a cancel
     // button, the window still drawing.  The desktop runs work on a worker
     // thread, so work must touch only data nothing else uses meanwhile; it
-    // reads cancel between its steps.  False when the user cancelled.
-    // Without a window, work simply runs.
-    virtual bool RunWithProgress(const std::string& text,
-                                 const std::function<void(const std::atomic<bool>& cancel)>& work) {
+    // reads cancel between its steps, and may reach the waiting thread
+    // through the link.  False when the user cancelled.  Without a window,
+    // work simply runs.
+    virtual bool RunWithProgress(const std::string& text, const ProgressWork& work) {
         (void)text;
         const std::atomic<bool> never{false};
-        work(never);
+        work(never, ProgressLink::Direct());
         return true;
     }
 };

@@ -11,10 +11,12 @@
 #include <vector>
 
 #include "analysis/AnalysisCommands.h"
+#include "document/FitDialogs.h"
 #include "fitting/FitBatch.h"
 #include "fitting/FitConvergence.h"
 #include "fitting/FitJudgement.h"
 #include "fitting/FitRun.h"
+#include "fitting/FitSearch.h"
 #include "fitting/FitQuality.h"
 #include "platform/Surface.h"
 #include "view/Figure.h"
@@ -80,6 +82,19 @@ inline constexpr int kWindowFitSteps = 20000;
 // whose maximum lies beyond the region.
 std::string FitEndReport(const COrvexDoc& doc, const CFitOutcome& end, FitStatus status, const std::string& why);
 
+// The automatic fit's search options from its settings; the progress box's
+// text of a stage (the count, the start, the model, the best FOM so far)
+// after `curve`; the settings in the log's words.
+CSearchOptions AutoFitSearchOptions(const CAutoFit& settings, const std::atomic<bool>* cancel);
+std::string AutoFitStageText(const std::string& curve, const CSearchProgress& p, int model);
+std::string AutoFitSettingsText(const CAutoFit& settings);
+
+// Why a fit's peaks are degenerate, in the log's words ("" for none).
+std::string FaultReasons(const std::vector<CPeakShape>& shapes, const std::vector<CPeakFault>& faults);
+
+// Each fitted peak's position, height and area, a line each.
+std::string PeakResultLines(const COrvexDoc& doc);
+
 // The final report's quality lines, of the quality at the result: FOM,
 // reduced chi-square and steps, then the standard uncertainty of every free
 // parameter, peak by peak.
@@ -132,6 +147,8 @@ public:
     // that cannot be fitted.  A batch runs in pieces: each call goes on
     // until a batch ends (true) or moreTime(next piece) says stop (false).
     bool StartFit();   // 32875
+    // "拟合多条曲线": asks for the walk to and fro (the default) or the
+    // automatic fit of chosen curves.
     void OnFitMany();  // 32881
     void RunFitBatch();
     bool RunFitBatchSlice(const std::function<bool(BatchPiece)>& moreTime);
@@ -144,6 +161,17 @@ public:
     // A curve switched to (the arrow keys) while a fit runs: the fit stops
     // there, and the log says so with the state it reached.
     void StopFitForCurveSwitch();
+
+    // The automatic fit (AutoFit.cpp): the fit search over the current
+    // curve with the settings its dialog asks for, on a worker, Cancel
+    // leaving everything as it was; the result stored as the fit's end
+    // stores it, one undo step, a degenerate or not-converged one only if
+    // the user takes it.  AutoFitCurves does the same for stored curves
+    // first..last, one undo step for all, asking once for those that are
+    // not fitted.
+    void OnAutoFit();  // 32929
+    void AutoFitCurves(const CAutoFit& settings, int first, int last);
+    CAutoFit m_autoFit;  // the count and starts last used
 
     // The fit dialog bar: its texts from the fit state (every full redraw),
     // and the handlers of its controls.  Each does nothing while 3D data or
@@ -259,6 +287,18 @@ private:
     bool m_bInRedraw = false, m_bBarRedrawAsked = false;
     // A full redraw on the window's live surface, shown at once.
     void RedrawLive();
+    // A result of the automatic fit into the working copy, with its report
+    // in the log; the report's status lines, "" where the fit gave numbers
+    // that are not finite (nothing stored then).
+    std::string StoreAutoFit(const CAutoFit& settings, int model, const CFitSearchResult& r);
+    void FinishAutoFitDisplay();
+    // The walk's result for curve c: stored where it is fitted, else kept
+    // in `doubtful` for the question at the end.
+    struct CWalkCounts {
+        int fitted = 0, refused = 0, failed = 0;
+        std::vector<std::pair<int, CFitSearchResult>> doubtful;
+    };
+    void TakeWalkResult(const CAutoFit& settings, int model, int c, CFitSearchResult r, CWalkCounts& counts);
     // A batch's progress report: redraw, R and the parameters in the log.
     void ReportFitProgress();
     double m_fitScratch[kFitPeaks * kFitParams] = {};

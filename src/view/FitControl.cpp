@@ -29,11 +29,6 @@ bool COrvexView::StartFit() {  // 32875
     return true;
 }
 
-void COrvexView::OnFitMany() {  // 32881
-    if (m_bFitMany == 0) m_doc.TakeUndoSnapshot(32881, m_doc.StoreScope(true));
-    m_bFitMany = 1;
-}
-
 void COrvexView::RedrawLive() {
     // The fit's redraws keep the cursor the user set: the arrow keys go on
     // moving it while the fit runs and after it stops.
@@ -115,13 +110,7 @@ void COrvexView::FinishFit() {  // 32891
         return failed("拟合失败：每一步都被拒绝（模型在初值附近不是有限的数），参数仍是初值，结果未保存。\r\n");
     const CFitOutcome end = d.FinishFitResults();
     if (!end.finite) return failed(notFinite);
-    for (int p = 0; p < d.m_fitpeaknum; ++p) {
-        d.m_strInfo += Format("第 %d 峰位:  %g\t", p, d.m_peakPos[p]);
-        d.m_strInfo += Format("峰高:  %g\t", d.m_peakHeight[p]);
-        d.m_strInfo += Format("峰面积:  %g", d.m_peakArea[p]);
-        d.m_strInfo += "\r\n";
-    }
-    d.m_strInfo += FitQualityReport(d, end.quality, m_fitBatch.steps);
+    d.m_strInfo += PeakResultLines(d) + FitQualityReport(d, end.quality, m_fitBatch.steps);
     // How it ended: converged (sound or degenerate), at the step limit, or
     // stopped before it converged.
     const CStartResult& r = m_fitRun.Result();
@@ -130,14 +119,8 @@ void COrvexView::FinishFit() {  // 32891
     d.RefreshInfoPane(0);
 }
 
-std::string FitEndReport(const COrvexDoc& d, const CFitOutcome& end, FitStatus status, const std::string& why) {
-    const CFitData data = d.FitData();
-    const CFitModel model = d.FitModel();
-    const std::vector<CPeakShape> shapes = PeakShapes(data, model, d.m_a);
-    const std::vector<CPeakFault> faults = DegenerateFaults(data, model, d.m_a, shapes);
-    if (status == FitStatus::Fitted && !faults.empty()) status = FitStatus::Degenerate;
-    std::string reason = why;
-    if (status == FitStatus::NotConverged && reason.empty()) reason = Format("达到步数上限 %d", kWindowFitSteps);
+std::string FaultReasons(const std::vector<CPeakShape>& shapes, const std::vector<CPeakFault>& faults) {
+    std::string reason;
     for (const CPeakFault& f : faults) {
         if (!reason.empty()) reason += "；";
         const double tm = shapes[static_cast<std::size_t>(f.peak)].tm;
@@ -150,11 +133,36 @@ std::string FitEndReport(const COrvexDoc& d, const CFitOutcome& end, FitStatus s
             break;
         }
     }
+    return reason;
+}
+
+std::string FitEndReport(const COrvexDoc& d, const CFitOutcome& end, FitStatus status, const std::string& why) {
+    const CFitData data = d.FitData();
+    const CFitModel model = d.FitModel();
+    const std::vector<CPeakShape> shapes = PeakShapes(data, model, d.m_a);
+    const std::vector<CPeakFault> faults = DegenerateFaults(data, model, d.m_a, shapes);
+    if (status == FitStatus::Fitted && !faults.empty()) status = FitStatus::Degenerate;
+    std::string reason = why;
+    if (status == FitStatus::NotConverged && reason.empty()) reason = Format("达到步数上限 %d", kWindowFitSteps);
+    const std::string faultText = FaultReasons(shapes, faults);
+    if (!reason.empty() && !faultText.empty()) reason += "；";
+    reason += faultText;
     std::string text = Format("拟合状态：%s", StatusName(status));
     if (!reason.empty()) text += "（" + reason + "）";
     text += "\r\n";
     for (int p = 0; p < model.peaks; ++p)
         if (end.tmOutside[p]) text += Format("第 %d 峰的最大值在数据区之外：%.1f K。\r\n", p, d.m_peakPos[p]);
+    return text;
+}
+
+std::string PeakResultLines(const COrvexDoc& d) {
+    std::string text;
+    for (int p = 0; p < std::clamp(d.m_fitpeaknum, 0, kMaxPeaks); ++p) {
+        text += Format("第 %d 峰位:  %g\t", p, d.m_peakPos[p]);
+        text += Format("峰高:  %g\t", d.m_peakHeight[p]);
+        text += Format("峰面积:  %g", d.m_peakArea[p]);
+        text += "\r\n";
+    }
     return text;
 }
 

@@ -108,6 +108,7 @@ struct CBench {
     }
     // The many-curves fit until its walk ends.
     void FitMany() {
+        ui.dialogAnswers.push_back(Enter({{1064, "", 0}}));
         Run(32881);
         CFitWalk walk;
         CIdleBudget budget(1e9);
@@ -219,6 +220,16 @@ TEST(UndoTable, EveryCommandIsUndoneAndRedoneExactly) {
          }},
         {"fit of the current curve", false, [](T& t, D&) { t.Fit(); }},
         {"fit of every curve", false, [](T& t, D&) { t.FitMany(); }},
+        {"automatic fit", false, [](T& t, D&) {
+             t.ui.dialogAnswers.push_back(Enter({{1064, "", 1}, {1024, "2", 0}, {1065, "", 2}, {1066, "", 1}}));
+             t.Run(32929);
+         }},
+        {"automatic fit of chosen curves", false, [](T& t, D&) {
+             t.ui.dialogAnswers.push_back(Enter({{1064, "", 1}, {1024, "0", 0}, {1025, "2", 0}}));
+             t.ui.dialogAnswers.push_back(Enter({{1064, "", 1}, {1024, "2", 0}}));
+             t.ui.questionAnswers.push_back(MsgResult::Yes);
+             t.Run(32881);
+         }},
         {"temperature compression", false, [](T& t, D&) { t.Run(32909); }},
         {"New", false, [](T& t, D&) {
              t.ui.questionAnswers.push_back(MsgResult::No);

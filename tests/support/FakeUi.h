@@ -39,6 +39,7 @@ public:
     // Long computations: their texts; cancelProgress answers with Cancel
     // (the work still runs, seeing cancel set).
     std::vector<std::string> progressTexts;
+    std::vector<std::string> progressNotes;  // what the work said while it ran
     bool cancelProgress = false;
 
     std::vector<std::string> Messages() const;
@@ -60,11 +61,12 @@ public:
     void AddToRecentFiles(const std::string& path) override { recentFiles.push_back(path); }
     void ShowFileInfoPane(bool visible) override { fileInfoPaneVisible = visible; }
     void LayoutInfoPane() override { ++infoPaneLayouts; }
-    bool RunWithProgress(const std::string& text,
-                         const std::function<void(const std::atomic<bool>& cancel)>& work) override {
+    bool RunWithProgress(const std::string& text, const ProgressWork& work) override {
         progressTexts.push_back(text);
         const std::atomic<bool> cancel{cancelProgress};
-        work(cancel);
+        ProgressLink link = ProgressLink::Direct();
+        link.say = [this](const std::string& note) { progressNotes.push_back(note); };
+        work(cancel, link);
         return !cancelProgress;
     }
 };

@@ -407,6 +407,7 @@ std::vector<int> Walk(int curves, int start) {
     FirstOrderCurve(f, 40, 1, 0);  // the fit state again after loading
     CFitWalk walk;
     walk.m_fitWalkCurve = start;
+    f.ui.dialogAnswers.push_back([](DialogForm&) { return true; });  // the walk to and fro, the default
     f.view.OnFitMany();
     std::vector<int> visits;
     int calls = 0;
