@@ -66,10 +66,10 @@ void COrvexDoc::WeighAutoFit(CFitProblem& p, bool placeBackground) const {
     }
     if (!placeBackground || p.background == kNoBackground) return;
     const CBackgroundLimits limits = BackgroundLimits(p.background);
-    for (int i = 0; i < kBackgroundParamsMax; ++i) {
-        p.a[static_cast<std::size_t>(kBackgroundSlot + i)] = 0;
-        p.paraMin[static_cast<std::size_t>(kBackgroundLimit + i)] = limits.min[i];
-        p.paraMax[static_cast<std::size_t>(kBackgroundLimit + i)] = limits.max[i];
+    for (std::size_t i = 0; i < kBackgroundParamsMax; ++i) {
+        p.a[kBackgroundSlot + i] = 0;
+        p.paraMin[kBackgroundLimit + i] = limits.min[i];
+        p.paraMax[kBackgroundLimit + i] = limits.max[i];
     }
     if (p.first <= p.last) StartBackground(p.background, p.Data(), p.a.data() + kBackgroundSlot);
 }

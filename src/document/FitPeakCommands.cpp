@@ -100,10 +100,11 @@ int COrvexDoc::FindAutoPeaks(int count, double* a, PlacingWeights weights, bool 
     model.paraMin = paraMin.data();
     model.paraMax = paraMax.data();
     int found = 0;
-    const bool finished = m_ui.RunWithProgress("正在自动设置初始峰，请稍候...", [&](const std::atomic<bool>& cancel, const ProgressLink&) {
-        found = AutoInitialPeaks({x.data(), y.data(), sigma.data(), 0, n - 1}, model, placed.data(), count, &cancel,
-                                 bestOnly);
-    });
+    const bool finished = m_ui.RunWithProgress(
+        "正在自动设置初始峰，请稍候...", [&](const std::atomic<bool>& cancel, const ProgressLink&) {
+            found = AutoInitialPeaks({x.data(), y.data(), sigma.data(), 0, n - 1}, model, placed.data(), count, &cancel,
+                                     bestOnly);
+        });
     if (!finished || found == 0) return 0;
     std::copy(placed.begin(), placed.end(), a);
     return found;

@@ -35,8 +35,8 @@ std::string AutoFitStageText(const std::string& curve, const CSearchProgress& p,
 std::string AutoFitSettingsText(const CAutoFit& d) {
     static const char* const kBackground[] = {"无", "指数", "线性"};
     static const char* const kLoss[] = {"最小二乘（按权重）", "最小绝对偏差", "泊松最大似然"};
-    std::string text = d.m_countChoice == 0 ? std::string("峰数自动（BIC）")
-                                            : Format("%d 个峰", std::clamp(d.m_peaks, 1, kMaxPeaks));
+    std::string text =
+        d.m_countChoice == 0 ? std::string("峰数自动（BIC）") : Format("%d 个峰", std::clamp(d.m_peaks, 1, kMaxPeaks));
     return text + Format("，背景%s，%s，起点 %d 个", kBackground[std::clamp(d.m_background, 0, 2)],
                          kLoss[std::clamp(d.m_loss, 0, 2)], std::clamp(d.m_starts, 1, 64));
 }
@@ -84,9 +84,8 @@ void COrvexView::OnAutoFit() {  // 32929
     CFitSearchResult result;
     const bool finished = d.GetUi().RunWithProgress(
         "正在自动拟合，请稍候...", [&](const std::atomic<bool>& cancel, const ProgressLink& link) {
-            result = RunFitSearch(problem, AutoFitSearchOptions(dialog, &cancel), [&](const CSearchProgress& p) {
-                link.say(AutoFitStageText("", p, problem.model));
-            });
+            result = RunFitSearch(problem, AutoFitSearchOptions(dialog, &cancel),
+                                  [&](const CSearchProgress& p) { link.say(AutoFitStageText("", p, problem.model)); });
         });
     if (!finished) {
         d.m_strInfo += "\r\n自动拟合已取消，曲线未改变。\r\n";
@@ -108,9 +107,9 @@ void COrvexView::OnAutoFit() {  // 32929
         return;
     }
     // A degenerate or not-converged fit is kept only if the user takes it.
-    const MsgResult keep =
-        d.GetUi().MessageBox(Format("自动拟合的结果是 %s：\n", StatusName(result.status)) + report + "\n是否保存这个结果？",
-                             MsgButtons::YesNo);
+    const MsgResult keep = d.GetUi().MessageBox(
+        Format("自动拟合的结果是 %s：\n", StatusName(result.status)) + report + "\n是否保存这个结果？",
+        MsgButtons::YesNo);
     if (keep != MsgResult::Yes) {
         d.CancelUndoSnapshot();
         d.m_strInfo += "自动拟合的结果未保存，曲线未改变。\r\n";
@@ -128,7 +127,7 @@ std::string COrvexView::StoreAutoFit(const CAutoFit& dialog, int model, const CF
         return {};
     }
     d.m_strInfo += PeakResultLines(d) + FitQualityReport(d, end.quality, r.steps) + SearchNotes(r, model);
-    const std::string status = FitEndReport(d, end, r.status, "");
+    std::string status = FitEndReport(d, end, r.status, "");
     d.m_strInfo += status;
     return status;
 }

@@ -44,8 +44,10 @@ void COrvexView::TakeWalkResult(const CAutoFit& settings, int model, int c, CFit
         counts.doubtful.emplace_back(c, std::move(r));
         return;
     }
-    if (StoreAutoFit(settings, model, r).empty()) ++counts.failed;
-    else ++counts.fitted;
+    if (StoreAutoFit(settings, model, r).empty())
+        ++counts.failed;
+    else
+        ++counts.fitted;
 }
 
 void COrvexView::AutoFitCurves(const CAutoFit& settings, int first, int last) {
@@ -69,10 +71,9 @@ void COrvexView::AutoFitCurves(const CAutoFit& settings, int first, int last) {
                     continue;
                 }
                 const std::string curve = Format("曲线 %d（第 %d 条，共 %d 条）：", c, c - first + 1, total);
-                CFitSearchResult r = RunFitSearch(p, AutoFitSearchOptions(settings, &cancel),
-                                                  [&](const CSearchProgress& s) {
-                                                      link.say(AutoFitStageText(curve, s, like.model));
-                                                  });
+                CFitSearchResult r =
+                    RunFitSearch(p, AutoFitSearchOptions(settings, &cancel),
+                                 [&](const CSearchProgress& s) { link.say(AutoFitStageText(curve, s, like.model)); });
                 if (cancel) break;
                 link.onMain([&] { TakeWalkResult(settings, like.model, c, std::move(r), counts); });
             }
@@ -90,14 +91,19 @@ void COrvexView::AutoFitCurves(const CAutoFit& settings, int first, int last) {
         for (const auto& [c, r] : counts.doubtful) {
             d.LoadCurveForFit(c);
             d.m_strInfo += Format("\r\n保存第 %d 条曲线的结果：\r\n", c);
-            if (StoreAutoFit(settings, like.model, r).empty()) ++counts.failed;
-            else ++counts.fitted;
+            if (StoreAutoFit(settings, like.model, r).empty())
+                ++counts.failed;
+            else
+                ++counts.fitted;
         }
         counts.doubtful.clear();
     }
+    // Back to the curve that was current, with its own fit state.
     d.StoreCurve();
-    d.LoadCurve(start);
+    d.m_2DPrevCurve = start;
     d.UpdateTitle();
+    d.BuildFileInfo(start);
+    d.LoadCurve(start);
     d.m_strInfo += Format("\r\n自动拟合多条曲线%s：保存 %d 条，未保存 %d 条，无法拟合 %d 条，失败 %d 条。\r\n",
                           finished ? "结束" : "已取消（已拟合的曲线无法撤消，保留结果）", counts.fitted,
                           static_cast<int>(counts.doubtful.size()), counts.refused, counts.failed);

@@ -146,7 +146,7 @@ public:
     // step limit as orvex-tool).  StartFit refuses (with a message) a curve
     // that cannot be fitted.  A batch runs in pieces: each call goes on
     // until a batch ends (true) or moreTime(next piece) says stop (false).
-    bool StartFit();   // 32875
+    bool StartFit();  // 32875
     // "拟合多条曲线": asks for the walk to and fro (the default) or the
     // automatic fit of chosen curves.
     void OnFitMany();  // 32881

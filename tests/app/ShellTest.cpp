@@ -416,20 +416,22 @@ private slots:
             shown = static_cast<QProgressDialog*>(box)->labelText();
             ClickButton(box, QString::fromUtf8("取消"));
         });
-        const bool finished = app->GetUi().RunWithProgress("正在计算", [&](const std::atomic<bool>& cancel, const ProgressLink&) {
-            for (int i = 0; i < 500 && !cancel; ++i) {
-                if (i == 10) QMetaObject::invokeMethod(view, [view] { view->RequestRedraw(); });
-                QThread::msleep(10);
-            }
-            sawCancel = cancel;
-        });
+        const bool finished =
+            app->GetUi().RunWithProgress("正在计算", [&](const std::atomic<bool>& cancel, const ProgressLink&) {
+                for (int i = 0; i < 500 && !cancel; ++i) {
+                    if (i == 10) QMetaObject::invokeMethod(view, [view] { view->RequestRedraw(); });
+                    QThread::msleep(10);
+                }
+                sawCancel = cancel;
+            });
         QVERIFY(!finished);
         QVERIFY(sawCancel);
         QCOMPARE(shown, QString::fromUtf8("正在计算"));
         QObject::disconnect(counting);
         QVERIFY(paints > 0);  // the window drew while the work ran
         bool ran = false;
-        QVERIFY(app->GetUi().RunWithProgress("快", [&ran](const std::atomic<bool>&, const ProgressLink&) { ran = true; }));
+        QVERIFY(
+            app->GetUi().RunWithProgress("快", [&ran](const std::atomic<bool>&, const ProgressLink&) { ran = true; }));
         QVERIFY(ran);
         QVERIFY(QApplication::activeModalWidget() == nullptr);
     }

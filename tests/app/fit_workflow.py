@@ -12,28 +12,14 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from atspi_driver import (TestFailure, application, click, enabled, find, find_all, press,  # noqa: E402
-                          press_menu_later, set_text, text, wait_for)
+from atspi_driver import (click, enabled, find, find_all, press, press_menu_later, set_text, text,  # noqa: E402
+                          wait_for)
+from window_workflow import Workflow, key  # noqa: E402
 
 out_dir, work_dir = sys.argv[1], sys.argv[2]
-started = time.time()
-app = application()
-checks = []
-
-
-def ok(what):
-    checks.append(what)
-    print("ok   %5.1f s  %s" % (time.time() - started, what), flush=True)
-
-
-def check(condition, what):
-    if not condition:
-        with open(os.path.join(out_dir, "fit-log.txt"), "w") as f:
-            f.write(log())
-        raise TestFailure(what)
-    ok(what)
-
-
+w = Workflow(out_dir, work_dir)
+app, frame = w.app, w.frame
+ok, check, command, top_window, log, shot = w.ok, w.check, w.command, w.top_window, w.log, w.shot
 found = {}  # a control keeps its accessible object while it lives
 
 
@@ -46,52 +32,6 @@ def control(id_):
 def bar(id_):
     acc = control(id_)
     return acc.name if acc.getRoleName() == "push button" else text(acc)
-
-
-menu_items = {}
-
-
-def command(name):
-    """A menu item by its text (without the key shown after a tab)."""
-    if not menu_items:
-        menu_bar = find(frame, "the menu bar", role="menu bar")
-        for m in find_all(menu_bar, role="menu item"):
-            menu_items.setdefault(m.name.split("\t")[0], m)
-            # Undo and Redo name the command they act on after their own.
-            menu_items.setdefault(m.name.split("\t")[0].split(" ")[0], m)
-    if name not in menu_items:
-        raise TestFailure("no menu item " + name)
-    return menu_items[name]
-
-
-def top_window(role, name):
-    """A window of the program (a dialog) by its title."""
-    def probe():
-        app.clear_cache()  # the children it holds may predate the dialog
-        return next((w for w in (app.getChildAtIndex(i) for i in range(app.childCount))
-                     if w is not None and w.getRoleName() == role and w.name == name), None)
-    return wait_for(name, probe)
-
-
-def shot(name):
-    subprocess.run(["import", "-window", "root", os.path.join(out_dir, name)], check=True)
-
-
-def key(*keys):
-    subprocess.run(["xdotool", "key", "--delay", "60"] + list(keys), check=True)
-
-
-log_box = None
-
-
-def log():
-    """The information pane's message log."""
-    global log_box
-    if log_box is None:
-        pane = find(frame, "the information pane", role="frame", name="InfoPane")
-        boxes = find_all(pane, role="text")
-        log_box = boxes[1] if len(boxes) > 1 else boxes[0]
-    return text(log_box)
 
 
 def type_file_name(path):
@@ -111,7 +51,6 @@ def rows():
     return [bar(i) for i in (1122, 1126, 1127, 1130, 1131)]
 
 
-frame = find(app, "the main window", role="frame", prefix=work_dir)
 fit_bar = find(frame, "the fit dialog bar", role="frame", name="FitDialogBar")
 check("glow-quartz.orx(二维3/3)" in frame.name, "the quartz curve is the third of three stored curves")
 
@@ -293,7 +232,12 @@ ok("Ctrl+Z and Ctrl+Y undo and redo the fit")
 
 # ---- All three curves ------------------------------------------------------
 fits_before = log().count("FOM=")
-press(command("拟合多条曲线"))
+press_menu_later("拟合多条曲线")
+dialog = top_window("dialog", "拟合多条曲线")
+walk_choice = find(dialog, role="radio button", name="逐条往返拟合（当前的峰和参数）")
+check(walk_choice.getState().contains(__import__("pyatspi").STATE_CHECKED),
+      "拟合多条曲线 asks, the walk to and fro chosen")
+press(find(dialog, role="push button", name="确定"))
 
 
 def walked():
@@ -421,4 +365,4 @@ ok("the background's c spins like a peak's parameter: %s -> %s" % (c_before, bar
 set_text(control(1120), "3")
 wait_for("the last peak again", lambda: rows()[3] != "")
 ok("peak number 3 shows the last peak again")
-print("%d checks passed in %.0f s" % (len(checks), time.time() - started))
+w.done()
