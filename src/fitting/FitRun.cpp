@@ -21,6 +21,12 @@ constexpr double kConvergedL1 = 0.01;
 // 0.1 % of itself from that of the unfloored weights.
 constexpr double kL1WeightFloor = 0.05;
 constexpr double kSettledL1 = 1e8;  // a damping at which the weighted fit of one set of l1 weights has settled
+// Steps of one set of l1 weights at most: the weights follow the residuals
+// again after that many rather than after the weighted fit has settled (a
+// third of the steps for the same sum |y - f|), and the run has converged
+// after five stale batches in a row.
+constexpr int kL1WeightSteps = 20;
+constexpr int kL1Patience = 5;
 constexpr int kParameters = kFitPeaks * kParamStride;
 
 // Sum |y - f| over the data region, each residual into r.
@@ -74,7 +80,7 @@ void CFitRun::Begin(const CFitData& data, const CFitModel& model, const double* 
         m_residuals.assign(points, 0.0);
         for (int t = data.first; t <= data.last; ++t)
             m_eps = std::max(m_eps, std::fabs(static_cast<double>(data.y[t])) * 1e-9);
-        m_converged = {kConvergedL1 / (data.last - data.first + 1), 3};
+        m_converged = {kConvergedL1 / (data.last - data.first + 1), kL1Patience};
         m_converged.best = AbsoluteResiduals(data, model, a, m_residuals);
     }
     m_result.measure = m_converged.best;  // l2 and poisson: none yet
@@ -133,11 +139,15 @@ CFitRun::Progress CFitRun::Continue(const CFitData& given, const CFitModel& mode
     // weights are due again); the batch then goes on after the next weights
     // or restart.  The step limit cuts a batch short.
     const double settled = m_loss == FitLoss::L1 ? kSettledL1 : kStuckLambda;
-    const auto running = [&] { return s.alamda <= settled && batch.steps < m_maxSteps; };
     if (!m_inBatch) {
         BeforeBatch(data, s);
         m_inBatch = true;
+        m_batchStart = batch.steps;
     }
+    const bool l1 = m_loss == FitLoss::L1;
+    const auto running = [&] {
+        return s.alamda <= settled && batch.steps < m_maxSteps && (!l1 || batch.steps - m_batchStart < kL1WeightSteps);
+    };
     RunBatch(data, engine, s, batch, m_scratch, report,
              [&](BatchPiece next) { return running() && (!moreTime || moreTime(next)); });
     if (batch.running && running()) return Progress::Paused;  // out of time: the batch goes on at the next call

@@ -9,9 +9,9 @@
 //   1e-10 of itself (a damping past kStuckLambda starts the engine again
 //   first);
 // - l1: the weights sigma_t^2 = max(|r_t|, 5 % of the mean |r|) follow the
-//   residuals after every batch, so that chi-square is about sum |y - f|;
-//   converged when three batches in a row lower sum |y - f| by less than 1 %
-//   of one mean absolute residual;
+//   residuals after every batch of at most 20 steps, so that chi-square is
+//   about sum |y - f|; converged when five batches in a row lower
+//   sum |y - f| by less than 1 % of one mean absolute residual;
 // - or at the step limit, when behind a lead (FitStarts.h), or cancelled.
 //
 // The run keeps its own state (the measure's history, the best parameters,
@@ -95,6 +95,7 @@ private:
     int m_maxSteps;
     const CStartResult* m_lead;
     const std::atomic<bool>* m_cancel;
+    int m_batchStart = 0;  // the steps made before the batch under way
     bool m_begun = false, m_inBatch = false, m_ended = false;
     int m_batches = 0;
     FitLoss m_loss = FitLoss::L2;

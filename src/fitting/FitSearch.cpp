@@ -15,6 +15,7 @@ namespace {
 
 constexpr double kAtMostAbove = 1e-3;  // the fit of n peaks may end this share above that of n - 1
 constexpr int kExploreSteps = 4000;    // steps of a start while the search compares starts
+constexpr int kScreenedSteps = 1500;   // steps of a screened count's fit (CCountSearch::Count)
 
 bool Cancelled(const CStartOptions& o) { return o.cancel != nullptr && o.cancel->load(std::memory_order_relaxed); }
 
@@ -41,7 +42,8 @@ bool Place(const CFitProblem& p, const std::vector<float>& y, const std::vector<
 struct CCandidate {
     CStartResult run;
     int peaks = 0;
-    bool placed = false;  // its peaks could be placed
+    bool placed = false;    // its peaks could be placed
+    bool screened = false;  // the screened fit of its count
     std::string error;
     std::vector<CPeakShape> shapes;
     std::vector<CPeakFault> faults;
@@ -74,17 +76,22 @@ public:
     // Another start for count n (the general order's fit, for the first order).
     std::vector<std::vector<double>> seeds;
 
-    // The fit of n peaks, after those of 1 .. n - 1.
-    const CCandidate& Count(int n);
+    // The fit of n peaks, after those of 1 .. n - 1.  Screened: only the fit
+    // of n - 1 with one more peak at the height of its rise (the own
+    // placement where there is no fit of n - 1), within kScreenedSteps, for
+    // a count that is not expected to win; asked for again unscreened, the
+    // count is searched anew in full.
+    const CCandidate& Count(int n, bool screened = false);
     // A fit from the start peaks given.
     CCandidate Given();
     const CFitProblem& Problem() const { return m_p; }
 
 private:
     CCandidate Run(const std::vector<double>& a, int peaks, const CStartResult* lead = nullptr) const;
-    CCandidate Own(int n) const;
+    CCandidate Own(int n, bool screened) const;
     std::vector<double> PlacedBare(int peaks, const std::vector<double>& sigma) const;
-    void Chain(const CCandidate& prev, int n, const CCandidate* lead, std::vector<CCandidate>& into) const;
+    void Chain(const CCandidate& prev, int n, const CCandidate* lead, std::vector<CCandidate>& into,
+               bool screened) const;
     bool NoWorse(const CCandidate& prev, int n, CCandidate& out) const;
     bool Repair(const CCandidate& c, CCandidate& out) const;
     void Judge(CCandidate& c) const;
@@ -97,7 +104,8 @@ private:
     int m_counts;
     std::deque<CCandidate> m_results = std::deque<CCandidate>(1);  // by count; [0] unused
     double m_bestFom = NAN;
-    mutable int m_attempt = 0;  // fits started for the count under way
+    mutable int m_attempt = 0;             // fits started for the count under way
+    mutable int m_budget = kExploreSteps;  // steps of each while starts are compared
 };
 
 void CCountSearch::Judge(CCandidate& c) const {
@@ -116,7 +124,7 @@ CCandidate CCountSearch::Run(const std::vector<double>& a, int peaks, const CSta
     // While starts are compared each has a budget of its own; the one kept
     // goes on to the step limit (Finish).
     CStartOptions explore = m_o.starts;
-    explore.maxSteps = std::min(explore.maxSteps, kExploreSteps);
+    explore.maxSteps = std::min(explore.maxSteps, m_budget);
     c.run = lead != nullptr ? ScreenedStart(m_p.Data(), m_p.Model(peaks), a.data(), explore, *lead)
                             : RunStarts(m_p.Data(), m_p.Model(peaks), a.data(), explore);
     return c;
@@ -131,7 +139,7 @@ std::vector<double> CCountSearch::PlacedBare(int peaks, const std::vector<double
     return a;
 }
 
-CCandidate CCountSearch::Own(int n) const {
+CCandidate CCountSearch::Own(int n, bool screened) const {
     std::vector<double> a = m_p.a;
     CCandidate best;
     best.peaks = n;
@@ -145,6 +153,7 @@ CCandidate CCountSearch::Own(int n) const {
         return best;
     }
     best = Run(a, n);
+    if (screened) return best;
     const auto another = [&](const std::vector<double>& start) {
         if (start.empty() || Cancelled(m_o.starts)) return;
         CCandidate other = Run(start, n, &best.run);
@@ -156,14 +165,15 @@ CCandidate CCountSearch::Own(int n) const {
 }
 
 // From the fit of n - 1 peaks (prev) with one more: the new peak at the
-// height of its rise, and the widest peak split in two, each raced against
-// `lead` where one is given; the candidates into `into`.
-void CCountSearch::Chain(const CCandidate& prev, int n, const CCandidate* lead, std::vector<CCandidate>& into) const {
+// height of its rise, and (unless screened) the widest peak split in two,
+// each raced against `lead` where one is given; the candidates into `into`.
+void CCountSearch::Chain(const CCandidate& prev, int n, const CCandidate* lead, std::vector<CCandidate>& into,
+                         bool screened) const {
     if (!prev.Usable()) return;
     const CStartResult* race = lead != nullptr ? &lead->run : nullptr;
     std::vector<double> full = prev.run.a, split = prev.run.a;
     if (AddInitialPeak(m_p.Data(), m_p.Model(n), full.data(), n - 1, 0, false)) into.push_back(Run(full, n, race));
-    if (!Cancelled(m_o.starts) && SplitWidestPeak(m_p.Data(), m_p.Model(n - 1), split.data(), n - 1))
+    if (!screened && !Cancelled(m_o.starts) && SplitWidestPeak(m_p.Data(), m_p.Model(n - 1), split.data(), n - 1))
         into.push_back(Run(split, n, race));
 }
 
@@ -228,35 +238,48 @@ const CCandidate& CCountSearch::Pick(std::vector<CCandidate>& candidates, double
     return candidates.front();
 }
 
-const CCandidate& CCountSearch::Count(int n) {
+const CCandidate& CCountSearch::Count(int n, bool screened) {
+    if (!screened && static_cast<int>(m_results.size()) > n && m_results[static_cast<std::size_t>(n)].screened)
+        m_results.resize(static_cast<std::size_t>(n));
     while (static_cast<int>(m_results.size()) <= n) {
         const int k = static_cast<int>(m_results.size());
+        const bool screen = screened && k == n;
         m_attempt = 0;
+        m_budget = screen ? kScreenedSteps : kExploreSteps;
         const CCandidate* prev = k >= 2 ? &m_results[static_cast<std::size_t>(k - 1)] : nullptr;
-        const double limit = prev != nullptr && prev->Usable() ? prev->run.measure * (1 + kAtMostAbove) : HUGE_VAL;
+        const bool chained = prev != nullptr && prev->Usable();
+        const double limit = chained ? prev->run.measure * (1 + kAtMostAbove) : HUGE_VAL;
         const auto within = [limit](const CCandidate& c) { return c.Usable() && c.run.measure <= limit; };
         std::vector<CCandidate> candidates;
-        candidates.push_back(Own(k));
-        Judge(candidates.front());
+        if (!screen || !chained) {
+            candidates.push_back(Own(k, screen));
+            Judge(candidates.front());
+        }
         // The starts from the fit below race the placed fit where it is sound.
-        const CCandidate own = candidates.front();
-        const bool lead = within(own) && own.faults.empty();
-        if (prev != nullptr && !Cancelled(m_o.starts)) Chain(*prev, k, lead ? &own : nullptr, candidates);
-        if (static_cast<int>(seeds.size()) > k && !seeds[static_cast<std::size_t>(k)].empty() && !Cancelled(m_o.starts))
+        const CCandidate* own = candidates.empty() ? nullptr : &candidates.front();
+        const CCandidate lead = own != nullptr && within(*own) && own->faults.empty() ? *own : CCandidate{};
+        const std::size_t chainFrom = candidates.size();
+        if (prev != nullptr && !Cancelled(m_o.starts))
+            Chain(*prev, k, lead.placed ? &lead : nullptr, candidates, screen);
+        if (!screen && static_cast<int>(seeds.size()) > k && !seeds[static_cast<std::size_t>(k)].empty() &&
+            !Cancelled(m_o.starts))
             candidates.push_back(Run(seeds[static_cast<std::size_t>(k)], k));
-        for (std::size_t i = 1; i < candidates.size(); ++i) Judge(candidates[i]);
+        for (std::size_t i = chainFrom; i < candidates.size(); ++i) Judge(candidates[i]);
+        if (candidates.empty()) candidates.emplace_back().peaks = k;
         CCandidate other;
-        if (prev != nullptr && std::none_of(candidates.begin(), candidates.end(), within) && !Cancelled(m_o.starts) &&
-            NoWorse(*prev, k, other)) {
+        if (!screen && prev != nullptr && std::none_of(candidates.begin(), candidates.end(), within) &&
+            !Cancelled(m_o.starts) && NoWorse(*prev, k, other)) {
             Judge(other);
             candidates.push_back(std::move(other));
         }
         CCandidate kept = Pick(candidates, limit);
-        if (!kept.faults.empty() && !Cancelled(m_o.starts) && Repair(kept, other)) {
+        if (!screen && !kept.faults.empty() && !Cancelled(m_o.starts) && Repair(kept, other)) {
             candidates = {kept, std::move(other)};
             kept = Pick(candidates, limit);
         }
-        Finish(kept);
+        m_budget = kExploreSteps;
+        if (!screen) Finish(kept);
+        kept.screened = screen;
         if (kept.Usable()) {
             const double fom = FigureOfMerit(m_p.Data(), m_p.Model(k), kept.run.a.data());
             if (!(fom >= m_bestFom)) m_bestFom = fom;
@@ -352,16 +375,16 @@ public:
           m_first(m_firstOrder, o, progress, counts),
           m_o(o) {}
 
-    CCountFit Count(int n) {
+    CCountFit Count(int n, bool screened = false) {
         const CFitProblem& p = m_general.Problem();
-        const CCandidate& general = m_general.Count(n);
+        const CCandidate& general = m_general.Count(n, screened);
         m_first.seeds.resize(std::max(m_first.seeds.size(), static_cast<std::size_t>(n + 1)));
         if (general.Usable()) m_first.seeds[static_cast<std::size_t>(n)] = general.run.a;
         if (!EveryOrderAtItsLimit(p, general) || Cancelled(m_o.starts)) return {&p, &general};
         for (int k = 1; k < n; ++k)  // the first order's seeds below n
             if (m_first.seeds[static_cast<std::size_t>(k)].empty() && m_general.Count(k).Usable())
                 m_first.seeds[static_cast<std::size_t>(k)] = m_general.Count(k).run.a;
-        const CCandidate& first = m_first.Count(n);
+        const CCandidate& first = m_first.Count(n, screened);
         if (Better(m_firstOrder, first, p, general)) return {&m_firstOrder, &first};
         return {&p, &general};
     }
@@ -376,29 +399,42 @@ private:
 
 // --auto any: count after count until two in a row did not lower the
 // criterion; the fitted count of the lowest one, else the lowest of any.
+// A count after one that did not lower the criterion, or lowered it by less
+// than one peak's penalty, is screened first (most counts past the best
+// cost most of the search), and searched in full only where its screened
+// fit lowers the criterion.
 struct CAnyCount {
     std::vector<CSearchCount> counts;
     CCountFit best{nullptr, nullptr};
 };
-CAnyCount AnyCount(CModelsSearch& search, const CSearchOptions& o) {
+CAnyCount AnyCount(CModelsSearch& search, const CFitProblem& p, const CSearchOptions& o) {
     CAnyCount any;
     CCountFit bestAny{nullptr, nullptr};
-    double lowest = HUGE_VAL, lowestAny = HUGE_VAL;
+    double lowest = HUGE_VAL, lowestAny = HUGE_VAL, gain = HUGE_VAL;
+    const CFitData data = p.Data();
+    const double perPeak = std::max(p.paraNum, 1) * std::log(static_cast<double>(data.last - data.first + 1));
     for (int n = 1, worse = 0; n <= kFitPeaks && worse < 2 && !Cancelled(o.starts); ++n) {
-        const CCountFit f = search.Count(n);
+        const bool screened = n > 1 && (worse > 0 || gain < perPeak);
+        CCountFit f = search.Count(n, screened);
+        const FitStatus first = StatusOf(*f.fit);
+        if (screened && (first == FitStatus::Fitted || first == FitStatus::NotConverged) &&
+            CriterionOf(*f.problem, *f.fit) < lowest)
+            f = search.Count(n);
         const FitStatus status = StatusOf(*f.fit);
         if (status == FitStatus::Failed) {
             ++worse;
             continue;
         }
-        const CFitProblem& p = *f.problem;
-        const double ic = CriterionOf(p, *f.fit);
-        any.counts.push_back({n, ic, FigureOfMerit(p.Data(), p.Model(n), f.fit->run.a.data()), status, p.model});
+        const CFitProblem& q = *f.problem;
+        const double ic = CriterionOf(q, *f.fit);
+        any.counts.push_back(
+            {n, ic, FigureOfMerit(q.Data(), q.Model(n), f.fit->run.a.data()), status, q.model, f.fit->screened});
         if (ic < lowestAny) {
             lowestAny = ic;
             bestAny = f;
         }
         if (status == FitStatus::Fitted && ic < lowest) {
+            gain = lowest - ic;
             lowest = ic;
             any.best = f;
             worse = 0;
@@ -480,7 +516,7 @@ CFitSearchResult RunFitSearch(const CFitProblem& p, const CSearchOptions& o,
         const CCountFit f = search.Count(o.peaks);
         return finish(ResultOf(*f.problem, *f.fit));
     }
-    CAnyCount any = AnyCount(search, o);
+    CAnyCount any = AnyCount(search, p, o);
     if (any.best.fit == nullptr) {
         CFitSearchResult r;
         r.error = "no peak count could be fitted";

@@ -19,7 +19,12 @@
 //   when each is degenerate), so that one peak more never fits worse.
 // - Any count: n = 1, 2, ... as above until two counts in a row did not
 //   lower the information criterion (or 10 peaks); the fitted count (not
-//   degenerate, converged) with the lowest criterion is the result.
+//   degenerate, converged) with the lowest criterion is the result.  A
+//   count after one that did not lower the criterion, or lowered it by less
+//   than one peak's penalty (its free parameters times ln n), is screened
+//   first: only the fit of the count below with one more peak, on a
+//   smaller budget; it is searched as above only where that fit lowers the
+//   criterion.
 // - First order as a candidate: where every general-order peak of a count
 //   ends with b at its lower limit, the same search runs in the first-order
 //   model (each count also from the general-order fit's peaks), and the
@@ -93,7 +98,8 @@ struct CSearchCount {
     int peaks;
     double criterion, fom;
     FitStatus status;
-    int model;  // the count's model (first order where it fitted better)
+    int model;      // the count's model (first order where it fitted better)
+    bool screened;  // fitted only from the count below, on a smaller budget (it did not win)
 };
 
 struct CFitSearchResult {

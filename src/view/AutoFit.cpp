@@ -53,6 +53,7 @@ std::string SearchNotes(const CFitSearchResult& r, int model) {
             text += Format("%s%d（BIC=%.6g，FOM=%.3g%%", i == 0 ? "" : "，", c.peaks, c.criterion, c.fom);
             if (c.model == kFirstOrder && model != kFirstOrder) text += "，一级动力学";
             if (c.status != FitStatus::Fitted) text += std::string("，") + StatusName(c.status);
+            if (c.screened) text += "，仅筛选";
             text += "）";
         }
         text += Format("；选 %d 个峰（BIC 最低）。\r\n", r.peaks);

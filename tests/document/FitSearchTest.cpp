@@ -98,7 +98,8 @@ TEST(FitSearch, OnePeakMoreNeverFitsWorse) {
 }
 
 // --auto any on a measured-like curve picks a fitted count whose
-// information criterion is no higher than that of the true peaks' fit.
+// information criterion is no higher than that of the true peaks' fit
+// (within 0.1 % of its measure).
 TEST(FitSearch, AnyCountIsNoWorseByTheCriterionThanTheTruth) {
     const std::vector<CMeasuredLike>& curves = test::MeasuredLikeCurves();
     for (const CMeasuredLike* c : {&curves[0], &curves[2]})
@@ -109,8 +110,10 @@ TEST(FitSearch, AnyCountIsNoWorseByTheCriterionThanTheTruth) {
             const CFitSearchResult truth = FromTheTruth(*c, s->problem);
             ASSERT_EQ(any.status, FitStatus::Fitted) << any.error;
             const CFitData d = s->problem.Data();
-            const double known = InformationCriterion(loss, truth.measure, d.last - d.first + 1,
-                                                      CountFree(s->problem.Model(truth.peaks)));
+            const int points = d.last - d.first + 1, free = CountFree(s->problem.Model(truth.peaks));
+            const double known = InformationCriterion(loss, truth.measure, points, free);
+            // Within what 0.1 % of the measure (the runs' precision) moves the criterion.
+            const double within = InformationCriterion(loss, truth.measure * (1 + 1e-3), points, free) - known;
             // Each count tried is listed (in the model it was fitted in), the
             // chosen one fitted.
             ASSERT_FALSE(any.counts.empty());
@@ -120,7 +123,7 @@ TEST(FitSearch, AnyCountIsNoWorseByTheCriterionThanTheTruth) {
             });
             ASSERT_NE(chosen, any.counts.end());
             EXPECT_EQ(chosen->status, FitStatus::Fitted);
-            EXPECT_LE(chosen->criterion, known + 1e-6 * std::fabs(known));
+            EXPECT_LE(chosen->criterion, known + within);
             EXPECT_FALSE(any.capped);
         }
 }

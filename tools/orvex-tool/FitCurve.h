@@ -15,6 +15,7 @@
 #include "document/ResultsTable.h"
 #include "fitting/FitJudgement.h"
 #include "fitting/FitQuality.h"
+#include "fitting/FitSearch.h"
 
 namespace orvex {
 
@@ -50,14 +51,8 @@ struct CCurveFit {
     double measure = 0;         // what the fit lowered, at the result
     std::string stop;
     // --auto any: each count tried, its information criterion and FOM.
-    struct CCountTried {
-        int peaks;
-        double criterion, fom;
-        FitStatus status;
-        int model;
-    };
     bool capped = false;  // --auto any stopped at 10 peaks with the criterion still falling
-    std::vector<CCountTried> counts;
+    std::vector<CSearchCount> counts;
     bool peaksFound = false;  // anyCountWithoutPeaks took effect
     bool HasResults() const { return status != FitStatus::Refused && status != FitStatus::Failed; }
     // A result to report and write: fitted, or degenerate where allowed.

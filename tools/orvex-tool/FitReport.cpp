@@ -181,7 +181,8 @@ nlohmann::json Json(const CCurveFit& f) {
                                     {"model", c.model},
                                     {"BIC", JsonNumber(c.criterion)},
                                     {"FOM", JsonNumber(c.fom)},
-                                    {"status", StatusName(c.status)}});
+                                    {"status", StatusName(c.status)},
+                                    {"screened", c.screened}});
     }
     j["seconds"] = f.seconds;
     j["stop"] = f.stop;

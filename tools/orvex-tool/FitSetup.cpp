@@ -222,12 +222,12 @@ bool Search(COrvexDoc& doc, const CFitOptions& o, const CFitProblem& problem, CC
     fit.capped = r.capped;
     fit.faults = r.faults;
     std::string tried;
-    for (const CSearchCount& c : r.counts) {
-        fit.counts.push_back({c.peaks, c.criterion, c.fom, c.status, c.model});
-        tried += Format("%s%d%s (BIC %.6g, FOM %.3g %%%s)", tried.empty() ? "" : ", ", c.peaks,
+    fit.counts = r.counts;
+    for (const CSearchCount& c : r.counts)
+        tried += Format("%s%d%s (BIC %.6g, FOM %.3g %%%s%s)", tried.empty() ? "" : ", ", c.peaks,
                         c.model == kFirstOrder && problem.model != kFirstOrder ? " first order" : "", c.criterion,
-                        c.fom, c.status == FitStatus::Fitted ? "" : (std::string(", ") + StatusName(c.status)).c_str());
-    }
+                        c.fom, c.status == FitStatus::Fitted ? "" : (std::string(", ") + StatusName(c.status)).c_str(),
+                        c.screened ? ", screened" : "");
     if (o.autoAny)
         fit.note += std::string(fit.note.empty() ? "" : "; ") + "--auto any: tried " + tried +
                     Format("; chose %d peaks, the lowest BIC", r.peaks);
