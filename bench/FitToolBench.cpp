@@ -9,6 +9,19 @@
 // automatic peaks' stability: x009 with 7 peaks refitted on 30 noise
 // replicas of its own fit, at the data's own noise level, beside the
 // figure the true curve gives on them.
+//
+// Given the path of an earlier build of orvex-tool (bench_fit_tool
+// EARLIER-TOOL; the one this comparison was first run against is built from
+// commit 7397ab6: git worktree add /tmp/earlier 7397ab6, then cmake and make
+// orvex-tool there), both fit the reference curves and the measured-like
+// curves of the tests, one after the other on one core, with
+// --auto any and --auto N (N the listed count), --background exp, under l1
+// and Poisson: each curve's CPU and FOM side by side, the median ratio of
+// CPU and the ratio on the curve the earlier tool takes longest for.  The
+// aims: --auto any at most a third of the earlier CPU in the median and
+// half on its slowest curve, --auto N no slower in all, and no FOM worse by
+// more than 1 % of itself.  bench/fit-tool-earlier.csv keeps the earlier
+// tool's figures of merit (and its CPU on the machine it ran on).
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,6 +36,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "MeasuredLikeCurves.h"
 
 namespace {
 
@@ -174,11 +189,113 @@ void ReplicaStability(const std::string& tool, const std::string& curve, const s
     }
 }
 
+// The tests' measured-like curves as text files: their names.
+std::vector<std::pair<std::string, int>> WriteMeasuredLike(const std::string& folder) {
+    std::filesystem::create_directories(folder);
+    std::vector<std::pair<std::string, int>> written;
+    int k = 0;
+    for (const orvex::test::CMeasuredLike& c : orvex::test::MeasuredLikeCurves()) {
+        std::vector<float> x, y;
+        c.Points(x, y);
+        const std::string path = folder + "/m" + std::to_string(++k) + ".csv";
+        std::FILE* out = std::fopen(path.c_str(), "w");
+        if (out == nullptr) break;
+        std::fprintf(out, "temperature,counts\n");
+        for (std::size_t i = 0; i < x.size(); ++i) std::fprintf(out, "%.2f,%.0f\n", x[i], y[i]);
+        std::fclose(out);
+        written.emplace_back(path, static_cast<int>(c.peaks.size()));
+    }
+    return written;
+}
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return NAN;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// One curve's fit by both tools: CPU seconds and FOM of each.
+struct CSideBySide {
+    std::string curve, loss, mode;
+    double cpu[2] = {}, fom[2] = {};
+};
+
+// The earlier tool against this one, as the header says.
+bool CompareWithEarlier(const std::string& earlier, const std::string& tool,
+                        const std::vector<std::pair<std::string, int>>& curves) {
+    std::vector<CSideBySide> rows;
+    for (const char* loss : {"l1", "poisson"})
+        for (const auto& [path, peaks] : curves)
+            for (const std::string& mode : {std::string("any"), std::to_string(peaks)}) {
+                CSideBySide row{std::filesystem::path(path).stem().string(), loss, mode};
+                const std::string args = " fit --loss " + std::string(loss) + " --background exp --auto " + mode +
+                                         " --heating-rate 5 " + path;
+                for (int k = 0; k < 2; ++k) {
+                    const CRun r = Run("taskset -c 0 " + (k == 0 ? earlier : tool) + args);
+                    row.cpu[k] = r.cpu;
+                    row.fom[k] = Fom(r.output);
+                }
+                std::printf("%-5s %-8s %-4s earlier %6.2f s FOM %-10.4g  now %6.2f s FOM %-10.4g  CPU x %.2f\n",
+                            row.curve.c_str(), loss, mode.c_str(), row.cpu[0], row.fom[0], row.cpu[1], row.fom[1],
+                            row.cpu[1] / row.cpu[0]);
+                rows.push_back(row);
+            }
+    bool met = true;
+    for (const char* loss : {"l1", "poisson"}) {
+        std::vector<double> anyRatio;
+        double fixedEarlier = 0, fixedNow = 0, slowest = 0, slowestRatio = NAN;
+        std::string worse;
+        for (const CSideBySide& r : rows) {
+            if (r.loss != loss) continue;
+            if (!(r.fom[1] <= r.fom[0] * 1.01))
+                worse +=
+                    " " + r.curve + " " + r.mode + std::to_string(r.fom[1] / r.fom[0]).substr(0, 5).insert(0, " x");
+            if (r.mode != "any") {
+                fixedEarlier += r.cpu[0];
+                fixedNow += r.cpu[1];
+                continue;
+            }
+            anyRatio.push_back(r.cpu[1] / r.cpu[0]);
+            if (r.cpu[0] > slowest) {
+                slowest = r.cpu[0];
+                slowestRatio = r.cpu[1] / r.cpu[0];
+            }
+        }
+        const double median = Median(anyRatio);
+        const bool speed = median <= 1.0 / 3 && slowestRatio <= 0.5;
+        met = met && speed && worse.empty();
+        std::printf(
+            "%s: --auto any CPU x %.2f in the median (aim 1/3), x %.2f on the earlier tool's slowest curve "
+            "(aim 1/2)%s; --auto N %.2f s against %.2f s (x %.2f)\n",
+            loss, median, slowestRatio, speed ? ", met" : ", NOT met", fixedNow, fixedEarlier, fixedNow / fixedEarlier);
+        std::printf("%s: FOM worse by more than 1 %% of the earlier one:%s\n", loss,
+                    worse.empty() ? " none" : worse.c_str());
+    }
+    return met;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     const std::string folder = std::string(ORVEX_SHARED_DATA_DIR) + "/glocanin/";
     const std::string tool = ORVEX_TOOL_PATH;
+    const std::string work = "/tmp/orvex-bench-fit-" + std::to_string(getpid());
+    if (argc > 1) {
+        // The comparison with an earlier build alone.
+        std::vector<std::pair<std::string, int>> curves;
+        if (std::filesystem::exists(folder + "x001.csv")) {
+            const int peaks[10] = {1, 4, 4, 4, 5, 5, 3, 3, 7, 4};
+            for (int c = 0; c < 10; ++c) {
+                char name[16];
+                std::snprintf(name, sizeof name, "x%03d.csv", c + 1);
+                curves.emplace_back(folder + name, peaks[c]);
+            }
+        }
+        for (const auto& c : WriteMeasuredLike(work)) curves.push_back(c);
+        const bool met = CompareWithEarlier(argv[1], tool, curves);
+        std::filesystem::remove_all(work);
+        return met ? 0 : 1;
+    }
     if (std::filesystem::exists(folder + "x001.csv")) {
         const int peaks[10] = {1, 4, 4, 4, 5, 5, 3, 3, 7, 4};
         const double listed[10] = {0.0015, 0.0086, 2.08, 2.41, 0.87, 0.96, 1.28, 1.25, 1.25, 4.85};
@@ -202,7 +319,6 @@ int main() {
         std::printf("no reference curves in %s\n", folder.c_str());
     }
 
-    const std::string work = "/tmp/orvex-bench-fit-" + std::to_string(getpid());
     const std::vector<std::string> files = WriteCurves(work, 1000);
     std::string list;
     for (const std::string& f : files) list += " " + f;

@@ -3,9 +3,15 @@
 // commands: the longest time the event loop was held (the longest wait of
 // an event posted to the loop, as input waits), the longest idle call, the
 // steps made, and one LmStep's time in a plain process and inside the
-// window.
+// window.  Then "自动拟合..." on the same curve of 8,192 points with three
+// peaks and an exponential background, its dialog answered as a user does:
+// its time and the longest event-loop wait while it ran (the aim: 20 ms).
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -59,6 +65,20 @@ double StepMs(COrvexDoc& d) {
     return ms[5];
 }
 
+// Answers the automatic fit's dialog once it is up: three peaks, the
+// exponential background.
+void AnswerAutoFitDialog() {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr || dialog->windowTitle() != QString::fromUtf8("自动拟合")) {
+        QTimer::singleShot(20, AnswerAutoFitDialog);
+        return;
+    }
+    for (QRadioButton* b : dialog->findChildren<QRadioButton*>())
+        if (b->text() == QString::fromUtf8("指定") || b->text().startsWith(QString::fromUtf8("指数"))) b->click();
+    if (auto* count = dialog->findChild<QLineEdit*>(QStringLiteral("ctl1024"))) count->setText(QStringLiteral("3"));
+    dialog->accept();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -96,13 +116,45 @@ int main(int argc, char** argv) {
     while (run.elapsed() < 8000) QApplication::processEvents(QEventLoop::AllEvents, 5);
     const int steps = app.View().m_fitBatch.steps;
     const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+    // The stop, its end of the fit and its report, still watched.
+    const double beforeStop = longest;
+    longest = 0;
+    const auto s0 = Clock::now();
     app.Commands().Dispatch(32891);
+    const double stopMs = std::chrono::duration<double, std::milli>(Clock::now() - s0).count();
+    QApplication::processEvents();
     probe.Stop();
+    QApplication::processEvents();
+    const double stopStall = longest;
+    longest = beforeStop;
+
+    settle.restart();
+    while (settle.elapsed() < 300) QApplication::processEvents();
+
+    // "自动拟合..." through its command: the dialog, the worker and its
+    // progress box, the result stored.
+    double longestAuto = 0;
+    CProbe autoProbe(longestAuto);
+    QTimer::singleShot(20, AnswerAutoFitDialog);
+    QCoreApplication::postEvent(&autoProbe, new CProbeEvent);
+    const auto a0 = Clock::now();
+    app.Commands().Dispatch(32929);
+    const double autoSeconds = std::chrono::duration<double>(Clock::now() - a0).count();
+    autoProbe.Stop();
+    const bool stored = d.m_strInfo.rfind("拟合状态：") != std::string::npos &&
+                        d.m_strInfo.rfind("拟合状态：") > d.m_strInfo.rfind("自动拟合：");
 
     std::printf("LmStep, 10 peaks x 4 parameters x 8192 points, plain process: %.1f ms (median)\n", plain);
     std::printf("the same inside the running window: %.1f ms (%.2fx)\n", inWindow, inWindow / plain);
     std::printf("fit in the window for %.1f s: %d steps (%.1f ms a step with reports and redraws)\n", seconds, steps,
                 1000.0 * seconds / std::max(steps, 1));
-    std::printf("longest event-loop stall during the fit: %.1f ms\n", longest);
-    return 0;
+    std::printf(
+        "longest event-loop stall during the fit: %.1f ms; 停止拟合 (the fit's end and report) %.1f ms, "
+        "the longest stall in it %.1f ms\n",
+        longest, stopMs, stopStall);
+    std::printf(
+        "自动拟合 of 3 peaks with a background on 8192 points: %.1f s, %s; longest event-loop wait %.1f ms "
+        "(aim 20 ms)\n",
+        autoSeconds, stored ? "stored" : "NOT stored", longestAuto);
+    return stored ? 0 : 1;
 }

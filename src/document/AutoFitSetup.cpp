@@ -54,8 +54,9 @@ std::string AutoFitRefusal(const CFitProblem& p) {
     return {};
 }
 
-// The sigma of every point of p under its loss and the document's weights,
-// and the start values and limits of p's background term from its curve.
+// The sigma of every point of p under its loss and the document's weights;
+// the background term's start values from its curve where asked for (by
+// the search, FitSearch.h).
 void COrvexDoc::WeighAutoFit(CFitProblem& p, bool placeBackground) const {
     const std::size_t n = p.x.size();
     p.sigma.resize(n);
@@ -64,14 +65,7 @@ void COrvexDoc::WeighAutoFit(CFitProblem& p, bool placeBackground) const {
         p.plainSigma[i] = WeightSigma(p.x[i], p.y[i], m_weightVar, m_weightExp);
         p.sigma[i] = p.loss == FitLoss::Poisson ? orvex::CountingSigma(p.y[i]) : p.plainSigma[i];
     }
-    if (!placeBackground || p.background == kNoBackground) return;
-    const CBackgroundLimits limits = BackgroundLimits(p.background);
-    for (std::size_t i = 0; i < kBackgroundParamsMax; ++i) {
-        p.a[kBackgroundSlot + i] = 0;
-        p.paraMin[kBackgroundLimit + i] = limits.min[i];
-        p.paraMax[kBackgroundLimit + i] = limits.max[i];
-    }
-    if (p.first <= p.last) StartBackground(p.background, p.Data(), p.a.data() + kBackgroundSlot);
+    p.placeBackground = placeBackground && p.background != kNoBackground;
 }
 
 CFitProblem COrvexDoc::AutoFitProblem(const CAutoFit& d) const {
@@ -105,9 +99,15 @@ CFitProblem COrvexDoc::AutoFitProblemOf(const CFitProblem& like, int slot) const
 void COrvexDoc::TakeAutoFit(const CAutoFit& d, const CFitSearchResult& r) {
     if (!r.HasResult()) return;
     m_fitLoss = std::clamp(d.m_loss, 0, 2);
-    SetFitBackground(IsBuiltInModel(m_fitFunc) ? d.m_background : kNoBackground);
+    // The term's values and limits come with the result.
+    const int kind = IsBuiltInModel(m_fitFunc) && BackgroundParams(d.m_background) > 0 ? d.m_background : kNoBackground;
+    if (kind != m_fitBackground) {
+        m_fitBackground = kind;
+        std::fill(m_step + kBackgroundSlot, m_step + kBackgroundSlot + kBackgroundParamsMax, kBackgroundStep);
+    }
     std::fill(m_ia, m_ia + kMaxPeaks * kMaxParams, 1);
     TakeFitSearch(r);
+    m_fitCurPeak = std::clamp(m_fitCurPeak, 0, std::max(m_fitpeaknum - 1, 0));
 }
 
 }  // namespace orvex

@@ -16,6 +16,7 @@
 #include "document/RecordSpare.h"
 #include "document/UndoHistory.h"
 #include "document/ZeroedStorage.h"
+#include "fitting/FitEnd.h"
 #include "fitting/FitQuality.h"
 #include "fitting/FitSearch.h"
 #include "fitting/LmEngine.h"
@@ -39,23 +40,11 @@ spare::CMeasurementField MeasurementOf(const CInstrumentRecord& r);
 struct CPendingRows;  // a snapshot's spectrum rows still to be copied (UndoState.cpp)
 struct CAutoFit;      // the automatic fit's settings (FitDialogs.h)
 
-// What the end of a fit gives beside what it stores (FinishFitResults).
 // Why the automatic fit cannot run on problem p (empty when it can): a
 // model it cannot place peaks of, no heating rate, fewer than 5 points, a
 // point that is not a finite number, no count above zero, or a negative
 // count under the Poisson loss.
 std::string AutoFitRefusal(const CFitProblem& p);
-
-struct CFitOutcome {
-    bool finite = false;  // chi-square and every parameter are finite numbers
-    CFitQuality quality;
-    double r = 0;  // 1 - chi-square / sum y^2 / sigma^2
-    // By FreeIndex (the background's at kBackgroundSlot + i): a free
-    // parameter that ended at one of its limits.
-    bool atLimit[kMaxPeaks * kMaxParams] = {};
-    double posU[kMaxPeaks] = {}, areaU[kMaxPeaks] = {};  // u(Tm), u(area)
-    bool tmOutside[kMaxPeaks] = {};                      // the peak's maximum lies beyond the region
-};
 
 class COrvexDoc {
 public:
@@ -326,6 +315,10 @@ public:
     // curve's slots; outside[p] (where given) says which maxima lie beyond
     // the region.
     void StoreFitResults(bool* outside = nullptr);
+    // The end of a fit worked out elsewhere (FitEnd.h, on the working
+    // copy's fit) into R, the peak results and the current curve's slots;
+    // nothing when it is not finite.
+    void TakeFitOutcome(const CFitOutcome& out);
     // The working copy's fit as the fit search takes it (FitSearch.h): its
     // points, region, loss, weights, model, limits, locks, parameters and
     // peaks.
@@ -627,8 +620,10 @@ private:
     // The instrument files SlotsToOpen read for the Open under way, by path.
     std::vector<std::pair<std::string, CInstrumentFile>> m_openFiles;
     // The automatic fit's sigma of p's points under its loss, and (where
-    // asked) its background term's start values and limits from its curve.
+    // asked) its background term to be placed on its curve by the search.
     void WeighAutoFit(CFitProblem& p, bool placeBackground) const;
+    // The peak results and R into the current curve's slots.
+    void StorePeakResults();
     // Model, weights, counts and heating rate of the curve into slot s.
     void StoreFitSettings(int s);
     // The points, region and heating rate of stored curve `index` into the

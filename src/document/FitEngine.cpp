@@ -102,6 +102,22 @@ void COrvexDoc::StoreFitResults(bool* outside) {
         const bool beyond = ComputePeakProperties(p);
         if (outside != nullptr) outside[p] = beyond;
     }
+    StorePeakResults();
+}
+
+void COrvexDoc::TakeFitOutcome(const CFitOutcome& out) {
+    if (!out.finite) return;
+    m_fitR = out.r;
+    for (int p = 0; p < std::clamp(m_fitpeaknum, 0, kMaxPeaks); ++p) {
+        m_peakPos[p] = out.pos[p];
+        m_peakHeight[p] = out.height[p];
+        m_peakArea[p] = out.area[p];
+    }
+    StorePeakResults();
+}
+
+void COrvexDoc::StorePeakResults() {
+    const int peaks = std::clamp(m_fitpeaknum, 0, kMaxPeaks);
     const int c = m_2DPrevCurve;
     if (c < 0 || c >= kMaxCurves) return;
     m_2DFitR[c] = static_cast<float>(m_fitR);

@@ -8,7 +8,6 @@
 #include "document/COrvexDoc.h"
 #include "fitting/FitBackground.h"
 #include "fitting/PeakModels.h"
-#include "fitting/PeakUncertainty.h"
 
 namespace orvex {
 
@@ -57,27 +56,17 @@ void COrvexDoc::TakeFitSearch(const CFitSearchResult& r) {
 }
 
 CFitOutcome COrvexDoc::FinishFitResults() {
+    PrepareFit();
+    // Worked out on a copy on a worker, so that the window goes on drawing
+    // (the largest fit's end takes about 60 ms); it is short, so the box's
+    // Cancel (shown only after a while) does not stop it.
+    const CFitProblem copy = FitProblem();
+    const CFitModel model = copy.Model(copy.peaks);
     CFitOutcome out;
-    const double norm = PrepareFit();
-    const CFitData data = FitData();
-    const CFitModel model = FitModel();
-    out.quality = ComputeFitQuality(data, model, m_a, UncertaintyScaleOf(data.loss));
-    if (!FiniteFit(model, m_a, out.quality.chisq)) return out;
-    out.finite = true;
-    out.r = 1.0 - out.quality.chisq / norm;
-    m_fitR = out.r;
-    StoreFitResults(out.tmOutside);
-    for (int p = 0; p < model.peaks; ++p)
-        for (int k = 0; k < model.paraNum; ++k)
-            out.atLimit[FreeIndex(p, k, model.paraNum)] =
-                model.free[FreeIndex(p, k, model.paraNum)] != 0 && AtLimit(model, m_a, p, k);
-    for (int i = 0; i < BackgroundParams(model.background); ++i)
-        out.atLimit[kBackgroundSlot + i] =
-            model.free[kBackgroundSlot + i] != 0 && BackgroundAtLimit(data, model, m_a, i);
-    for (int p = 0; p < model.peaks; ++p) {
-        out.areaU[p] = PeakAreaUncertainty(data, model, m_a, out.quality, p, m_peakArea[p]);
-        out.posU[p] = PeakPositionUncertainty(data, model, m_a, out.quality, p, m_peakPos[p]);
-    }
+    m_ui.RunWithProgress("正在计算拟合结果...", [&](const std::atomic<bool>&, const ProgressLink&) {
+        out = FitOutcomeOf(copy.Data(), model, copy.a.data());
+    });
+    TakeFitOutcome(out);
     return out;
 }
 

@@ -5,6 +5,7 @@
 #include <deque>
 
 #include "fitting/AutoPeaks.h"
+#include "fitting/FitBackground.h"
 #include "fitting/FitQuality.h"
 #include "fitting/PeakModels.h"
 #include "platform/Format.h"
@@ -490,8 +491,23 @@ std::string Refusal(const CFitProblem& p, int& negative) {
 
 }  // namespace
 
-CFitSearchResult RunFitSearch(const CFitProblem& p, const CSearchOptions& o,
+CFitSearchResult RunFitSearch(const CFitProblem& given, const CSearchOptions& o,
                               const std::function<void(const CSearchProgress&)>& progress) {
+    // The background term placed on the curve first, where asked for.
+    CFitProblem placed;
+    const bool place = given.placeBackground && given.background != kNoBackground && given.first <= given.last;
+    if (place) {
+        placed = given;
+        const CBackgroundLimits limits = BackgroundLimits(placed.background);
+        for (std::size_t i = 0; i < kBackgroundParamsMax; ++i) {
+            placed.a[kBackgroundSlot + i] = 0;
+            placed.paraMin[kBackgroundLimit + i] = limits.min[i];
+            placed.paraMax[kBackgroundLimit + i] = limits.max[i];
+        }
+        StartBackground(placed.background, placed.Data(), placed.a.data() + kBackgroundSlot);
+        placed.placeBackground = false;
+    }
+    const CFitProblem& p = place ? placed : given;
     int negative = 0;
     const std::string refusal = Refusal(p, negative);
     if (!refusal.empty()) {
@@ -527,6 +543,24 @@ CFitSearchResult RunFitSearch(const CFitProblem& p, const CSearchOptions& o,
     r.counts = std::move(any.counts);
     r.capped = r.peaks == kFitPeaks;
     return finish(r);
+}
+
+CFitProblem ProblemOfResult(const CFitProblem& p, const CFitSearchResult& r) {
+    CFitProblem q = p;
+    q.model = r.model;
+    q.paraNum = r.paraNum;
+    if (!r.paraMin.empty()) q.paraMin = r.paraMin;
+    if (!r.paraMax.empty()) q.paraMax = r.paraMax;
+    if (!r.a.empty()) q.a = r.a;
+    q.peaks = r.peaks;
+    q.placeBackground = false;
+    return q;
+}
+
+CFitOutcome OutcomeOfResult(const CFitProblem& p, const CFitSearchResult& r) {
+    if (!r.HasResult()) return {};
+    const CFitProblem q = ProblemOfResult(p, r);
+    return FitOutcomeOf(q.Data(), q.Model(r.peaks), q.a.data());
 }
 
 double InformationCriterion(FitLoss loss, double measure, int n, int m) {

@@ -42,6 +42,7 @@
 #include <string>
 #include <vector>
 
+#include "fitting/FitEnd.h"
 #include "fitting/FitJudgement.h"
 #include "fitting/FitLoss.h"
 #include "fitting/FitStarts.h"
@@ -71,6 +72,9 @@ struct CFitProblem {
     // placed peaks start too.
     std::vector<double> a;
     int peaks = 0;  // start peaks given in a
+    // The background term's start values and limits are to be taken from
+    // the curve first (FitBackground.h), as the term placed afresh.
+    bool placeBackground = false;
 
     CFitData Data() const { return {x.data(), y.data(), sigma.data(), first, last, loss}; }
     // The fit's model with `count` peaks, on this problem's arrays.
@@ -126,6 +130,13 @@ struct CFitSearchResult {
 // at each fit it starts; o.starts.cancel ends it, failed ("cancelled").
 CFitSearchResult RunFitSearch(const CFitProblem& problem, const CSearchOptions& o,
                               const std::function<void(const CSearchProgress&)>& progress = {});
+
+// The problem that result r of a search on p was fitted in (its model and
+// limits: first order where that fitted better), and the end of that fit
+// (FitEnd.h) worked out there, as the document works it out once the
+// result is taken.
+CFitProblem ProblemOfResult(const CFitProblem& p, const CFitSearchResult& r);
+CFitOutcome OutcomeOfResult(const CFitProblem& p, const CFitSearchResult& r);
 
 // BIC of a fit of n points and m free parameters from what it lowered:
 // the Poisson deviance, or the likelihood of Gaussian (l2, chi-square) or

@@ -83,10 +83,12 @@ void COrvexView::OnAutoFit() {  // 32929
         return;
     }
     CFitSearchResult result;
+    CFitOutcome end;
     const bool finished = d.GetUi().RunWithProgress(
         "正在自动拟合，请稍候...", [&](const std::atomic<bool>& cancel, const ProgressLink& link) {
             result = RunFitSearch(problem, AutoFitSearchOptions(dialog, &cancel),
                                   [&](const CSearchProgress& p) { link.say(AutoFitStageText("", p, problem.model)); });
+            end = OutcomeOfResult(problem, result);
         });
     if (!finished) {
         d.m_strInfo += "\r\n自动拟合已取消，曲线未改变。\r\n";
@@ -101,7 +103,7 @@ void COrvexView::OnAutoFit() {  // 32929
         return;
     }
     const bool undoable = d.TakeUndoSnapshot(32929, d.CurveScope());
-    const std::string report = StoreAutoFit(dialog, problem.model, result);
+    const std::string report = StoreAutoFit(dialog, problem.model, result, end);
     if (report.empty() || result.status == FitStatus::Fitted || !undoable) {
         if (report.empty() && undoable) d.CancelUndoSnapshot();
         FinishAutoFitDisplay();
@@ -118,10 +120,12 @@ void COrvexView::OnAutoFit() {  // 32929
     FinishAutoFitDisplay();
 }
 
-std::string COrvexView::StoreAutoFit(const CAutoFit& dialog, int model, const CFitSearchResult& r) {
+std::string COrvexView::StoreAutoFit(const CAutoFit& dialog, int model, const CFitSearchResult& r,
+                                     const CFitOutcome& end) {
     COrvexDoc& d = m_doc;
     d.TakeAutoFit(dialog, r);
-    const CFitOutcome end = d.FinishFitResults();
+    d.PrepareFit();
+    d.TakeFitOutcome(end);
     if (!end.finite) {
         d.m_strInfo += Format("拟合失败：卡方或拟合参数不是有限的数，结果未保存。\r\n拟合状态：%s\r\n",
                               StatusName(FitStatus::Failed));

@@ -14,12 +14,8 @@ namespace orvex {
 namespace {
 
 // The peaks that make a result degenerate, on its own curve and model.
-std::string DoubtText(const CFitProblem& like, const COrvexDoc& d, int c, const CFitSearchResult& r) {
-    CFitProblem p = d.AutoFitProblemOf(like, c);
-    p.model = r.model;
-    p.paraNum = r.paraNum;
-    p.paraMin = r.paraMin;
-    p.paraMax = r.paraMax;
+std::string DoubtText(const CFitProblem& curve, const CFitSearchResult& r) {
+    const CFitProblem p = ProblemOfResult(curve, r);
     std::string why = r.status == FitStatus::NotConverged ? Format("达到步数上限 %d", kWindowFitSteps) : "";
     const CFitModel model = p.Model(r.peaks);
     const std::string faults = FaultReasons(PeakShapes(p.Data(), model, r.a.data()), r.faults);
@@ -29,22 +25,24 @@ std::string DoubtText(const CFitProblem& like, const COrvexDoc& d, int c, const 
 
 }  // namespace
 
-void COrvexView::TakeWalkResult(const CAutoFit& settings, int model, int c, CFitSearchResult r, CWalkCounts& counts) {
+void COrvexView::TakeWalkResult(const CAutoFit& settings, int model, CWalkResult r, CWalkCounts& counts) {
     COrvexDoc& d = m_doc;
+    const int c = r.curve;
     d.LoadCurveForFit(c);
     d.m_strInfo += Format("\r\n拟合第 %d 条曲线：%s\r\n", c, d.m_2DFileName[d.CurrentSlot()].c_str());
-    if (!r.HasResult()) {
-        d.m_strInfo += Format("自动拟合失败：%s\r\n拟合状态：%s\r\n", r.error.c_str(), StatusName(r.status));
+    const CFitSearchResult& s = r.search;
+    if (!s.HasResult()) {
+        d.m_strInfo += Format("自动拟合失败：%s\r\n拟合状态：%s\r\n", s.error.c_str(), StatusName(s.status));
         ++counts.failed;
         return;
     }
-    if (r.status != FitStatus::Fitted) {
-        d.m_strInfo += Format("拟合状态：%s（%s），结果待确认后保存。\r\n", StatusName(r.status),
-                              DoubtText(d.AutoFitProblem(settings), d, c, r).c_str());
-        counts.doubtful.emplace_back(c, std::move(r));
+    if (s.status != FitStatus::Fitted) {
+        d.m_strInfo += Format("拟合状态：%s（%s），结果待确认后保存。\r\n", StatusName(s.status),
+                              DoubtText(d.AutoFitProblem(settings), s).c_str());
+        counts.doubtful.push_back(std::move(r));
         return;
     }
-    if (StoreAutoFit(settings, model, r).empty())
+    if (StoreAutoFit(settings, model, s, r.end).empty())
         ++counts.failed;
     else
         ++counts.fitted;
@@ -71,11 +69,13 @@ void COrvexView::AutoFitCurves(const CAutoFit& settings, int first, int last) {
                     continue;
                 }
                 const std::string curve = Format("曲线 %d（第 %d 条，共 %d 条）：", c, c - first + 1, total);
-                CFitSearchResult r =
-                    RunFitSearch(p, AutoFitSearchOptions(settings, &cancel),
-                                 [&](const CSearchProgress& s) { link.say(AutoFitStageText(curve, s, like.model)); });
+                CWalkResult r{c, {}, {}};
+                r.search = RunFitSearch(p, AutoFitSearchOptions(settings, &cancel), [&](const CSearchProgress& s) {
+                    link.say(AutoFitStageText(curve, s, like.model));
+                });
                 if (cancel) break;
-                link.onMain([&] { TakeWalkResult(settings, like.model, c, std::move(r), counts); });
+                r.end = OutcomeOfResult(p, r.search);
+                link.onMain([&] { TakeWalkResult(settings, like.model, std::move(r), counts); });
             }
         });
     if (!finished && undoable) {
@@ -88,10 +88,10 @@ void COrvexView::AutoFitCurves(const CAutoFit& settings, int first, int last) {
         d.GetUi().MessageBox(Format("有 %d 条曲线的自动拟合结果不是 fitted（见信息栏）。\n是否也保存这些结果？",
                                     static_cast<int>(counts.doubtful.size())),
                              MsgButtons::YesNo) == MsgResult::Yes) {
-        for (const auto& [c, r] : counts.doubtful) {
-            d.LoadCurveForFit(c);
-            d.m_strInfo += Format("\r\n保存第 %d 条曲线的结果：\r\n", c);
-            if (StoreAutoFit(settings, like.model, r).empty())
+        for (const CWalkResult& r : counts.doubtful) {
+            d.LoadCurveForFit(r.curve);
+            d.m_strInfo += Format("\r\n保存第 %d 条曲线的结果：\r\n", r.curve);
+            if (StoreAutoFit(settings, like.model, r.search, r.end).empty())
                 ++counts.failed;
             else
                 ++counts.fitted;

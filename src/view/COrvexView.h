@@ -287,18 +287,24 @@ private:
     bool m_bInRedraw = false, m_bBarRedrawAsked = false;
     // A full redraw on the window's live surface, shown at once.
     void RedrawLive();
-    // A result of the automatic fit into the working copy, with its report
-    // in the log; the report's status lines, "" where the fit gave numbers
-    // that are not finite (nothing stored then).
-    std::string StoreAutoFit(const CAutoFit& settings, int model, const CFitSearchResult& r);
+    // A result of the automatic fit and the end of its fit (worked out on
+    // the worker) into the working copy, with its report in the log; the
+    // report's status lines, "" where the fit gave numbers that are not
+    // finite (nothing stored then).
+    std::string StoreAutoFit(const CAutoFit& settings, int model, const CFitSearchResult& r, const CFitOutcome& end);
     void FinishAutoFitDisplay();
     // The walk's result for curve c: stored where it is fitted, else kept
     // in `doubtful` for the question at the end.
+    struct CWalkResult {
+        int curve;
+        CFitSearchResult search;
+        CFitOutcome end;
+    };
     struct CWalkCounts {
         int fitted = 0, refused = 0, failed = 0;
-        std::vector<std::pair<int, CFitSearchResult>> doubtful;
+        std::vector<CWalkResult> doubtful;
     };
-    void TakeWalkResult(const CAutoFit& settings, int model, int c, CFitSearchResult r, CWalkCounts& counts);
+    void TakeWalkResult(const CAutoFit& settings, int model, CWalkResult r, CWalkCounts& counts);
     // A batch's progress report: redraw, R and the parameters in the log.
     void ReportFitProgress();
     double m_fitScratch[kFitPeaks * kFitParams] = {};

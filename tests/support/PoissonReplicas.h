@@ -15,6 +15,7 @@
 #include "FitCurve.h"
 #include "fitting/FitLayout.h"
 #include "fitting/PeakModels.h"
+#include "fitting/PeakProperties.h"
 #include "platform/Workers.h"
 
 namespace orvex::test {
@@ -49,12 +50,12 @@ inline CCoverageCase Scaled(CCoverageCase c, const std::vector<double>& counts) 
 }
 
 // A general-order peak, a first-order peak and two general-order peaks,
-// about 10^4 counts at the maximum.
+// about 10^4 counts at the maximum, and the general-order peak at 10^5.
 inline std::vector<CCoverageCase> CoverageCases() {
-    return {
-        Scaled({"general order", kGeneralOrder, {{1.2, 12.5, 1, 1.4}}}, {1e4}),
-        Scaled({"first order", kFirstOrder, {{1.2, 12.5, 1}}}, {1e4}),
-        Scaled({"two general-order peaks", kGeneralOrder, {{1.2, 12.5, 1, 1.4}, {1.35, 13.0, 1, 1.4}}}, {1e4, 7e3})};
+    return {Scaled({"general order", kGeneralOrder, {{1.2, 12.5, 1, 1.4}}}, {1e4}),
+            Scaled({"first order", kFirstOrder, {{1.2, 12.5, 1}}}, {1e4}),
+            Scaled({"two general-order peaks", kGeneralOrder, {{1.2, 12.5, 1, 1.4}, {1.35, 13.0, 1, 1.4}}}, {1e4, 7e3}),
+            Scaled({"general order, 10^5 counts", kGeneralOrder, {{1.2, 12.5, 1, 1.4}}}, {1e5})};
 }
 
 // Replica r of case c: Poisson counts, seeded by r, as a two-column CSV.
@@ -86,8 +87,9 @@ inline CInitPeaks StartOf(const CCoverageCase& c) {
     return init;
 }
 
-// Per checked parameter (E, log s, b of every peak): how often |estimate -
-// truth| <= k u for k = 1 and 2, and the estimates' mean error and spread.
+// Per checked parameter (E, log s, b and the maximum Tm of every peak): how
+// often |estimate - truth| <= k u for k = 1 and 2, and the estimates' mean
+// error and spread.
 struct CCoverage {
     struct CParameter {
         std::string name;
@@ -125,25 +127,33 @@ inline CCoverage MeasureCoverage(const CCoverageCase& c, int replicas, int threa
     });
     CCoverage cov;
     const char* names[4] = {"E", "log s", "amplitude", "b"};
-    for (std::size_t p = 0; p < c.peaks.size(); ++p)
+    std::vector<double> trueTm;
+    for (std::size_t p = 0; p < c.peaks.size(); ++p) {
         for (const int k : checked) cov.parameters.push_back({"peak " + std::to_string(p) + " " + names[k]});
+        cov.parameters.push_back({"peak " + std::to_string(p) + " Tm"});
+        const auto peak = [&](double x) { return PeakModelValue(c.model, c.peaks[p].data(), CCoverageCase::kBeta, x); };
+        trueTm.push_back(MaximumIn(peak, c.X(0), c.X(CCoverageCase::kPoints - 1)));
+    }
     for (const CCurveFit& f : fits) {
         if (f.status != FitStatus::Fitted || f.peaks != static_cast<int>(c.peaks.size())) {
             ++cov.failed;
             continue;
         }
         std::size_t i = 0;
-        for (std::size_t p = 0; p < c.peaks.size(); ++p)
-            for (const int k : checked) {
-                CCoverage::CParameter& q = cov.parameters[i++];
-                const double error = f.a[ParamIndex(static_cast<int>(p), k)] - c.peaks[p][static_cast<std::size_t>(k)];
-                const double u = f.quality.uncertainty[FreeIndex(static_cast<int>(p), k, K)];
-                ++q.fitted;
-                q.within1 += std::fabs(error) <= u ? 1 : 0;
-                q.within2 += std::fabs(error) <= 2 * u ? 1 : 0;
-                q.sumError += error;
-                q.sumSquares += error * error;
-            }
+        const auto count = [&](double error, double u) {
+            CCoverage::CParameter& q = cov.parameters[i++];
+            ++q.fitted;
+            q.within1 += std::fabs(error) <= u ? 1 : 0;
+            q.within2 += std::fabs(error) <= 2 * u ? 1 : 0;
+            q.sumError += error;
+            q.sumSquares += error * error;
+        };
+        for (std::size_t p = 0; p < c.peaks.size(); ++p) {
+            for (const int k : checked)
+                count(f.a[ParamIndex(static_cast<int>(p), k)] - c.peaks[p][static_cast<std::size_t>(k)],
+                      f.quality.uncertainty[FreeIndex(static_cast<int>(p), k, K)]);
+            count(f.pos[p] - trueTm[p], f.posU[p]);
+        }
     }
     return cov;
 }

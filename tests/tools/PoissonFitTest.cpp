@@ -21,16 +21,16 @@ namespace {
 using test::Tool;
 using test::ToolRun;
 
-// 150 replicas of a general-order peak: the coverage within a wide band
-// around 68 % and 95 % (150 replicas give a spread of about 4 % and 2 %),
-// E's mean error well inside its spread, and no failure.  A wrong
+// 150 replicas of a general-order peak: the coverage of E, log s, b and Tm
+// within a wide band around 68 % and 95 % (150 replicas give a spread of
+// about 4 % and 2 %), each mean error well inside its spread, and no failure.  A wrong
 // information (sigma = f, or chi-square scaling with other weights) falls
 // far outside.
 TEST_F(Tool, PoissonUncertaintiesCoverTheTruth) {
     const test::CCoverageCase c = test::CoverageCases()[0];
     const test::CCoverage cov = test::MeasureCoverage(c, 150, CoreCount(), dir.Path());
     EXPECT_EQ(cov.failed, 0);
-    ASSERT_EQ(cov.parameters.size(), 3u);
+    ASSERT_EQ(cov.parameters.size(), 4u);
     for (const auto& q : cov.parameters) {
         SCOPED_TRACE(q.name);
         EXPECT_EQ(q.fitted, 150);
