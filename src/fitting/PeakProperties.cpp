@@ -71,16 +71,23 @@ void Refine(const std::function<double(double)>& peak, double xmin, double xmax,
     }
 }
 
+// The lowest and highest of x[first..last] (1e9 and -1e9 for none).
+void RangeOf(const float* x, int first, int last, float& xmin, float& xmax) {
+    xmin = 1e9f;
+    xmax = -1e9f;
+    for (int t = first; t <= last; ++t) {
+        if (x[t] < xmin) xmin = x[t];
+        if (x[t] > xmax) xmax = x[t];
+    }
+}
+
 }  // namespace
 
 CPeakProperties PeakMaximum(const float* x, int first, int last, const std::function<double(double)>& peak) {
     CPeakProperties r;
     if (first > last) return r;
-    float xmin = 1e9f, xmax = -1e9f;
-    for (int t = first; t <= last; ++t) {
-        if (x[t] < xmin) xmin = x[t];
-        if (x[t] > xmax) xmax = x[t];
-    }
+    float xmin, xmax;
+    RangeOf(x, first, last, xmin, xmax);
     // Samples one mean point spacing apart from xmin to xmax.
     const int samples = std::max(last - first + 1, 2);
     const double h = (static_cast<double>(xmax) - xmin) / (samples - 1);
@@ -106,11 +113,8 @@ CPeakProperties PeakMaximum(const float* x, int first, int last, const std::func
 CPeakProperties ComputePeakProperties(const float* x, int first, int last, const std::function<double(double)>& peak) {
     CPeakProperties r;
     if (first > last) return r;
-    float xmin = 1e9f, xmax = -1e9f;
-    for (int t = first; t <= last; ++t) {
-        if (x[t] < xmin) xmin = x[t];
-        if (x[t] > xmax) xmax = x[t];
-    }
+    float xmin, xmax;
+    RangeOf(x, first, last, xmin, xmax);
     const double h = (static_cast<double>(xmax) - xmin) / kSamples;
     r.height = -1e9;
     double at = xmin;

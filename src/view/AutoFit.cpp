@@ -66,16 +66,22 @@ std::string SearchNotes(const CFitSearchResult& r, int model) {
 
 }  // namespace
 
-void COrvexView::OnAutoFit() {  // 32929
-    COrvexDoc& d = m_doc;
+bool COrvexView::AskAutoFit(CAutoFit& settings) {
     // Shown: the count and starts last used, the curve's own background
     // term and loss.
-    CAutoFit dialog = m_autoFit;
-    dialog.m_background = BackgroundParams(d.m_fitBackground) > 0 ? d.m_fitBackground : kNoBackground;
-    dialog.m_loss = std::clamp(d.m_fitLoss, 0, 2);
-    DialogForm form = AutoFitForm(dialog);
-    if (!d.GetUi().RunDialog(form)) return;
-    m_autoFit = dialog;
+    settings = m_autoFit;
+    settings.m_background = BackgroundParams(m_doc.m_fitBackground) > 0 ? m_doc.m_fitBackground : kNoBackground;
+    settings.m_loss = std::clamp(m_doc.m_fitLoss, 0, 2);
+    DialogForm form = AutoFitForm(settings);
+    if (!m_doc.GetUi().RunDialog(form)) return false;
+    m_autoFit = settings;
+    return true;
+}
+
+void COrvexView::OnAutoFit() {  // 32929
+    COrvexDoc& d = m_doc;
+    CAutoFit dialog;
+    if (!AskAutoFit(dialog)) return;
     const CFitProblem problem = d.AutoFitProblem(dialog);
     const std::string refusal = AutoFitRefusal(problem);
     if (!refusal.empty()) {
@@ -160,12 +166,8 @@ void COrvexView::OnFitMany() {  // 32881
         return;
     }
     if (dialog.m_first > dialog.m_last) std::swap(dialog.m_first, dialog.m_last);
-    CAutoFit settings = m_autoFit;
-    settings.m_background = BackgroundParams(d.m_fitBackground) > 0 ? d.m_fitBackground : kNoBackground;
-    settings.m_loss = std::clamp(d.m_fitLoss, 0, 2);
-    DialogForm autoForm = AutoFitForm(settings);
-    if (!d.GetUi().RunDialog(autoForm)) return;
-    m_autoFit = settings;
+    CAutoFit settings;
+    if (!AskAutoFit(settings)) return;
     AutoFitCurves(settings, std::clamp(dialog.m_first, 0, curves - 1), std::clamp(dialog.m_last, 0, curves - 1));
 }
 

@@ -287,6 +287,8 @@ private:
     bool m_bInRedraw = false, m_bBarRedrawAsked = false;
     // A full redraw on the window's live surface, shown at once.
     void RedrawLive();
+    // The automatic fit's dialog; false when cancelled.
+    bool AskAutoFit(CAutoFit& settings);
     // A result of the automatic fit and the end of its fit (worked out on
     // the worker) into the working copy, with its report in the log; the
     // report's status lines, "" where the fit gave numbers that are not

@@ -209,25 +209,13 @@ bool ReadReference(const std::string& name, COrvexDoc& d, FitLoss loss, int back
     if (!in) return false;
     std::string line;
     std::getline(in, line);  // temperature,counts
-    int n = 0;
-    for (float t, y; std::getline(in, line) && n < kMaxPoints;) {
+    std::vector<float> x, y;
+    for (float t, v; std::getline(in, line) && x.size() < kMaxPoints;) {
         std::istringstream fields(line);
         char comma;
-        if (fields >> t >> comma >> y) d.m_x[n] = t, d.m_y[n++] = y;
+        if (fields >> t >> comma >> v) x.push_back(t), y.push_back(v);
     }
-    d.m_points = n;
-    d.m_2DStartPoint = 0;
-    d.m_2DEndPoint = n - 1;
-    d.m_2DFiles = 1;
-    d.m_heatRate = 5;
-    d.m_fitFunc = kGeneralOrder;
-    d.m_fitpeaknum = 0;
-    d.SetupFitModel();
-    std::fill(d.m_ia, d.m_ia + kMaxPeaks * kMaxParams, 1);
-    d.m_weightVar = 1;
-    d.m_fitLoss = static_cast<int>(loss);
-    d.m_fitBackground = kNoBackground;
-    d.SetFitBackground(background);
+    test::SetUpSearch(d, x, y, loss, background);
     return true;
 }
 

@@ -104,14 +104,13 @@ inline const std::vector<CMeasuredLike>& MeasuredLikeCurves() {
     return curves;
 }
 
-// The curve in a document's working copy, set up for the fit search under
-// `loss`, with the background term `background`.
-inline void SetUpSearch(COrvexDoc& d, const CMeasuredLike& c, FitLoss loss, int background) {
-    std::vector<float> x, y;
-    c.Points(x, y);
-    d.m_points = static_cast<int>(x.size());
-    std::copy(x.begin(), x.end(), d.m_x);
-    std::copy(y.begin(), y.end(), d.m_y);
+// Points x, y in a document's working copy, set up for the fit search
+// under `loss`, with the background term `background`.
+inline void SetUpSearch(COrvexDoc& d, const std::vector<float>& x, const std::vector<float>& y, FitLoss loss,
+                        int background) {
+    d.m_points = static_cast<int>(std::min<std::size_t>(x.size(), kMaxPoints));
+    std::copy(x.begin(), x.begin() + d.m_points, d.m_x);
+    std::copy(y.begin(), y.begin() + d.m_points, d.m_y);
     d.m_2DStartPoint = 0;
     d.m_2DEndPoint = d.m_points - 1;
     d.m_2DFiles = 1;
@@ -125,6 +124,13 @@ inline void SetUpSearch(COrvexDoc& d, const CMeasuredLike& c, FitLoss loss, int 
     d.m_weightExp = 0;
     d.m_fitBackground = kNoBackground;
     d.SetFitBackground(background);
+}
+
+// The curve c the same way.
+inline void SetUpSearch(COrvexDoc& d, const CMeasuredLike& c, FitLoss loss, int background) {
+    std::vector<float> x, y;
+    c.Points(x, y);
+    SetUpSearch(d, x, y, loss, background);
 }
 
 }  // namespace orvex::test
