@@ -129,14 +129,14 @@ void COrvexView::OnAutoFit() {  // 32929
 std::string COrvexView::StoreAutoFit(const CAutoFit& dialog, int model, const CFitSearchResult& r,
                                      const CFitOutcome& end) {
     COrvexDoc& d = m_doc;
-    d.TakeAutoFit(dialog, r);
-    d.PrepareFit();
-    d.TakeFitOutcome(end);
     if (!end.finite) {
         d.m_strInfo += Format("拟合失败：卡方或拟合参数不是有限的数，结果未保存。\r\n拟合状态：%s\r\n",
                               StatusName(FitStatus::Failed));
         return {};
     }
+    d.TakeAutoFit(dialog, r);
+    d.PrepareFit();
+    d.TakeFitOutcome(end);
     d.m_strInfo += PeakResultLines(d) + FitQualityReport(d, end.quality, r.steps) + SearchNotes(r, model);
     std::string status = FitEndReport(d, end, r.status, "");
     d.m_strInfo += status;

@@ -25,11 +25,12 @@ std::string DoubtText(const CFitProblem& curve, const CFitSearchResult& r) {
 
 }  // namespace
 
-void COrvexView::TakeWalkResult(const CAutoFit& settings, int model, CWalkResult r, CWalkCounts& counts) {
+void COrvexView::TakeWalkResult(const CAutoFit& settings, const CFitProblem& like, CWalkResult r, CWalkCounts& counts) {
     COrvexDoc& d = m_doc;
     const int c = r.curve;
-    d.LoadCurveForFit(c);
-    d.m_strInfo += Format("\r\n拟合第 %d 条曲线：%s\r\n", c, d.m_2DFileName[d.CurrentSlot()].c_str());
+    d.m_strInfo += Format("\r\n拟合第 %d 条曲线：%s\r\n", c, d.m_2DFileName[c].c_str());
+    // A curve whose result is not stored is not loaded either: its slot
+    // keeps its own fit state.
     const CFitSearchResult& s = r.search;
     if (!s.HasResult()) {
         d.m_strInfo += Format("自动拟合失败：%s\r\n拟合状态：%s\r\n", s.error.c_str(), StatusName(s.status));
@@ -38,11 +39,12 @@ void COrvexView::TakeWalkResult(const CAutoFit& settings, int model, CWalkResult
     }
     if (s.status != FitStatus::Fitted) {
         d.m_strInfo += Format("拟合状态：%s（%s），结果待确认后保存。\r\n", StatusName(s.status),
-                              DoubtText(d.AutoFitProblem(settings), s).c_str());
+                              DoubtText(d.AutoFitProblemOf(like, c), s).c_str());
         counts.doubtful.push_back(std::move(r));
         return;
     }
-    if (StoreAutoFit(settings, model, s, r.end).empty())
+    d.LoadCurveForFit(c);
+    if (StoreAutoFit(settings, like.model, s, r.end).empty())
         ++counts.failed;
     else
         ++counts.fitted;
@@ -75,7 +77,7 @@ void COrvexView::AutoFitCurves(const CAutoFit& settings, int first, int last) {
                 });
                 if (cancel) break;
                 r.end = OutcomeOfResult(p, r.search);
-                link.onMain([&] { TakeWalkResult(settings, like.model, std::move(r), counts); });
+                link.onMain([&] { TakeWalkResult(settings, like, std::move(r), counts); });
             }
         });
     if (!finished && undoable) {

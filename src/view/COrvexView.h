@@ -295,8 +295,9 @@ private:
     // finite (nothing stored then).
     std::string StoreAutoFit(const CAutoFit& settings, int model, const CFitSearchResult& r, const CFitOutcome& end);
     void FinishAutoFitDisplay();
-    // The walk's result for curve c: stored where it is fitted, else kept
-    // in `doubtful` for the question at the end.
+    // The walk's result for its curve (fitted in the problem `like`):
+    // stored where it is fitted, else kept in `doubtful` for the question
+    // at the end, the curve left as it is.
     struct CWalkResult {
         int curve;
         CFitSearchResult search;
@@ -306,7 +307,7 @@ private:
         int fitted = 0, refused = 0, failed = 0;
         std::vector<CWalkResult> doubtful;
     };
-    void TakeWalkResult(const CAutoFit& settings, int model, CWalkResult r, CWalkCounts& counts);
+    void TakeWalkResult(const CAutoFit& settings, const CFitProblem& like, CWalkResult r, CWalkCounts& counts);
     // A batch's progress report: redraw, R and the parameters in the log.
     void ReportFitProgress();
     double m_fitScratch[kFitPeaks * kFitParams] = {};

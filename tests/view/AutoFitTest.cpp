@@ -241,5 +241,35 @@ TEST(AutoFit, ChosenCurvesAreFittedInOneUndoStep) {
     EXPECT_EQ(CDocState(d), before) << CDocState(d).Difference(before);
 }
 
+// Curves whose automatic fit is not sound are asked about once at the end:
+// declined, they stay exactly as they were (their slots are not even
+// loaded); taken, each gets its fit.
+TEST(AutoFit, ChosenCurvesThatAreNotFittedAreKeptOnlyWhenTheUserTakesThem) {
+    for (const MsgResult answer : {MsgResult::No, MsgResult::Yes}) {
+        CViewFixture f;
+        Curves(f, 40, 1, 2);
+        COrvexDoc& d = *f.doc;
+        d.StoreCurve();
+        const CDocState before(d);
+        f.ui.dialogAnswers.push_back([](DialogForm& form) {
+            for (DialogField& field : form.fields)
+                if (field.id == 1064) *field.intValue = 1;
+            return true;
+        });
+        f.ui.dialogAnswers.push_back(Settings(8));
+        f.ui.questionAnswers.push_back(answer);
+        f.view.OnFitMany();
+        ASSERT_EQ(f.ui.Messages().size(), 1U) << d.m_strInfo;
+        EXPECT_TRUE(Has(f.ui.Messages()[0], "有 2 条曲线的自动拟合结果不是 fitted")) << f.ui.Messages()[0];
+        if (answer == MsgResult::No) {
+            EXPECT_EQ(CDocState(d), before) << CDocState(d).Difference(before);
+            EXPECT_TRUE(Has(d.m_strInfo, "保存 0 条，未保存 2 条"));
+        } else {
+            EXPECT_TRUE(Has(d.m_strInfo, "保存 2 条，未保存 0 条"));
+            for (int c = 0; c < 2; ++c) EXPECT_EQ(d.m_2DFitPeakNum[c], 8) << c;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace orvex
