@@ -29,7 +29,9 @@ constexpr double kRound = 6755399441055744.0;  // 1.5 * 2^52
 
 inline double ExpOne(double x) {
     const double lowest = -745.2, highest = 709.782712893384;  // e^x is 0 below, infinite above
-    const double xc = x < lowest ? lowest : (x > highest ? highest : x);
+    // NaN is reduced as 0 (its bits would make 2^n's exponent negative)
+    // and given back at the end.
+    const double xc = x < lowest ? lowest : (x > highest ? highest : (x == x ? x : 0.0));
     const double shifted = xc * kLog2E + kRound;
     const std::int64_t n = Bits(shifted) - Bits(kRound);
     const double nd = shifted - kRound;
